@@ -1,0 +1,122 @@
+#include "Guid.hpp"
+
+#include <cstdio>
+#include <random>
+
+#include "UniString.hpp"
+
+namespace Tavi {
+
+namespace {
+
+int HexDigit (char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool ParseHex (const std::string& s, USize pos, USize digits, UInt64& out)
+{
+    out = 0;
+    for (USize i = 0; i < digits; ++i) {
+        const int d = HexDigit (s[pos + i]);
+        if (d < 0)
+            return false;
+        out = (out << 4) | UInt64 (d);
+    }
+    return true;
+}
+
+}  // namespace
+
+Guid::Guid (const char* text)
+{
+    Guid parsed;
+    if (text != nullptr && TryParse (text, parsed))
+        *this = parsed;
+}
+
+bool Guid::TryParse (const std::string& text, Guid& result)
+{
+    std::string s = text;
+    if (s.size () == 38) {
+        if (s.front () != '{' || s.back () != '}')
+            return false;
+        s = s.substr (1, 36);
+    }
+    if (s.size () != 36 || s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')
+        return false;
+    UInt64 a, b, c, d, e;
+    if (!ParseHex (s, 0, 8, a) || !ParseHex (s, 9, 4, b) || !ParseHex (s, 14, 4, c) || !ParseHex (s, 19, 4, d) ||
+        !ParseHex (s, 24, 12, e))
+        return false;
+    std::array<UInt8, 8> tail {};
+    tail[0] = UInt8 (d >> 8);
+    tail[1] = UInt8 (d);
+    for (int i = 0; i < 6; ++i)
+        tail[2 + i] = UInt8 (e >> (8 * (5 - i)));
+    result = Guid (UInt32 (a), UInt16 (b), UInt16 (c), tail);
+    return true;
+}
+
+Guid Guid::Generate ()
+{
+    static std::mt19937_64 engine { std::random_device {}() };
+    const UInt64 hi = engine ();
+    const UInt64 lo = engine ();
+    std::array<UInt8, 8> tail {};
+    for (int i = 0; i < 8; ++i)
+        tail[i] = UInt8 (lo >> (8 * i));
+    // Version 4, variant 1.
+    tail[0] = UInt8 ((tail[0] & 0x3F) | 0x80);
+    const UInt16 d3 = UInt16 (((hi >> 48) & 0x0FFF) | 0x4000);
+    return Guid (UInt32 (hi), UInt16 (hi >> 32), d3, tail);
+}
+
+bool Guid::IsNull () const
+{
+    return *this == Guid ();
+}
+
+std::string Guid::ToString (Case letterCase, bool braces) const
+{
+    char buffer[40];
+    const char* format = letterCase == Case::Upper
+        ? "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X"
+        : "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x";
+    std::snprintf (buffer, sizeof buffer, format, unsigned (data1), unsigned (data2), unsigned (data3), data4[0],
+                   data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]);
+    return braces ? "{" + std::string (buffer) + "}" : std::string (buffer);
+}
+
+UniString Guid::ToUniString (Case letterCase) const
+{
+    return UniString (ToString (letterCase));
+}
+
+UInt32 Guid::GenerateHashValue () const
+{
+    const UInt32 w1 = data1;
+    const UInt32 w2 = (UInt32 (data2) << 16) | data3;
+    const UInt32 w3 = (UInt32 (data4[0]) << 24) | (UInt32 (data4[1]) << 16) | (UInt32 (data4[2]) << 8) | data4[3];
+    const UInt32 w4 = (UInt32 (data4[4]) << 24) | (UInt32 (data4[5]) << 16) | (UInt32 (data4[6]) << 8) | data4[7];
+    return w1 + w2 + w3 + w4;
+}
+
+bool Guid::operator< (const Guid& other) const
+{
+    if (data1 != other.data1)
+        return data1 < other.data1;
+    if (data2 != other.data2)
+        return data2 < other.data2;
+    if (data3 != other.data3)
+        return data3 < other.data3;
+    return data4 < other.data4;
+}
+
+}  // namespace Tavi

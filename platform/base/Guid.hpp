@@ -1,0 +1,89 @@
+#pragma once
+// 128-bit identifiers: class GUIDs, attribute GUIDs, group and set ids.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "Types.hpp"
+
+namespace Tavi {
+
+class UniString;
+
+class Guid {
+public:
+    enum class Case { Upper, Lower };
+
+    constexpr Guid () = default;
+    constexpr Guid (UInt32 data1, UInt16 data2, UInt16 data3, std::array<UInt8, 8> data4)
+        : data1 (data1), data2 (data2), data3 (data3), data4 (data4) {}
+    // Parses "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (braces optional, either letter case).
+    // Unparsable text gives the null Guid; use TryParse to tell the two apart.
+    explicit Guid (const char* text);
+    explicit Guid (const std::string& text) : Guid (text.c_str ()) {}
+
+    static bool TryParse (const std::string& text, Guid& result);
+    static Guid Generate ();
+
+    bool IsNull () const;
+    void Clear () { *this = Guid (); }
+
+    // Brace form, upper case by default.
+    std::string ToString (Case letterCase = Case::Upper, bool braces = true) const;
+    UniString ToUniString (Case letterCase = Case::Upper) const;
+
+    // Sum of the four 32-bit words.
+    UInt32 GenerateHashValue () const;
+
+    UInt32 GetData1 () const { return data1; }
+    UInt16 GetData2 () const { return data2; }
+    UInt16 GetData3 () const { return data3; }
+    const std::array<UInt8, 8>& GetData4 () const { return data4; }
+
+    bool operator== (const Guid& other) const = default;
+    bool operator< (const Guid& other) const;
+
+private:
+    UInt32 data1 = 0;
+    UInt16 data2 = 0;
+    UInt16 data3 = 0;
+    std::array<UInt8, 8> data4 {};
+};
+
+inline const Guid NullGuid {};
+
+// Object id of the object database: 128 bits with a textual form (the brace GUID text).
+class Id {
+public:
+    Id () = default;
+    explicit Id (const Guid& guid) : guid (guid) {}
+    // Accepts the brace-enclosed GUID text; anything else gives the null id.
+    explicit Id (const std::string& text) : guid (text) {}
+    explicit Id (const char* text) : guid (text) {}
+
+    static Id Generate () { return Id (Guid::Generate ()); }
+
+    bool IsNull () const { return guid.IsNull (); }
+    std::string ToString () const { return guid.ToString (); }
+    const Guid& GetGuid () const { return guid; }
+    UInt32 GenerateHashValue () const { return guid.GenerateHashValue (); }
+
+    bool operator== (const Id& other) const = default;
+    bool operator< (const Id& other) const { return guid < other.guid; }
+
+private:
+    Guid guid;
+};
+
+inline const Id NullId {};
+
+}  // namespace Tavi
+
+template <>
+struct std::hash<Tavi::Guid> {
+    std::size_t operator() (const Tavi::Guid& g) const noexcept { return g.GenerateHashValue (); }
+};
+template <>
+struct std::hash<Tavi::Id> {
+    std::size_t operator() (const Tavi::Id& id) const noexcept { return id.GenerateHashValue (); }
+};

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/Base.hpp"
+
+using namespace Tavi;
+
+TEST (Guid, ParsesAndPrintsBothBraceFormsAndCases)
+{
+    const Guid upper ("{1835AEBC-1B32-4127-8C55-293EA116B1BC}");
+    const Guid lower ("{1835aebc-1b32-4127-8c55-293ea116b1bc}");
+    const Guid bare ("1835AEBC-1B32-4127-8C55-293EA116B1BC");
+    EXPECT_FALSE (upper.IsNull ());
+    EXPECT_EQ (upper, lower);
+    EXPECT_EQ (upper, bare);
+    EXPECT_EQ (upper.ToString (), "{1835AEBC-1B32-4127-8C55-293EA116B1BC}");
+    EXPECT_EQ (upper.ToString (Guid::Case::Lower), "{1835aebc-1b32-4127-8c55-293ea116b1bc}");
+    // Mixed case as the host writes some of its constants.
+    EXPECT_EQ (Guid ("{D6F8B287-8C05-455f-9DCB-0D73CCB0F4F4}").ToString (), "{D6F8B287-8C05-455F-9DCB-0D73CCB0F4F4}");
+}
+
+TEST (Guid, RejectsMalformedTextAsNull)
+{
+    for (const char* bad : { "", "{}", "{1835AEBC-1B32-4127-8C55-293EA116B1B}", "{1835AEBC-1B32-4127-8C55-293EA116B1BCX",
+                             "1835AEBC_1B32-4127-8C55-293EA116B1BC", "{G835AEBC-1B32-4127-8C55-293EA116B1BC}" }) {
+        Guid g;
+        EXPECT_FALSE (Guid::TryParse (bad, g)) << bad;
+        EXPECT_TRUE (Guid (bad).IsNull ()) << bad;
+    }
+}
+
+TEST (Guid, HashIsSumOfTheFourWords)
+{
+    const Guid g ("{00000001-0002-0003-0000-000400000005}");
+    EXPECT_EQ (g.GenerateHashValue (), 1u + ((2u << 16) | 3u) + 4u + 5u);
+    const Guid wrap ("{FFFFFFFF-0000-0001-0000-000000000000}");
+    EXPECT_EQ (wrap.GenerateHashValue (), 0u);   // wraps modulo 2^32
+    EXPECT_TRUE (Guid ().IsNull ());
+    EXPECT_NE (Guid::Generate (), Guid::Generate ());
+}
+
+TEST (Id, AcceptsBraceGuidText)
+{
+    const Id id ("{CA1AA7D6-A715-4543-B138-A725A61AFF27}");
+    EXPECT_FALSE (id.IsNull ());
+    EXPECT_EQ (Id (id.ToString ()), id);
+    EXPECT_TRUE (Id ("not an id").IsNull ());
+}
+
+TEST (UniString, TrimsWhiteSpaceAtBothEnds)
+{
+    EXPECT_EQ (UniString ("  Wall \t\n").Trimmed (), "Wall");
+    EXPECT_EQ (UniString ("\xC2\xA0\xC3\xA9tage\xC2\xA0").Trimmed (), "\xC3\xA9tage");
+    EXPECT_EQ (UniString ("   ").Trimmed (), "");
+    EXPECT_EQ (UniString ("a b").Trimmed (), "a b");
+}
+
+TEST (UniString, CaseInsensitiveComparisonAndUpperCaseOfNonAscii)
+{
+    EXPECT_EQ (UniString ("stra\xC3\x9F" "e").ToUpperCase (), "STRASSE");
+    EXPECT_EQ (UniString ("\xC3\xA9tage").ToUpperCase (), "\xC3\x89TAGE");   // étage -> ÉTAGE
+    EXPECT_TRUE (UniString ("\xC3\x89TAGE").IsEqual ("\xC3\xA9tage", CaseSensitivity::CaseInsensitive));
+    EXPECT_FALSE (UniString ("\xC3\x89TAGE").IsEqual ("\xC3\xA9tage"));
+    EXPECT_TRUE (UniString ("STRASSE").IsEqual ("stra\xC3\x9F" "e", CaseSensitivity::CaseInsensitive));
+    EXPECT_EQ (UniString ("a").Compare ("B", CaseSensitivity::CaseInsensitive), -1);
+    EXPECT_EQ (UniString ("a").Compare ("B"), 1);   // byte order: 'B' < 'a'
+    EXPECT_TRUE (UniString ("Walls (1)").Contains ("walls", CaseSensitivity::CaseInsensitive));
+    EXPECT_TRUE (UniString ("Wall").BeginsWith ("WA", CaseSensitivity::CaseInsensitive));
+    EXPECT_FALSE (UniString ("Wall").BeginsWith ("WA"));
+}
+
+TEST (UniString, PrintfFormatsNumbersAndUniStrings)
+{
+    const UniString name ("Walls");
+    const UInt32 count = 3;
+    const long n = 10;
+    EXPECT_EQ (UniString::Printf ("%T (%ld)", name, n), "Walls (10)");
+    EXPECT_EQ (UniString::Printf ("%T", &name), "Walls");
+    EXPECT_EQ (UniString::Printf ("%d|%u|%s|%.2f|%%", -5, count, "x", 2.345), "-5|3|x|2.35|%");
+    EXPECT_EQ (UniString::Printf ("%5d|%-3s|", 42, "a"), "   42|a  |");
+    // A missing or mismatched argument prints "?" instead of reading memory.
+    EXPECT_EQ (UniString::Printf ("%d %T"), "? ?");
+    EXPECT_EQ (UniString::Printf ("%T", 5), "?");
+}
+
+TEST (UniString, ReplaceLastAndSplit)
+{
+    UniString suffix (" (0)");
+    EXPECT_TRUE (suffix.ReplaceLast ("0", "1"));
+    EXPECT_EQ (suffix, " (1)");
+    UniString s ("a,b,,c");
+    const auto parts = s.Split (",");
+    ASSERT_EQ (parts.size (), 4u);
+    EXPECT_EQ (parts[2], "");
+    EXPECT_FALSE (s.ReplaceLast ("x", "y"));
+}
+
+TEST (Ref, NullDereferenceThrowsNullReference)
+{
+    Ref<int> empty;
+    try {
+        (void) *empty;
+        FAIL () << "no exception";
+    } catch (const NullReferenceException& e) {
+        EXPECT_STREQ (e.what (), "Null reference.");
+    }
+    const Ref<int> one = NewRef<int> (1);
+    const ConstRef<int> view = one;
+    EXPECT_EQ (*view, 1);
+    EXPECT_TRUE (view == one);
+}
+
+TEST (Exceptions, LogicErrorCarriesMessageFileLineAndCode)
+{
+    try {
+        TAVI_THROW_LOGIC_ERROR ("Unknown operator for this operatorTextGetter!", -7003);
+    } catch (const LogicErrorException& e) {
+        EXPECT_STREQ (e.what (), "Unknown operator for this operatorTextGetter!");
+        EXPECT_EQ (e.GetSourceFile (), "test_core");
+        EXPECT_GT (e.GetLine (), 0);
+        EXPECT_EQ (e.GetCode (), -7003);
+    }
+    EXPECT_EQ (IllegalArgumentException (-50).GetCode (), -50);
+    EXPECT_EQ (SourceFileStem ("/a/b/MirelElemFilterUIMain.cpp"), "MirelElemFilterUIMain");
+}
+
+namespace Sample {
+struct Holder {
+    bool Check (int v) { return DBASSERT (v > 0); }
+};
+}  // namespace Sample
+
+TEST (Assertions, ReportsFileQualifiedFunctionLineAndTextAndContinues)
+{
+    CapturingAssertionReporter capture;
+    Sample::Holder h;
+    EXPECT_TRUE (h.Check (1));
+    EXPECT_FALSE (h.Check (-1));
+    ASSERT_EQ (capture.GetCount (), 1u);
+    const AssertionReport& r = capture.GetReports ()[0];
+    EXPECT_EQ (r.sourceFile, "test_core.cpp");
+    EXPECT_EQ (r.function, "Sample::Holder::Check");
+    EXPECT_EQ (r.text, "v > 0");
+    EXPECT_GT (r.line, 0);
+    EXPECT_EQ (QualifiedFunctionName ("static Tavi::UniString IFCPropertyValue::GetValueType() const"),
+               "IFCPropertyValue::GetValueType");
+    EXPECT_EQ (QualifiedFunctionName ("void A::B<std::map<int, int> >::operator()(int)"),
+               "A::B<std::map<int, int> >::operator()");
+}
+
+struct CountingObserver {
+    std::vector<int>* log;
+    int id;
+    void Changed () { log->push_back (id); }
+};
+
+TEST (Events, NotifiesLastAttachedFirstAndSurvivesDetachWhileNotified)
+{
+    std::vector<int> log;
+    EventSource<CountingObserver> source;
+    CountingObserver a { &log, 1 }, b { &log, 2 }, c { &log, 3 };
+    source.Attach (a);
+    source.Attach (b);
+    source.Attach (c);
+    source.Attach (b);   // attaching twice is one attachment
+    source.NotifyAll ([&] (CountingObserver& o) {
+        o.Changed ();
+        if (o.id == 3) {
+            source.Detach (b);   // b must not be called any more
+            source.Detach (c);
+        }
+    });
+    EXPECT_EQ (log, (std::vector<int> { 3, 1 }));
+    EXPECT_EQ (source.GetObserverCount (), 1u);
+}
+
+TEST (DynamicValue, EqualityAndUndefinedStates)
+{
+    EXPECT_TRUE (IntValue (3) == IntValue (3));
+    EXPECT_FALSE (IntValue (3) == IntValue (4));
+    EXPECT_FALSE (IntValue (1) == NumValue (1.0));   // kinds differ
+    EXPECT_TRUE (IntValue () == IntValue ());
+    EXPECT_FALSE (IntValue () == IntValue (0));
+    EXPECT_TRUE (IntValue ().IsUndefined ());
+    EXPECT_FALSE (NumValue (std::nan ("")).IsNormal ());
+    EXPECT_TRUE (NumValue (2.5).IsNormal ());
+    EXPECT_EQ (NumValue (2.345).ToDisplayText (2), "2.35");
+    EXPECT_EQ (NumValue (-0.001).ToDisplayText (2), "0.00");
+    EXPECT_EQ (BoolValue (true).ToDisplayText (), "true");
+    EXPECT_EQ (StringListValue ({ "a", "b" }).ToDisplayText (), "a, b");
+
+    const Owner<DynamicValue> clone = AttributeIndexValue (CreateAttributeIndex (7)).Clone ();
+    EXPECT_EQ (AttributeIndexValue::Get (*clone).ToInt32 (), 7);
+    EXPECT_THROW (IntValue::Get (*clone), IllegalArgumentException);
+    EXPECT_THROW (IntValue ().GetValue (), Exception);
+}
+
+TEST (Containers, HashTableKeepsInsertionOrder)
+{
+    HashTable<UniString, int> table;
+    table.Add ("c", 1);
+    table.Add ("a", 2);
+    table.Add ("b", 3);
+    EXPECT_FALSE (table.Add ("a", 9));
+    table.Delete ("c");
+    table.Put ("d", 4);
+    std::vector<UniString> keys;
+    for (const auto& [k, v] : table)
+        keys.push_back (k);
+    EXPECT_EQ (keys, (std::vector<UniString> { "a", "b", "d" }));
+    EXPECT_EQ (table.Get ("d"), 4);
+    EXPECT_THROW (table.Get ("zz"), IllegalArgumentException);
+
+    GenericAny any = 5;
+    EXPECT_TRUE (any.Is<int> ());
+    EXPECT_EQ (any.Get<int> (), 5);
+    EXPECT_TRUE (GenericAny ().IsEmpty ());
+}
