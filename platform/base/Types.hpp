@@ -21,6 +21,7 @@ constexpr GSErrCode NoError = 0;
 constexpr GSErrCode Error = -7003;          // the library's own refusal
 constexpr GSErrCode ErrParam = -50;         // illegal argument
 constexpr GSErrCode ErrIO = -36;            // file or channel failure
+constexpr GSErrCode ErrEndOfData = -39;     // read past the end of the data or of a frame
 constexpr GSErrCode ErrNotFound = -43;      // no such object or file
 constexpr GSErrCode ErrBadFormat = -7100;   // malformed outside input
 constexpr GSErrCode ErrVersion = -7101;     // unknown class or version in a frame

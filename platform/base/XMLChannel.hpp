@@ -1,0 +1,186 @@
+#pragma once
+// XML channels over pugixml.
+//
+// An object writes itself as an element holding, in order, its class-version record and
+// its named values; nested objects are nested elements:
+//
+//     <NamedExpression>
+//       <ClassVersion Major="1" Minor="0"/>
+//       <Name>Walls</Name>
+//       <UserId>{1835AEBC-1B32-4127-8C55-293EA116B1BC}</UserId>
+//     </NamedExpression>
+//
+// A named value is an element whose text is the value: integers in decimal, reals in the
+// shortest form that reads back exactly, bools as "true"/"false", GUIDs in upper-case brace
+// form, strings verbatim (white space and line breaks are kept).
+//
+// Reading is sequential: each read takes the next child element of the element being read
+// and fails with ErrNotFound, taking nothing, when that child has another name or there is
+// none. A value that does not parse fails with ErrBadFormat and leaves the output unchanged.
+// Children left unread when an element is ended are skipped, so newer minor versions that
+// append values stay readable.
+#include <string>
+#include <string_view>
+
+#include "ClassInfo.hpp"
+#include "Guid.hpp"
+#include "Location.hpp"
+#include "Ref.hpp"
+#include "Types.hpp"
+#include "UniString.hpp"
+
+namespace Tavi {
+
+class XMLOChannel {
+public:
+    // Writes into memory; ToString gives the text.
+    XMLOChannel ();
+    // Writes into memory and saves to the file when Flush is called (XMLDocument does).
+    explicit XMLOChannel (const IO::Location& file);
+    ~XMLOChannel ();
+    XMLOChannel (const XMLOChannel&) = delete;
+    XMLOChannel& operator= (const XMLOChannel&) = delete;
+
+    // ErrParam for a name that is not an XML name.
+    GSErrCode StartElement (std::string_view name);
+    // Closes the innermost element; ErrParam when none is open or the name differs.
+    GSErrCode EndElement (std::string_view name);
+    // An attribute of the innermost element.
+    GSErrCode WriteAttribute (std::string_view name, const UniString& value);
+
+    GSErrCode WriteVersion (ClassVersion version);
+    GSErrCode WriteVersion (const ClassInfo& info) { return WriteVersion (info.GetVersion ()); }
+
+    GSErrCode Write (std::string_view name, const UniString& value);
+    GSErrCode Write (std::string_view name, const std::string& value) { return Write (name, UniString (value)); }
+    GSErrCode Write (std::string_view name, const char* value) { return Write (name, UniString (value)); }
+    GSErrCode Write (std::string_view name, Int32 value);
+    GSErrCode Write (std::string_view name, UInt32 value);
+    GSErrCode Write (std::string_view name, Int64 value);
+    GSErrCode Write (std::string_view name, UInt64 value);
+    GSErrCode Write (std::string_view name, double value);
+    GSErrCode Write (std::string_view name, bool value);
+    GSErrCode Write (std::string_view name, const Guid& value);
+
+    // The document so far, indented, without declaration.
+    std::string ToString () const;
+    // Saves the document with its declaration to the file given at construction. ErrParam
+    // without a file or with open elements, ErrParam for an illegal location, ErrIO when
+    // the file cannot be written.
+    GSErrCode Flush ();
+
+    USize GetOpenElementCount () const;
+    bool HasFile () const;
+
+private:
+    struct Impl;
+    Owner<Impl> impl;
+};
+
+class XMLIChannel {
+public:
+    // An empty channel: every read fails with ErrNotFound until Open succeeds.
+    XMLIChannel ();
+    // Opens the file; see GetStatus.
+    explicit XMLIChannel (const IO::Location& file);
+    ~XMLIChannel ();
+    XMLIChannel (const XMLIChannel&) = delete;
+    XMLIChannel& operator= (const XMLIChannel&) = delete;
+
+    // Parses the text. Malformed XML gives ErrBadFormat and leaves the channel empty.
+    GSErrCode OpenText (std::string_view text);
+    // ErrParam for an illegal location, ErrNotFound / ErrIO when the file cannot be read,
+    // ErrBadFormat for malformed XML; the channel is then empty.
+    GSErrCode Open (const IO::Location& file);
+    // Result of the last Open / OpenText.
+    GSErrCode GetStatus () const;
+    // What was wrong with the input, with its position; empty after a success.
+    const std::string& GetErrorText () const;
+
+    // Enters the next child element, which must have this name (ErrNotFound otherwise).
+    // On failure the channel still enters a placeholder, so reads inside fail with the
+    // same code and the matching EndElement keeps the nesting balanced.
+    GSErrCode StartElement (std::string_view name);
+    // Leaves the innermost element, skipping unread children. Returns the code of the
+    // StartElement that entered it; ErrParam when the name differs or none is open.
+    GSErrCode EndElement (std::string_view name);
+    // The name of the next unread child element; empty when there is none.
+    std::string GetNextElementName () const;
+    // An attribute of the innermost element; ErrNotFound when absent.
+    GSErrCode ReadAttribute (std::string_view name, UniString& value) const;
+
+    GSErrCode ReadVersion (ClassVersion& version);
+
+    GSErrCode Read (std::string_view name, UniString& value);
+    GSErrCode Read (std::string_view name, std::string& value);
+    GSErrCode Read (std::string_view name, Int32& value);
+    GSErrCode Read (std::string_view name, UInt32& value);
+    GSErrCode Read (std::string_view name, Int64& value);
+    GSErrCode Read (std::string_view name, UInt64& value);
+    GSErrCode Read (std::string_view name, double& value);
+    GSErrCode Read (std::string_view name, bool& value);
+    GSErrCode Read (std::string_view name, Guid& value);
+
+private:
+    template <typename T, typename Parse>
+    GSErrCode ReadValue (std::string_view name, T& value, Parse parse);
+
+    struct Impl;
+    Owner<Impl> impl;
+};
+
+// Scoped element of an output channel: started on construction, ended on End or
+// destruction, so every path out of a writer closes it.
+class XMLTag {
+public:
+    XMLTag (XMLOChannel& channel, std::string_view name);
+    ~XMLTag ();
+    XMLTag (const XMLTag&) = delete;
+    XMLTag& operator= (const XMLTag&) = delete;
+
+    GSErrCode GetStatus () const { return status; }
+    GSErrCode AddAttribute (std::string_view name, const UniString& value);
+    GSErrCode End ();
+
+private:
+    XMLOChannel& channel;
+    std::string name;
+    GSErrCode status;
+    bool open = true;
+};
+
+// Scoped element of an input channel.
+class XMLITag {
+public:
+    XMLITag (XMLIChannel& channel, std::string_view name);
+    ~XMLITag ();
+    XMLITag (const XMLITag&) = delete;
+    XMLITag& operator= (const XMLITag&) = delete;
+
+    GSErrCode GetStatus () const { return status; }
+    GSErrCode End ();
+
+private:
+    XMLIChannel& channel;
+    std::string name;
+    GSErrCode status;
+    bool open = true;
+};
+
+// An output channel as a document: the document is written to the channel's file when it
+// is closed (Close or destruction).
+class XMLDocument {
+public:
+    explicit XMLDocument (XMLOChannel& channel) : channel (channel) {}
+    ~XMLDocument ();
+    XMLDocument (const XMLDocument&) = delete;
+    XMLDocument& operator= (const XMLDocument&) = delete;
+
+    GSErrCode Close ();
+
+private:
+    XMLOChannel& channel;
+    bool open = true;
+};
+
+}  // namespace Tavi

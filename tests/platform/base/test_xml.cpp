@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "base/Assertions.hpp"
+#include "base/XMLChannel.hpp"
+
+using namespace Tavi;
+
+namespace {
+
+// Writes one element with every kind of named value.
+void WriteSample (XMLOChannel& oc)
+{
+    XMLTag tag (oc, "Sample");
+    tag.AddAttribute ("kind", "test");
+    oc.WriteVersion (ClassVersion (3, 1));
+    oc.Write ("Text", UniString ("  Straße <&> \"quoted\" 'x'\r\n\tend  "));
+    oc.Write ("Blank", UniString ("   "));
+    oc.Write ("Empty", UniString ());
+    oc.Write ("Narrow", "plain");
+    oc.Write ("I32", Int32 (-2147483647 - 1));
+    oc.Write ("U32", UInt32 (4294967295u));
+    oc.Write ("I64", Int64 (-9007199254740993LL));
+    oc.Write ("U64", UInt64 (18446744073709551615ULL));
+    oc.Write ("Real", 0.1 + 0.2);
+    oc.Write ("Tiny", 5e-324);
+    oc.Write ("Yes", true);
+    oc.Write ("No", false);
+    oc.Write ("Id", Guid ("{94c52a09-4458-421b-8a45-6464389e4561}"));
+    XMLTag inner (oc, "Inner");
+    oc.Write ("Depth", Int32 (2));
+}
+
+}  // namespace
+
+TEST (XMLChannel, RoundTripsEveryValueKindExactly)
+{
+    XMLOChannel oc;
+    WriteSample (oc);
+    EXPECT_EQ (oc.GetOpenElementCount (), 0u);   // scoped tags closed both elements
+
+    XMLIChannel ic;
+    ASSERT_EQ (ic.OpenText (oc.ToString ()), NoError) << ic.GetErrorText ();
+    XMLITag tag (ic, "Sample");
+    ASSERT_EQ (tag.GetStatus (), NoError);
+    UniString kind;
+    EXPECT_EQ (ic.ReadAttribute ("kind", kind), NoError);
+    EXPECT_EQ (kind, "test");
+
+    ClassVersion version;
+    UniString text, blank, empty ("not touched"), narrow;
+    Int32 i32 = 0;
+    UInt32 u32 = 0;
+    Int64 i64 = 0;
+    UInt64 u64 = 0;
+    double real = 0, tiny = 0;
+    bool yes = false, no = true;
+    Guid id;
+    EXPECT_EQ (ic.ReadVersion (version), NoError);
+    EXPECT_EQ (ic.Read ("Text", text), NoError);
+    EXPECT_EQ (ic.Read ("Blank", blank), NoError);
+    EXPECT_EQ (ic.Read ("Empty", empty), NoError);
+    EXPECT_EQ (ic.Read ("Narrow", narrow), NoError);
+    EXPECT_EQ (ic.Read ("I32", i32), NoError);
+    EXPECT_EQ (ic.Read ("U32", u32), NoError);
+    EXPECT_EQ (ic.Read ("I64", i64), NoError);
+    EXPECT_EQ (ic.Read ("U64", u64), NoError);
+    EXPECT_EQ (ic.Read ("Real", real), NoError);
+    EXPECT_EQ (ic.Read ("Tiny", tiny), NoError);
+    EXPECT_EQ (ic.Read ("Yes", yes), NoError);
+    EXPECT_EQ (ic.Read ("No", no), NoError);
+    EXPECT_EQ (ic.Read ("Id", id), NoError);
+
+    EXPECT_EQ (version, ClassVersion (3, 1));
+    EXPECT_EQ (text, "  Straße <&> \"quoted\" 'x'\r\n\tend  ");
+    EXPECT_EQ (blank, "   ");
+    EXPECT_EQ (empty, "");
+    EXPECT_EQ (narrow, "plain");
+    EXPECT_EQ (i32, std::numeric_limits<Int32>::min ());
+    EXPECT_EQ (u32, 4294967295u);
+    EXPECT_EQ (i64, -9007199254740993LL);
+    EXPECT_EQ (u64, 18446744073709551615ULL);
+    EXPECT_EQ (real, 0.1 + 0.2);   // bit-exact, not just close
+    EXPECT_EQ (tiny, 5e-324);
+    EXPECT_TRUE (yes);
+    EXPECT_FALSE (no);
+    EXPECT_EQ (id, Guid ("{94C52A09-4458-421B-8A45-6464389E4561}"));
+
+    XMLITag inner (ic, "Inner");
+    Int32 depth = 0;
+    EXPECT_EQ (ic.Read ("Depth", depth), NoError);
+    EXPECT_EQ (depth, 2);
+}
+
+TEST (XMLChannel, WritesReadableElementsInOrder)
+{
+    XMLOChannel oc;
+    {
+        XMLTag tag (oc, "NamedExpression");
+        oc.WriteVersion (ClassVersion (1, 0));
+        oc.Write ("Name", UniString ("Walls"));
+        oc.Write ("Size", UInt32 (0));
+    }
+    EXPECT_EQ (oc.ToString (),
+               "<NamedExpression>\n"
+               "  <ClassVersion Major=\"1\" Minor=\"0\" />\n"
+               "  <Name>Walls</Name>\n"
+               "  <Size>0</Size>\n"
+               "</NamedExpression>\n");
+}
+
+TEST (XMLChannel, ReadsAreSequentialAndFailWithoutConsuming)
+{
+    XMLIChannel ic;
+    ASSERT_EQ (ic.OpenText ("<A><First>1</First><Second>x</Second><Third>2</Third></A>"), NoError);
+    XMLITag tag (ic, "A");
+    Int32 value = 42;
+    // Wrong name: nothing is taken, the output is unchanged.
+    EXPECT_EQ (ic.Read ("Second", value), ErrNotFound);
+    EXPECT_EQ (value, 42);
+    EXPECT_EQ (ic.GetNextElementName (), "First");
+    EXPECT_EQ (ic.Read ("First", value), NoError);
+    EXPECT_EQ (value, 1);
+    // Not a number: ErrBadFormat, still not consumed; it can be read as text.
+    EXPECT_EQ (ic.Read ("Second", value), ErrBadFormat);
+    EXPECT_EQ (value, 1);
+    UniString text;
+    EXPECT_EQ (ic.Read ("Second", text), NoError);
+    EXPECT_EQ (text, "x");
+    // Unread children are skipped by the end of the element; nothing follows it.
+    EXPECT_EQ (tag.End (), NoError);
+    EXPECT_EQ (ic.GetNextElementName (), "");
+    EXPECT_EQ (ic.Read ("Third", value), ErrNotFound);
+}
+
+TEST (XMLChannel, RejectsValuesThatDoNotParse)
+{
+    struct Case {
+        const char* xml;
+        const char* kind;
+    } cases[] = {
+        { "<V>2147483648</V>", "i32" },  { "<V>-1</V>", "u32" },      { "<V>12abc</V>", "i32" },
+        { "<V></V>", "i32" },            { "<V>1.5</V>", "i64" },      { "<V>yes</V>", "bool" },
+        { "<V>1</V>", "bool" },          { "<V>{1234}</V>", "guid" }, { "<V>1e999x</V>", "real" },
+        { "<V><W>1</W></V>", "text" },   { "<V>0x10</V>", "u64" },
+    };
+    for (const Case& c : cases) {
+        XMLIChannel ic;
+        ASSERT_EQ (ic.OpenText (c.xml), NoError);
+        const std::string kind = c.kind;
+        GSErrCode err = NoError;
+        if (kind == "i32") { Int32 v = 7; err = ic.Read ("V", v); EXPECT_EQ (v, 7) << c.xml; }
+        if (kind == "u32") { UInt32 v = 7; err = ic.Read ("V", v); EXPECT_EQ (v, 7u) << c.xml; }
+        if (kind == "i64") { Int64 v = 7; err = ic.Read ("V", v); EXPECT_EQ (v, 7) << c.xml; }
+        if (kind == "u64") { UInt64 v = 7; err = ic.Read ("V", v); EXPECT_EQ (v, 7u) << c.xml; }
+        if (kind == "real") { double v = 7; err = ic.Read ("V", v); EXPECT_EQ (v, 7.0) << c.xml; }
+        if (kind == "bool") { bool v = true; err = ic.Read ("V", v); EXPECT_TRUE (v) << c.xml; }
+        if (kind == "guid") { Guid v; err = ic.Read ("V", v); EXPECT_TRUE (v.IsNull ()) << c.xml; }
+        if (kind == "text") { UniString v ("keep"); err = ic.Read ("V", v); EXPECT_EQ (v, "keep") << c.xml; }
+        EXPECT_EQ (err, ErrBadFormat) << c.xml;
+    }
+}
+
+TEST (XMLChannel, MalformedDocumentIsRejectedAndLeavesTheChannelEmpty)
+{
+    XMLIChannel ic;
+    ASSERT_EQ (ic.OpenText ("<A><B>1</B></A>"), NoError);
+    for (const char* bad : { "<A><B>1</A>", "<A", "<A x=1/>", "", "just text", "<A></A></A>" }) {
+        EXPECT_EQ (ic.OpenText (bad), ErrBadFormat) << bad;
+        EXPECT_FALSE (ic.GetErrorText ().empty ()) << bad;
+        // The previous document is gone: a failed open yields no data at all.
+        EXPECT_EQ (ic.StartElement ("A"), ErrBadFormat) << bad;
+        EXPECT_EQ (ic.EndElement ("A"), ErrBadFormat) << bad;
+    }
+}
+
+TEST (XMLChannel, FailedStartKeepsNestingBalanced)
+{
+    XMLIChannel ic;
+    ASSERT_EQ (ic.OpenText ("<Outer><Value>5</Value></Outer><Next>1</Next>"), NoError);
+    {
+        XMLITag missing (ic, "Other");
+        EXPECT_EQ (missing.GetStatus (), ErrNotFound);
+        Int32 v = 0;
+        // Inside a failed element every read fails with the element's code.
+        EXPECT_EQ (ic.Read ("Value", v), ErrNotFound);
+        EXPECT_EQ (missing.End (), ErrNotFound);
+    }
+    XMLITag outer (ic, "Outer");
+    Int32 v = 0;
+    EXPECT_EQ (ic.Read ("Value", v), NoError);
+    EXPECT_EQ (v, 5);
+}
+
+TEST (XMLChannel, VersionRecordIsCheckedOnRead)
+{
+    for (const char* bad : { "<ClassVersion Major=\"256\" Minor=\"0\"/>", "<ClassVersion Major=\"1\"/>",
+                             "<ClassVersion Major=\"a\" Minor=\"0\"/>" }) {
+        XMLIChannel ic;
+        ASSERT_EQ (ic.OpenText (bad), NoError);
+        ClassVersion version (9, 9);
+        EXPECT_EQ (ic.ReadVersion (version), ErrBadFormat) << bad;
+        EXPECT_EQ (version, ClassVersion (9, 9));
+    }
+}
+
+TEST (XMLChannel, MisusedOutputIsReportedAsAssertion)
+{
+    CapturingAssertionReporter reports;
+    XMLOChannel oc;
+    EXPECT_EQ (oc.StartElement ("1bad"), ErrParam);
+    EXPECT_EQ (oc.EndElement ("Nothing"), ErrParam);
+    EXPECT_EQ (oc.StartElement ("Good"), NoError);
+    EXPECT_EQ (oc.EndElement ("Other"), ErrParam);
+    EXPECT_EQ (oc.EndElement ("Good"), NoError);
+    EXPECT_EQ (reports.GetCount (), 3u);
+}
+
+TEST (XMLChannel, DocumentIsWrittenToAndReadFromAFile)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path () / "mirel_xml_test";
+    std::filesystem::create_directories (dir);
+    const IO::Location file ((dir / "Walls (1).xml").string ());
+    {
+        XMLOChannel oc (file);
+        XMLDocument document (oc);
+        WriteSample (oc);
+        EXPECT_EQ (document.Close (), NoError);
+    }
+    std::ifstream raw (file.ToString ());
+    std::string firstLine;
+    std::getline (raw, firstLine);
+    EXPECT_EQ (firstLine.rfind ("<?xml", 0), 0u);
+
+    XMLIChannel ic (file);
+    ASSERT_EQ (ic.GetStatus (), NoError) << ic.GetErrorText ();
+    XMLITag tag (ic, "Sample");
+    ClassVersion version;
+    EXPECT_EQ (ic.ReadVersion (version), NoError);
+    EXPECT_EQ (version, ClassVersion (3, 1));
+
+    XMLIChannel missing (IO::Location ((dir / "missing.xml").string ()));
+    EXPECT_EQ (missing.GetStatus (), ErrNotFound);
+    XMLIChannel relative (IO::Location ("relative/file.xml"));
+    EXPECT_EQ (relative.GetStatus (), ErrParam);
+
+    XMLOChannel unwritable (IO::Location ((dir / "no-such-dir" / "x.xml").string ()));
+    unwritable.Write ("A", Int32 (1));
+    EXPECT_EQ (unwritable.Flush (), ErrIO);
+    std::filesystem::remove_all (dir);
+}
