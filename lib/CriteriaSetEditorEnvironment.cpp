@@ -1,0 +1,7 @@
+#include "CriteriaSetEditorEnvironment.hpp"
+
+namespace CriteriaSetEditor {
+
+ICriteriaSetEditorEnvironment::~ICriteriaSetEditorEnvironment () = default;
+
+}  // namespace CriteriaSetEditor
