@@ -1,0 +1,22 @@
+# mirel_add_fuzz_target(NAME <name> SOURCES <files...> LIBS <targets...> CORPUS <dir>)
+# The sources define LLVMFuzzerTestOneInput. ReplayMain.cpp supplies main() for compilers
+# without libFuzzer; the ctest test replays the corpus, so every corpus file must be read
+# without a crash or a sanitizer report.
+set(MIREL_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+function(mirel_add_fuzz_target)
+  cmake_parse_arguments(ARG "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    target_compile_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer-no-link)
+    target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+    add_executable(${ARG_NAME}_replay ${ARG_SOURCES} ${MIREL_FUZZ_DIR}/ReplayMain.cpp)
+    target_link_libraries(${ARG_NAME}_replay PRIVATE ${ARG_LIBS})
+    set(replay ${ARG_NAME}_replay)
+  else()
+    add_executable(${ARG_NAME} ${ARG_SOURCES} ${MIREL_FUZZ_DIR}/ReplayMain.cpp)
+    set(replay ${ARG_NAME})
+  endif()
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS})
+  add_test(NAME ${ARG_NAME}_corpus COMMAND ${replay} ${ARG_CORPUS})
+  set_tests_properties(${ARG_NAME}_corpus PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,126 @@
+// The project object: element sets, elements, hotlinks, element origin, modification.
+#include <gtest/gtest.h>
+
+#include "model/ElemClasses.hpp"
+#include "project/Project.hpp"
+
+using Tavi::Guid;
+using Tavi::Id;
+using Tavi::NewRef;
+
+namespace {
+
+Tavi::Ref<EDB::GeneralElem> MakeWall (Tavi::Int16 floor)
+{
+    auto wall = NewRef<EDB::GeneralElem> (Id::Generate (), MirelElem::Wall::GetClassInfo ().GetBaseElemType ());
+    wall->SetFloorIndex (floor);
+    return wall;
+}
+
+class ProjectTest : public ::testing::Test {
+protected:
+    void SetUp () override
+    {
+        for (Tavi::Int16 i = -1; i <= 2; ++i)
+            ASSERT_TRUE (project.GetFloorStructure ().AddFloor ({ i, Tavi::UniString::Printf ("Floor %d", i) }));
+        plan = project.AddElemSet (PRJ::ElemSetKind::FloorPlan, "Plan");
+        ASSERT_NE (plan, nullptr);
+    }
+
+    PRJ::Project       project;
+    Tavi::Ref<PRJ::ElemSet> plan;
+};
+
+}  // namespace
+
+TEST_F (ProjectTest, ElementSetsCarryIncreasingStampsAndKinds)
+{
+    auto detail = project.AddElemSet (PRJ::ElemSetKind::Detail, "D1");
+    auto worksheet = project.AddElemSet (PRJ::ElemSetKind::Worksheet, "W1");
+    auto section = project.AddElemSet (PRJ::ElemSetKind::Section, "S1");
+    auto secondPlan = project.AddElemSet (PRJ::ElemSetKind::FloorPlan, "Plan 2");
+    EXPECT_LT (plan->GetCreationStamp (), detail->GetCreationStamp ());
+    EXPECT_LT (detail->GetCreationStamp (), worksheet->GetCreationStamp ());
+    EXPECT_TRUE (detail->IsDetailKind ());
+    EXPECT_TRUE (worksheet->IsDetailKind ());
+    EXPECT_FALSE (section->IsDetailKind ());
+    EXPECT_EQ (project.GetFloorPlanElemSet ().Get (), plan.Get ());   // the first floor plan
+    EXPECT_EQ (project.AddElemSet (PRJ::ElemSetKind::Detail, "again", detail->GetGuid ()), nullptr);
+    EXPECT_NE (secondPlan, nullptr);
+    for (PRJ::ElemSetKind kind : { PRJ::ElemSetKind::FloorPlan, PRJ::ElemSetKind::Layout, PRJ::ElemSetKind::Worksheet })
+        EXPECT_EQ (PRJ::ElemSetKindFromName (PRJ::ElemSetKindName (kind)), kind);
+    EXPECT_FALSE (PRJ::ElemSetKindFromName ("FloorPlan").has_value ());
+}
+
+TEST_F (ProjectTest, AddElemRefusesDuplicatesMissingFloorsAndForeignSets)
+{
+    auto wall = MakeWall (1);
+    EXPECT_EQ (project.AddElem (*plan, wall), Tavi::NoError);
+    EXPECT_EQ (project.AddElem (*plan, wall), Tavi::ErrParam);                 // same id
+    EXPECT_EQ (project.AddElem (*plan, MakeWall (3)), Tavi::ErrParam);         // no floor 3
+    EXPECT_EQ (project.AddElem (*plan, MakeWall (-2)), Tavi::ErrParam);
+    EXPECT_EQ (project.AddElem (*plan, nullptr), Tavi::ErrParam);
+
+    PRJ::Project other;
+    auto foreign = other.AddElemSet (PRJ::ElemSetKind::FloorPlan, "Other");
+    EXPECT_EQ (project.AddElem (*foreign, MakeWall (0)), Tavi::ErrParam);
+
+    EXPECT_EQ (project.GetElemCount (), 1u);
+    EXPECT_EQ (project.FindElem (wall->GetId ()).Get (), wall.Get ());
+    EXPECT_EQ (project.FindElemSetOfElem (wall->GetId ()).Get (), plan.Get ());
+    EXPECT_TRUE (project.FindElem (Id::Generate ()).IsNull ());
+}
+
+TEST_F (ProjectTest, HotlinksNeedKnownNodesAndGroups)
+{
+    auto node = NewRef<PRJ::HotlinkNode> (Guid::Generate (), "Core.mod", Tavi::Int16 (1), PRJ::HotlinkNode::FloorModule);
+    auto strayNode = NewRef<PRJ::HotlinkNode> (Guid::Generate (), "Stray.mod", Tavi::Int16 (0), PRJ::HotlinkNode::FloorModule);
+    ASSERT_TRUE (project.AddHotlinkNode (node));
+    EXPECT_FALSE (project.AddHotlinkNode (node));
+
+    auto root = NewRef<PRJ::HotlinkGroup> (Guid::Generate (), node);
+    auto nested = NewRef<PRJ::HotlinkGroup> (Guid::Generate (), node, root);
+    EXPECT_FALSE (project.AddHotlinkGroup (nested));                                       // parent not added yet
+    ASSERT_TRUE (project.AddHotlinkGroup (root));
+    ASSERT_TRUE (project.AddHotlinkGroup (nested));
+    EXPECT_FALSE (project.AddHotlinkGroup (NewRef<PRJ::HotlinkGroup> (Guid::Generate (), strayNode)));
+    EXPECT_TRUE (root->IsRootGroup ());
+    EXPECT_FALSE (nested->IsRootGroup ());
+
+    auto hotlink = NewRef<PRJ::HotlinkElem> (Guid::Generate (), root);
+    EXPECT_TRUE (project.AddHotlinkElem (*plan, hotlink));
+    EXPECT_FALSE (project.AddHotlinkElem (*plan, hotlink));
+    EXPECT_TRUE (plan->HasConnectedHotlinkElems ());
+    EXPECT_EQ (project.GetHotlinkElemCount (), 1u);
+
+    auto wall = MakeWall (1);
+    ASSERT_EQ (project.AddElem (*plan, wall), Tavi::NoError);
+    EXPECT_TRUE (project.SetElemHotlinkGroup (wall->GetId (), nested));
+    EXPECT_EQ (project.GetElemHotlinkGroup (wall->GetId ()).Get (), nested.Get ());
+    EXPECT_FALSE (project.SetElemHotlinkGroup (Id::Generate (), root));
+    EXPECT_TRUE (project.SetElemHotlinkGroup (wall->GetId (), nullptr));
+    EXPECT_TRUE (project.GetElemHotlinkGroup (wall->GetId ()).IsNull ());
+}
+
+TEST_F (ProjectTest, XRefOriginMustNameAnXRefNode)
+{
+    auto& root = project.GetProjectData ().GetSourceReferenceRoot ();
+    const Guid xref = Guid::Generate ();
+    const Guid source = Guid::Generate ();
+    ASSERT_TRUE (root.AddNode (NewRef<PRJ::SourceNode> (PRJ::SourceNode::Kind::XRef, xref, "/refs/site.dwg")));
+    ASSERT_TRUE (root.AddNode (NewRef<PRJ::SourceNode> (PRJ::SourceNode::Kind::HotlinkSource, source, "/mods/Core.mod")));
+    auto wall = MakeWall (0);
+    ASSERT_EQ (project.AddElem (*plan, wall), Tavi::NoError);
+    EXPECT_FALSE (project.SetElemXRefSource (wall->GetId (), source));
+    EXPECT_FALSE (project.SetElemXRefSource (wall->GetId (), Guid::Generate ()));
+    EXPECT_TRUE (project.SetElemXRefSource (wall->GetId (), xref));
+    EXPECT_EQ (project.GetElemXRefSource (wall->GetId ()), xref);
+}
+
+TEST_F (ProjectTest, ModificationRequestsAreCountedAndRefusedWhenReadOnly)
+{
+    EXPECT_EQ (project.RequestModification (), Tavi::NoError);
+    project.SetReadOnly (true);
+    EXPECT_EQ (project.RequestModification (), Tavi::Error);
+    EXPECT_EQ (project.GetModificationRequestCount (), 1u);
+}
