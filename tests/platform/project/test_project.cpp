@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/ElemClasses.hpp"
+#include "project/HotlinkTextContext.hpp"
 #include "project/Project.hpp"
 
 using Tavi::Guid;
@@ -123,4 +124,22 @@ TEST_F (ProjectTest, ModificationRequestsAreCountedAndRefusedWhenReadOnly)
     project.SetReadOnly (true);
     EXPECT_EQ (project.RequestModification (), Tavi::Error);
     EXPECT_EQ (project.GetModificationRequestCount (), 1u);
+}
+
+TEST_F (ProjectTest, HotlinkNodeTextsNameTheStory)
+{
+    project.GetFloorStructure ().SetDisplayOffset (1);
+    const PRJ::HotlinkTextContext context (project);
+    EXPECT_EQ (context.ComposeFloorName (1), Tavi::UniString ("2. Floor 1"));
+    EXPECT_EQ (context.ComposeFloorName (7), Tavi::UniString ("?"));
+
+    auto floorModule = NewRef<PRJ::HotlinkNode> (Guid::Generate (), "Core.mod", Tavi::Int16 (1), PRJ::HotlinkNode::FloorModule);
+    floorModule->SetReferenceFloorName ("Level 3");
+    auto standalone = NewRef<PRJ::HotlinkNode> (Guid::Generate (), "Kiosk.mod", Tavi::Int16 (1), PRJ::HotlinkNode::StandaloneModule);
+    const auto note = PRJ::HotlinkCacheRawData::FromText ("cached");
+    const auto& none = PRJ::EmptyHotlinkCacheRawData ();
+    EXPECT_EQ (SRM::GetHotlinkNodeUIItemText (floorModule, none, true, true, context), Tavi::UniString ("Core.mod (2. Floor 1, from Level 3)"));
+    EXPECT_EQ (SRM::GetHotlinkNodeUIItemText (floorModule, none, true, false, context), Tavi::UniString ("Core.mod (2. Floor 1)"));
+    EXPECT_EQ (SRM::GetHotlinkNodeUIItemText (standalone, note, true, true, context), Tavi::UniString ("Kiosk.mod [cached]"));
+    EXPECT_EQ (SRM::GetHotlinkNodeUIItemText (nullptr, none, true, true, context), Tavi::UniString ());
 }
