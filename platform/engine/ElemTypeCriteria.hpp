@@ -1,0 +1,193 @@
+#pragma once
+// Element type criteria: the element is (operator 1) or is not (operator 2) of a tool's
+// element type, a drawing element, a model element, or a given sub-element of a type.
+// All of them are attributed criteria of the element type attribute (ElemTypeGuid).
+#include "engine/AttributeGuids.hpp"
+#include "engine/AttributedCriterion.hpp"
+#include "model/Tool.hpp"
+#include "model/ToolRegistry.hpp"
+
+namespace MirelEF {
+
+// The tool of an element type criterion: the element type and the unique id of the tool
+// that creates it. An empty one (the invalid element type) stands for every element type.
+class CritToolType {
+public:
+    CritToolType () = default;
+    explicit CritToolType (const MirelElem::ElemType& elemType, const MirelElem::UnID& creatorUnID = Tavi::NullGuid)
+        : elemType (elemType), creatorUnID (creatorUnID) {}
+
+    const MirelElem::ElemType& GetElemType () const { return elemType; }
+    const MirelElem::UnID& GetCreatorUnID () const { return creatorUnID; }
+    bool IsEmpty () const { return !elemType.IsValid (); }
+
+    // Whether an element of the type is of this tool's type. A base type (variation 0)
+    // covers every variation of its class; an empty tool covers everything.
+    bool Covers (const MirelElem::ElemType& type) const;
+
+    bool operator== (const CritToolType& other) const = default;
+
+private:
+    MirelElem::ElemType elemType;
+    MirelElem::UnID creatorUnID;
+};
+
+// The tool for an element type, with the unique id the registry knows for it.
+CritToolType CreateCritToolTypeByElemType (const MirelElem::IToolRegistry& registry, const MirelElem::ElemType& elemType);
+
+// Operator and attribute GUID shared by the element type criteria.
+class ElemTypeCriterionBase : public IAttributedCriterion {
+public:
+    enum Operator : Int32 { Is = 1, IsNot = 2 };
+
+    ElemTypeCriterionBase* Clone () const override = 0;
+
+    Int32 GetOperator () const { return op; }
+    // Values other than 1 and 2 are kept as they are; such a criterion matches nothing.
+    void SetOperator (Int32 newOperator) { op = newOperator; }
+
+    const Tavi::Guid& GetAttributeGuid () const override { return attributeGuid; }
+    void SetAttributeGuid (const Tavi::Guid& guid) { attributeGuid = guid; }
+    const ICondition* GetCondition () const override { return nullptr; }
+
+    bool Evaluate (const IElemDataGetter& elemData, const IEvaluationSettings& settings,
+                   EvaluationResults* results) const override;
+
+protected:
+    // The positive test, before the operator is applied.
+    virtual bool IsOfType (const MirelElem::ElemType& elemType, const IEvaluationSettings& settings) const = 0;
+    // Reads and writes the operator and the attribute GUID, then the extra fields.
+    template <typename Self, typename IO>
+    static void BaseFields (Self& self, IO& io)
+    {
+        io ("Operator", self.op);
+        io ("AttributeGuid", self.attributeGuid);
+    }
+    bool IsValidOperator () const { return op == Is || op == IsNot; }
+
+    Int32 op = Is;
+    Tavi::Guid attributeGuid = ElemTypeGuid;
+};
+
+class ElemTypeCriterion : public ElemTypeCriterionBase {
+public:
+    static const Tavi::ClassInfo classInfo;
+
+    ElemTypeCriterion () = default;
+    explicit ElemTypeCriterion (const CritToolType& tool, Int32 op = Is) : tool (tool) { this->op = op; }
+
+    ElemTypeCriterion* Clone () const override { return new ElemTypeCriterion (*this); }
+    const Tavi::ClassInfo& GetClassInfo () const override { return classInfo; }
+
+    const CritToolType& GetTool () const { return tool; }
+    void SetTool (const CritToolType& newTool) { tool = newTool; }
+
+    // Not editing sub-elements: any type that is no sub-element; editing: any type
+    // allowed in that mode, and the empty tool (every type).
+    bool IsSupportedSubElemEditMode (const Tavi::Guid& subElemEditMode) const override;
+    // Refreshes the tool's unique id from the registry.
+    void UpdateCriterion (const IUpdateServices& services) override;
+
+    GSErrCode Read (Tavi::MemoryIChannel& ic) override;
+    GSErrCode Write (Tavi::MemoryOChannel& oc) const override;
+    GSErrCode ReadXML (Tavi::XMLIChannel& ic, const IXMLIOServices& services) override;
+    GSErrCode WriteXML (Tavi::XMLOChannel& oc, const IXMLIOServices& services) const override;
+
+    template <typename Self, typename IO>
+    static void Fields (Self& self, IO& io);
+    bool IsValidState () const { return IsValidOperator (); }
+
+protected:
+    bool IsOfType (const MirelElem::ElemType& elemType, const IEvaluationSettings& settings) const override;
+
+private:
+    CritToolType tool;
+};
+
+class DrawingElementCriterion : public ElemTypeCriterionBase {
+public:
+    static const Tavi::ClassInfo classInfo;
+
+    DrawingElementCriterion () = default;
+    explicit DrawingElementCriterion (Int32 op) { this->op = op; }
+
+    DrawingElementCriterion* Clone () const override { return new DrawingElementCriterion (*this); }
+    const Tavi::ClassInfo& GetClassInfo () const override { return classInfo; }
+    // Drawing and model element choices are not offered while editing sub-elements.
+    bool IsSupportedSubElemEditMode (const Tavi::Guid& subElemEditMode) const override { return subElemEditMode.IsNull (); }
+
+    GSErrCode Read (Tavi::MemoryIChannel& ic) override;
+    GSErrCode Write (Tavi::MemoryOChannel& oc) const override;
+    GSErrCode ReadXML (Tavi::XMLIChannel& ic, const IXMLIOServices& services) override;
+    GSErrCode WriteXML (Tavi::XMLOChannel& oc, const IXMLIOServices& services) const override;
+
+    template <typename Self, typename IO>
+    static void Fields (Self& self, IO& io) { BaseFields (self, io); }
+    bool IsValidState () const { return IsValidOperator (); }
+
+protected:
+    bool IsOfType (const MirelElem::ElemType& elemType, const IEvaluationSettings& settings) const override;
+};
+
+class ModelElementCriterion : public ElemTypeCriterionBase {
+public:
+    static const Tavi::ClassInfo classInfo;
+
+    ModelElementCriterion () = default;
+    explicit ModelElementCriterion (Int32 op) { this->op = op; }
+
+    ModelElementCriterion* Clone () const override { return new ModelElementCriterion (*this); }
+    const Tavi::ClassInfo& GetClassInfo () const override { return classInfo; }
+    bool IsSupportedSubElemEditMode (const Tavi::Guid& subElemEditMode) const override { return subElemEditMode.IsNull (); }
+
+    GSErrCode Read (Tavi::MemoryIChannel& ic) override;
+    GSErrCode Write (Tavi::MemoryOChannel& oc) const override;
+    GSErrCode ReadXML (Tavi::XMLIChannel& ic, const IXMLIOServices& services) override;
+    GSErrCode WriteXML (Tavi::XMLOChannel& oc, const IXMLIOServices& services) const override;
+
+    template <typename Self, typename IO>
+    static void Fields (Self& self, IO& io) { BaseFields (self, io); }
+    bool IsValidState () const { return IsValidOperator (); }
+
+protected:
+    bool IsOfType (const MirelElem::ElemType& elemType, const IEvaluationSettings& settings) const override;
+};
+
+// A sub-element of a tool's element type (a face of a free shape, ...): the element is of
+// the tool's type (operator 1; 2 negates) and the part's sub-element type meets the GUID
+// condition (operation type 0 is, 1 is not), as the GUID attribute registered for the
+// type judges it.
+class SubElemTypeCriterion : public ConditionedCriterion<GuidAttribute, GuidCondition> {
+public:
+    enum Operator : Int32 { Is = 1, IsNot = 2 };
+
+    static const Tavi::ClassInfo classInfo;
+
+    SubElemTypeCriterion () { attributeGuid = ElemTypeGuid; }
+    SubElemTypeCriterion (const GuidCondition& condition, const Tavi::Guid& attributeGuid, const CritToolType& tool = {})
+        : ConditionedCriterion (condition, attributeGuid), tool (tool) {}
+
+    SubElemTypeCriterion* Clone () const override { return new SubElemTypeCriterion (*this); }
+    const Tavi::ClassInfo& GetClassInfo () const override { return classInfo; }
+
+    Int32 GetOperator () const { return op; }
+    void SetOperator (Int32 newOperator) { op = newOperator; }
+    const CritToolType& GetTool () const { return tool; }
+    void SetTool (const CritToolType& newTool) { tool = newTool; }
+
+    bool IsSupportedSubElemEditMode (const Tavi::Guid& subElemEditMode) const override;
+    bool EvaluateInternal (const GuidAttribute& attribute, const IElemDataGetter& elemData,
+                           const IEvaluationSettings& settings, EvaluationResults* results) const override;
+    void UpdateCriterion (const IUpdateServices& services) override;
+
+    GSErrCode Read (Tavi::MemoryIChannel& ic) override;
+    GSErrCode Write (Tavi::MemoryOChannel& oc) const override;
+    GSErrCode ReadXML (Tavi::XMLIChannel& ic, const IXMLIOServices& services) override;
+    GSErrCode WriteXML (Tavi::XMLOChannel& oc, const IXMLIOServices& services) const override;
+
+private:
+    Int32 op = Is;
+    CritToolType tool;
+};
+
+}  // namespace MirelEF

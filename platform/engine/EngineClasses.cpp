@@ -1,0 +1,39 @@
+#include "engine/EngineClasses.hpp"
+
+#include <mutex>
+
+#include "base/ClassRegistry.hpp"
+#include "engine/AttributedCriterion.hpp"
+#include "engine/ElemTypeCriteria.hpp"
+#include "engine/RefConditions.hpp"
+#include "engine/SimpleConditions.hpp"
+
+namespace MirelEF {
+
+void RegisterEngineClasses ()
+{
+    static std::once_flag once;
+    std::call_once (once, [] {
+        Tavi::ClassRegistry& registry = Tavi::ClassRegistry::GetInstance ();
+        registry.Register<IntCondition> ();
+        registry.Register<RealSimpleCondition> ();
+        registry.Register<RevealAnchorCondition> ();
+        registry.Register<StringSimpleCondition> ();
+        registry.Register<StringSimpleCaseInsensitiveCondition> ();
+        registry.Register<GuidCondition> ();
+        registry.Register<HotlinkedModuleCondition> ();
+        registry.Register<XRefCondition> ();
+        registry.Register<OpeningAnchorCondition> ();
+        registry.Register<CompositeCriterion> ();
+        registry.Register<IntCriterion> ();
+        registry.Register<RealCriterion> ();
+        registry.Register<StringCriterion> ();
+        registry.Register<RefCriterion> ();
+        registry.Register<ElemTypeCriterion> ();
+        registry.Register<DrawingElementCriterion> ();
+        registry.Register<ModelElementCriterion> ();
+        registry.Register<SubElemTypeCriterion> ();
+    });
+}
+
+}  // namespace MirelEF
