@@ -4,6 +4,7 @@
 
 #include "base/ClassRegistry.hpp"
 #include "engine/AttributedCriterion.hpp"
+#include "engine/CriterionExpression.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/RefConditions.hpp"
 #include "engine/SimpleConditions.hpp"
@@ -25,6 +26,7 @@ void RegisterEngineClasses ()
         registry.Register<XRefCondition> ();
         registry.Register<OpeningAnchorCondition> ();
         registry.Register<CompositeCriterion> ();
+        registry.Register<CriterionExpression> ();
         registry.Register<IntCriterion> ();
         registry.Register<RealCriterion> ();
         registry.Register<StringCriterion> ();
