@@ -1,0 +1,110 @@
+#include "toolkit/EventLoop.hpp"
+
+#include <algorithm>
+
+#include "toolkit/Item.hpp"
+#include "toolkit/Panel.hpp"
+#include "toolkit/UserControl.hpp"
+
+namespace DG {
+
+Tavi::UniString AlertRequest::GetMessage () const
+{
+    if (!text.has_value ())
+        return {};
+    Tavi::UniString message = text->message;
+    for (Tavi::USize i = 0; i < 3; ++i)
+        message.ReplaceAll (Tavi::UniString::Printf ("^%d", Int32 (i + 1)), i < parameters.size () ? parameters[i] : Tavi::UniString ());
+    return message;
+}
+
+IModalResponder::~IModalResponder () = default;
+
+void IModalResponder::TrackPopup (PopupControl&) {}
+
+void IModalResponder::InformationShown (const InformationRequest&) {}
+
+EventLoop& EventLoop::Get ()
+{
+    static EventLoop loop;
+    return loop;
+}
+
+void EventLoop::Post (std::function<void ()> callback)
+{
+    if (!callback)
+        return;
+    posted.push_back (std::move (callback));
+}
+
+void EventLoop::Dispatch (const std::function<void ()>& event)
+{
+    ++eventDepth;
+    try {
+        event ();
+    } catch (...) {
+        --eventDepth;
+        throw;
+    }
+    --eventDepth;
+    // The callbacks posted during the event run after it, also inside a nested loop.
+    ProcessPosted ();
+    PaintPendingItems ();
+}
+
+void EventLoop::ProcessPosted ()
+{
+    while (!posted.empty ()) {
+        std::function<void ()> callback = std::move (posted.front ());
+        posted.pop_front ();
+        ++eventDepth;
+        try {
+            callback ();
+        } catch (...) {
+            --eventDepth;
+            throw;
+        }
+        --eventDepth;
+    }
+}
+
+void EventLoop::SendIdle ()
+{
+    ++eventDepth;
+    try {
+        for (Panel* panel : Panel::GetAllPanels ()) {
+            // The list may change while idle handlers run: check the panel is still there.
+            const auto all = Panel::GetAllPanels ();
+            if (std::find (all.begin (), all.end (), panel) == all.end ())
+                continue;
+            if (panel->GetParentPanel () != nullptr || !panel->IsOpen () || !panel->IsIdleEventEnabled ())
+                continue;
+            panel->SendIdle ();
+            for (Panel* child : panel->GetChildPanels ())
+                if (child->IsOpen ())
+                    child->SendIdle ();
+        }
+    } catch (...) {
+        --eventDepth;
+        throw;
+    }
+    --eventDepth;
+    ProcessPosted ();
+    PaintPendingItems ();
+}
+
+IModalResponder* EventLoop::SetModalResponder (IModalResponder* newResponder)
+{
+    IModalResponder* previous = responder;
+    responder = newResponder;
+    return previous;
+}
+
+IModalResponder& EventLoop::RequireModalResponder (const std::string& what) const
+{
+    if (responder == nullptr)
+        throw UnansweredModalException ("Nobody answers the " + what + ": no modal responder is installed.");
+    return *responder;
+}
+
+}  // namespace DG
