@@ -13,6 +13,7 @@
 #include "MemoryChannel.hpp"
 #include "Object.hpp"
 #include "Ref.hpp"
+#include "Resources.hpp"
 #include "Types.hpp"
 #include "UniString.hpp"
 #include "XMLChannel.hpp"
