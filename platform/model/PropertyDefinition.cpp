@@ -70,6 +70,13 @@ Owner<DynamicValue> PropertyDefinition::CreateUndefinedValue () const
     return CreateUndefinedValueOfType (valueType);
 }
 
+void PropertyDefinition::SetValueDescriptor (ConstSharedPtr<ValueDescriptor> descriptor)
+{
+    valueDescriptor = std::move (descriptor);
+    if (defaultValue->IsUndefined ())
+        defaultValue = CreateUndefinedValue ();
+}
+
 const EnumerationValueDescriptor* PropertyDefinition::GetEnumerationValueDescriptor () const
 {
     return dynamic_cast<const EnumerationValueDescriptor*> (valueDescriptor.get ());

@@ -67,7 +67,9 @@ public:
     ConstSharedPtr<ValueDescriptor> GetValueDescriptor () const { return valueDescriptor; }
     // Null unless the descriptor is an enumeration.
     const EnumerationValueDescriptor* GetEnumerationValueDescriptor () const;
-    void SetValueDescriptor (ConstSharedPtr<ValueDescriptor> descriptor) { valueDescriptor = std::move (descriptor); }
+    // An undefined default takes the value kind the descriptor asks for (string lists for
+    // multiple choice).
+    void SetValueDescriptor (ConstSharedPtr<ValueDescriptor> descriptor);
     // An enumeration that allows several keys at once.
     bool HasMultiValue () const;
 

@@ -1,0 +1,7 @@
+#include "model/ValueDescriptor.hpp"
+
+namespace Property {
+
+ValueDescriptor::~ValueDescriptor () = default;
+
+}  // namespace Property
