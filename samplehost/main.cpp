@@ -1,0 +1,8 @@
+#include <iostream>
+
+#include "samplehost/Tour.hpp"
+
+int main ()
+{
+    return SampleHost::PrintTour (std::cout);
+}
