@@ -61,6 +61,19 @@ bool IsTrimmable (utf8proc_int32_t cp)
     return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == '\v' || cp == '\f' || cp == 0xA0;
 }
 
+// snprintf into a buffer of the size the conversion needs, so wide fields and long texts
+// are never cut.
+template <typename T>
+void AppendFormatted (std::string& out, const std::string& spec, T value)
+{
+    const int needed = std::snprintf (nullptr, 0, spec.c_str (), value);
+    if (needed <= 0)
+        return;
+    std::string buffer (USize (needed) + 1, '\0');
+    std::snprintf (buffer.data (), buffer.size (), spec.c_str (), value);
+    out.append (buffer.data (), USize (needed));
+}
+
 int Sign (int v)
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
@@ -75,19 +88,31 @@ USize UniString::GetCodePointCount () const
 
 UniString& UniString::Trim ()
 {
-    const auto cps = Decode (text);
-    USize begin = 0;
-    USize end = cps.size ();
-    while (begin < end && IsTrimmable (cps[begin]))
-        ++begin;
-    while (end > begin && IsTrimmable (cps[end - 1]))
-        --end;
-    if (begin == 0 && end == cps.size ())
-        return *this;
-    std::string out;
-    for (USize i = begin; i < end; ++i)
-        Encode (cps[i], out);
-    text = std::move (out);
+    // Works on byte offsets so that the text between the trimmed ends stays byte for byte,
+    // invalid sequences included.
+    const auto* p = reinterpret_cast<const utf8proc_uint8_t*> (text.data ());
+    const utf8proc_ssize_t size = utf8proc_ssize_t (text.size ());
+    utf8proc_ssize_t pos = 0;
+    utf8proc_ssize_t begin = -1;
+    utf8proc_ssize_t end = 0;
+    while (pos < size) {
+        utf8proc_int32_t cp = 0;
+        utf8proc_ssize_t n = utf8proc_iterate (p + pos, size - pos, &cp);
+        if (n <= 0) {
+            cp = 0xFFFD;
+            n = 1;
+        }
+        if (!IsTrimmable (cp)) {
+            if (begin < 0)
+                begin = pos;
+            end = pos + n;
+        }
+        pos += n;
+    }
+    if (begin < 0)
+        text.clear ();
+    else
+        text = text.substr (USize (begin), USize (end - begin));
     return *this;
 }
 
@@ -269,8 +294,6 @@ UniString UniString::FormatImpl (const UniString& format, const FormatArg* args,
         const std::string spec = f.substr (i, lengthStart - i);   // without the length modifier
         const FormatArg* arg = next < count ? &args[next] : nullptr;
         ++next;
-        char buffer[512];
-        buffer[0] = '\0';
         switch (conv) {
             case 'd':
             case 'i': {
@@ -279,8 +302,7 @@ UniString UniString::FormatImpl (const UniString& format, const FormatArg* args,
                 if (arg->kind == K::Signed) v = arg->i;
                 else if (arg->kind == K::Unsigned) v = static_cast<long long> (arg->u);
                 else { out += '?'; break; }
-                std::snprintf (buffer, sizeof buffer, (spec + "lld").c_str (), v);
-                out += buffer;
+                AppendFormatted (out, spec + "lld", v);
                 break;
             }
             case 'u':
@@ -292,8 +314,7 @@ UniString UniString::FormatImpl (const UniString& format, const FormatArg* args,
                 if (arg->kind == K::Unsigned) v = arg->u;
                 else if (arg->kind == K::Signed) v = static_cast<unsigned long long> (arg->i);
                 else { out += '?'; break; }
-                std::snprintf (buffer, sizeof buffer, (spec + "ll" + conv).c_str (), v);
-                out += buffer;
+                AppendFormatted (out, spec + "ll" + conv, v);
                 break;
             }
             case 'f':
@@ -308,8 +329,7 @@ UniString UniString::FormatImpl (const UniString& format, const FormatArg* args,
                 else if (arg->kind == K::Signed) v = double (arg->i);
                 else if (arg->kind == K::Unsigned) v = double (arg->u);
                 else { out += '?'; break; }
-                std::snprintf (buffer, sizeof buffer, (spec + conv).c_str (), v);
-                out += buffer;
+                AppendFormatted (out, spec + conv, v);
                 break;
             }
             case 'c': {
@@ -326,8 +346,7 @@ UniString UniString::FormatImpl (const UniString& format, const FormatArg* args,
                 if (spec == "%") {
                     out += s;
                 } else {
-                    std::snprintf (buffer, sizeof buffer, (spec + 's').c_str (), s);
-                    out += buffer;
+                    AppendFormatted (out, spec + 's', s);
                 }
                 break;
             }

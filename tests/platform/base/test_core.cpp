@@ -54,6 +54,8 @@ TEST (UniString, TrimsWhiteSpaceAtBothEnds)
     EXPECT_EQ (UniString ("\xC2\xA0\xC3\xA9tage\xC2\xA0").Trimmed (), "\xC3\xA9tage");
     EXPECT_EQ (UniString ("   ").Trimmed (), "");
     EXPECT_EQ (UniString ("a b").Trimmed (), "a b");
+    // Only the ends change: an invalid byte inside is kept as it was.
+    EXPECT_EQ (UniString (" a\xFF" "b ").Trimmed ().ToUtf8 (), "a\xFF" "b");
 }
 
 TEST (UniString, CaseInsensitiveComparisonAndUpperCaseOfNonAscii)
@@ -82,6 +84,12 @@ TEST (UniString, PrintfFormatsNumbersAndUniStrings)
     // A missing or mismatched argument prints "?" instead of reading memory.
     EXPECT_EQ (UniString::Printf ("%d %T"), "? ?");
     EXPECT_EQ (UniString::Printf ("%T", 5), "?");
+    // Wide fields and long texts are never cut.
+    const UniString longName (std::string (2000, 'w'));
+    EXPECT_EQ (UniString::Printf ("%T.", longName).GetLength (), 2001u);
+    EXPECT_EQ (UniString::Printf ("%-10s|", longName.ToCStr ()).GetLength (), 2001u);
+    EXPECT_EQ (UniString::Printf ("%800d", 1).GetLength (), 800u);
+    EXPECT_EQ (UniString::Printf ("%.1f", 1e300).GetLength (), 303u);
 }
 
 TEST (UniString, ReplaceLastAndSplit)
