@@ -195,7 +195,16 @@ void Item::Redraw ()
         InvalidateDrawing ();
         return;
     }
-    redrawPending = false;
+    if (redrawPending) {
+        auto& pending = PendingDrawItems ();
+        pending.erase (std::remove (pending.begin (), pending.end (), this), pending.end ());
+        redrawPending = false;
+    }
+    Paint ();
+}
+
+void Item::Paint ()
+{
     ++redrawCount;
     Draw ();
 }
@@ -247,7 +256,7 @@ void PaintPendingItems ()
         }
         pending.erase (pending.begin () + std::ptrdiff_t (kept));
         item->redrawPending = false;
-        item->Redraw ();
+        item->Paint ();
     }
 }
 

@@ -86,6 +86,9 @@ private:
     friend class ListBox;
     friend void PaintPendingItems ();
 
+    // Draws what is pending.
+    void Paint ();
+
     Panel* panel;
     Int16 id;
     Rect rect;

@@ -52,6 +52,27 @@ struct Scale {
     const char* symbol;
 };
 
+// Sub-units (cm, mm, ...) are exact integer divisions, so that "250 cm" is exactly 2.5 m.
+double ToInternal (double shown, double factor)
+{
+    if (factor < 1.0) {
+        const double inverse = std::round (1.0 / factor);
+        if (std::fabs (inverse * factor - 1.0) < 1e-12)
+            return shown / inverse;
+    }
+    return shown * factor;
+}
+
+double FromInternal (double internal, double factor)
+{
+    if (factor < 1.0) {
+        const double inverse = std::round (1.0 / factor);
+        if (std::fabs (inverse * factor - 1.0) < 1e-12)
+            return internal * inverse;
+    }
+    return internal / factor;
+}
+
 Scale LengthScale (Int32 unit)
 {
     switch (unit) {
@@ -60,7 +81,8 @@ Scale LengthScale (Int32 unit)
         case Millimeter: return { 0.001, "mm" };
         case Kilometer: return { 1000.0, "km" };
         case DecimalFoot: return { MetersPerFoot, "'" };
-        case DecimalInch: case FractionInch: return { MetersPerInch, "\"" };
+        // A plain number typed in feet-and-inches means inches.
+        case DecimalInch: case FractionInch: case FootFractionInch: case FootDecimalInch: return { MetersPerInch, "\"" };
         default: return { 1.0, "m" };
     }
 }
@@ -290,16 +312,16 @@ Tavi::UniString NumberToText (double value, ValueKind kind, const UnitPreference
                 return Tavi::UniString (FormatImperialLength (value, p.length.unit, digits (p.length.decimals)));
             const Scale s = LengthScale (p.length.unit);
             const bool imperial = IsImperialLengthUnit (p.length.unit);
-            const std::string text = number (value / s.factor, p.length.decimals);
+            const std::string text = number (FromInternal (value, s.factor), p.length.decimals);
             return Tavi::UniString (imperial ? text + s.symbol : WithSuffix (text, s.symbol, p.showUnitSuffix));
         }
         case AreaKind: {
             const Scale s = AreaScale (p.area.unit);
-            return Tavi::UniString (WithSuffix (number (value / s.factor, p.area.decimals), s.symbol, p.showUnitSuffix));
+            return Tavi::UniString (WithSuffix (number (FromInternal (value, s.factor), p.area.decimals), s.symbol, p.showUnitSuffix));
         }
         case VolumeKind: {
             const Scale s = VolumeScale (p.volume.unit);
-            return Tavi::UniString (WithSuffix (number (value / s.factor, p.volume.decimals), s.symbol, p.showUnitSuffix));
+            return Tavi::UniString (WithSuffix (number (FromInternal (value, s.factor), p.volume.decimals), s.symbol, p.showUnitSuffix));
         }
         case AngleKind:
             return Tavi::UniString (FormatAngle (value, p.angle, digits (p.angle.decimals), p.showUnitSuffix));
@@ -310,7 +332,7 @@ Tavi::UniString NumberToText (double value, ValueKind kind, const UnitPreference
         }
         case ForceKind: case MomentKind: case LinearForceKind: case LinearMomentKind: case SurfaceForceKind: {
             const StructuralScale s = StructuralScaleFor (kind, p.force.unit);
-            return Tavi::UniString (WithSuffix (number (value / s.factor, p.force.decimals), s.symbol, p.showUnitSuffix));
+            return Tavi::UniString (WithSuffix (number (FromInternal (value, s.factor), p.force.decimals), s.symbol, p.showUnitSuffix));
         }
     }
     return Tavi::UniString (number (value, p.realDisplayDigits));
@@ -427,10 +449,10 @@ Tavi::Optional<double> TextToNumber (const Tavi::UniString& text, ValueKind kind
             return symbol.empty () ? Tavi::Optional<double> (value) : Tavi::Optional<double> ();
         case LengthKind: {
             if (symbol.empty ())
-                return value * LengthScale (p.length.unit).factor;
+                return ToInternal (value, LengthScale (p.length.unit).factor);
             for (Int32 unit : { Meter, Decimeter, Centimeter, Millimeter, Kilometer })
                 if (symbol == LengthScale (unit).symbol)
-                    return value * LengthScale (unit).factor;
+                    return ToInternal (value, LengthScale (unit).factor);
             if (symbol == "ft")
                 return value * MetersPerFoot;
             if (symbol == "in")
@@ -439,18 +461,18 @@ Tavi::Optional<double> TextToNumber (const Tavi::UniString& text, ValueKind kind
         }
         case AreaKind: {
             if (symbol.empty ())
-                return value * AreaScale (p.area.unit).factor;
+                return ToInternal (value, AreaScale (p.area.unit).factor);
             for (Int32 unit : { SquareMeter, SquareCentimeter, SquareMillimeter, SquareFoot, SquareInch })
                 if (symbol == AreaScale (unit).symbol)
-                    return value * AreaScale (unit).factor;
+                    return ToInternal (value, AreaScale (unit).factor);
             return {};
         }
         case VolumeKind: {
             if (symbol.empty ())
-                return value * VolumeScale (p.volume.unit).factor;
+                return ToInternal (value, VolumeScale (p.volume.unit).factor);
             for (Int32 unit : { CubicMeter, Liter, CubicCentimeter, CubicMillimeter, CubicFoot, CubicYard, Gallon })
                 if (symbol == VolumeScale (unit).symbol)
-                    return value * VolumeScale (unit).factor;
+                    return ToInternal (value, VolumeScale (unit).factor);
             return {};
         }
         case AngleKind: {
@@ -474,7 +496,7 @@ Tavi::Optional<double> TextToNumber (const Tavi::UniString& text, ValueKind kind
         case ForceKind: case MomentKind: case LinearForceKind: case LinearMomentKind: case SurfaceForceKind: {
             const StructuralScale s = StructuralScaleFor (kind, p.force.unit);
             if (symbol.empty () || symbol == s.symbol)
-                return value * s.factor;
+                return ToInternal (value, s.factor);
             return {};
         }
     }

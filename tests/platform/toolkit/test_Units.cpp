@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "toolkit/Font.hpp"
+#include "toolkit/Units.hpp"
+
+using namespace DG;
+
+TEST (Units, NumbersAreFormattedPerValueKindAndUnitPreference)
+{
+    UnitPreferences metric;
+    UnitPreferences imperial;
+    imperial.length = { FootFractionInch, 4 };
+    imperial.area = { SquareFoot, 1 };
+    imperial.force = { KiloPound, 1 };
+    UnitPreferences bare;
+    bare.showUnitSuffix = false;
+    bare.length = { Millimeter, 0 };
+    bare.angle = { DegreeMinuteSecond, 2 };
+    bare.fontSize = { FontSizeMillimeter, 2 };
+
+    const struct {
+        double value;
+        ValueKind kind;
+        const UnitPreferences& prefs;
+        Int32 precision;
+        const char* expected;
+    } cases[] = {
+        { 2.5, LengthKind, metric, -1, "2.500 m" },
+        { -0.0001, LengthKind, metric, -1, "0.000 m" },
+        { 1.25, LengthKind, metric, 6, "1.250 m" },
+        { 1.2345678, LengthKind, metric, 6, "1.234568 m" },
+        { 2.5, LengthKind, bare, -1, "2500" },
+        { 1.0, LengthKind, imperial, -1, "3'-3 3/8\"" },
+        { 0.3048, LengthKind, imperial, -1, "1'-0\"" },
+        { 12.5, AreaKind, metric, -1, "12.50 m²" },
+        { 1.0, AreaKind, imperial, -1, "10.8 sq ft" },
+        { 0.75, VolumeKind, metric, -1, "0.75 m³" },
+        { 180.0, AngleKind, metric, -1, "180.00°" },
+        { 30.5125, AngleKind, bare, -1, "30°30'45\"" },
+        { 3.0, FontSizeKind, metric, -1, "8.5" },
+        { 3.0, FontSizeKind, bare, -1, "3.00" },
+        { 12.3456, RealKind, metric, -1, "12.35" },
+        { 41.6, IntegerKind, metric, -1, "42" },
+        { 2500.0, ForceKind, metric, -1, "2.50 kN" },
+        { 2500.0, MomentKind, metric, -1, "2.50 kN·m" },
+        { 2500.0, LinearForceKind, metric, -1, "2.50 kN/m" },
+        { 2500.0, LinearMomentKind, metric, -1, "2.50 kN·m/m" },
+        { 2500.0, SurfaceForceKind, metric, -1, "2.50 kN/m²" },
+        { 4448.2216152605, ForceKind, imperial, -1, "1.0 kip" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (NumberToText (c.value, c.kind, c.prefs, c.precision), c.expected) << c.value << " kind " << c.kind;
+}
+
+TEST (Units, TypedTextIsReadBackInInternalUnits)
+{
+    UnitPreferences metric;
+    UnitPreferences imperial;
+    imperial.length = { FootFractionInch, 4 };
+    const struct {
+        const char* text;
+        ValueKind kind;
+        const UnitPreferences& prefs;
+        double expected;
+    } cases[] = {
+        { "2.5", LengthKind, metric, 2.5 },
+        { "250 cm", LengthKind, metric, 2.5 },
+        { "2,5", LengthKind, metric, 2.5 },
+        { "3'-3 3/8\"", LengthKind, metric, 3 * 0.3048 + 3.375 * 0.0254 },
+        { "6\"", LengthKind, metric, 0.1524 },
+        { "1", LengthKind, imperial, 0.0254 },
+        { "200 gon", AngleKind, metric, 180.0 },
+        { "12 pt", FontSizeKind, metric, 12.0 / 2.8346456692913 },
+        { "2.5 kN", ForceKind, metric, 2500.0 },
+        { "7", IntegerKind, metric, 7.0 },
+    };
+    for (const auto& c : cases) {
+        const auto value = TextToNumber (c.text, c.kind, c.prefs);
+        ASSERT_TRUE (value.has_value ()) << c.text;
+        EXPECT_NEAR (*value, c.expected, 1e-9) << c.text;
+    }
+    for (const char* bad : { "", "abc", "2.5 kg", "3'-x\"", "1/0\"" })
+        EXPECT_FALSE (TextToNumber (bad, LengthKind, metric).has_value ()) << bad;
+    // What is shown reads back as the same value.
+    for (double v : { 0.0, 1.234, -12.5, 1000.0 })
+        EXPECT_NEAR (*TextToNumber (NumberToText (v, LengthKind, metric), LengthKind, metric), v, 5e-4) << v;
+}
+
+TEST (Units, TextMeasurementIsDeterministicPerFont)
+{
+    EXPECT_EQ (MeasureTextWidth ("Wall", Font::Small), 24);
+    EXPECT_EQ (MeasureTextWidth ("Wall", Font::Large | Font::Bold), 32);
+    EXPECT_EQ (MeasureTextWidth ("Straße", Font::ExtraSmall), 30) << "code points, not bytes";
+    EXPECT_EQ (MeasureTextWidth ("", Font::Small), 0);
+}
