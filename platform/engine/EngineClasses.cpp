@@ -6,6 +6,7 @@
 #include "engine/AttributedCriterion.hpp"
 #include "engine/CriterionExpression.hpp"
 #include "engine/ElemTypeCriteria.hpp"
+#include "engine/PropertyCondition.hpp"
 #include "engine/RefConditions.hpp"
 #include "engine/SimpleConditions.hpp"
 
@@ -35,6 +36,8 @@ void RegisterEngineClasses ()
         registry.Register<DrawingElementCriterion> ();
         registry.Register<ModelElementCriterion> ();
         registry.Register<SubElemTypeCriterion> ();
+        registry.Register<PropertyCondition> ();
+        registry.Register<PropertyCriterion> ();
     });
 }
 

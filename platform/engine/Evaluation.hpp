@@ -10,6 +10,15 @@
 namespace MirelElem {
 class IToolRegistry;
 }
+namespace ADB {
+class AttributeSet;
+}
+namespace EDB {
+class FloorStructure;
+}
+namespace Property {
+class PropertyDefinitionSet;
+}
 
 namespace MirelEF {
 
@@ -43,14 +52,53 @@ private:
     Tavi::Int32 subGroupId = EDB::NoSubGroupId;
 };
 
+// What property values are computed with: the project's own definitions (besides the
+// built-in ones), its attribute set and its stories. Any of them may be missing.
+struct PropertyEvaluationEnvironment {
+    const Property::PropertyDefinitionSet* definitions = nullptr;
+    const ADB::AttributeSet* attributes = nullptr;
+    const EDB::FloorStructure* floors = nullptr;
+};
+
+// Settings of one evaluation run. Criteria may cache what they look up for a run (property
+// definitions, for instance) by the run's id, so a settings object stands for one state of
+// the project: make a new one after the project changed.
 class IEvaluationSettings {
 public:
+    IEvaluationSettings ();
+    IEvaluationSettings (const IEvaluationSettings&);
+    IEvaluationSettings& operator= (const IEvaluationSettings&);
     virtual ~IEvaluationSettings ();
 
     virtual CriteriaEnvironmentType GetEnvironmentType () const = 0;
     // Null when the evaluation runs without one (element classes then come from the
     // built-in classes).
     virtual const MirelElem::IToolRegistry* GetToolRegistry () const = 0;
+    virtual PropertyEvaluationEnvironment GetPropertyEvaluationEnvironment () const = 0;
+
+    // Unique for every settings object made in the process.
+    Tavi::UInt64 GetRunId () const { return runId; }
+
+private:
+    Tavi::UInt64 runId;
+};
+
+// Settings from plain values.
+class EvaluationSettings : public IEvaluationSettings {
+public:
+    explicit EvaluationSettings (CriteriaEnvironmentType type = CriteriaEnvironmentType0,
+                                 const MirelElem::IToolRegistry* toolRegistry = nullptr,
+                                 const PropertyEvaluationEnvironment& properties = {})
+        : type (type), toolRegistry (toolRegistry), properties (properties) {}
+
+    CriteriaEnvironmentType GetEnvironmentType () const override { return type; }
+    const MirelElem::IToolRegistry* GetToolRegistry () const override { return toolRegistry; }
+    PropertyEvaluationEnvironment GetPropertyEvaluationEnvironment () const override { return properties; }
+
+private:
+    CriteriaEnvironmentType type;
+    const MirelElem::IToolRegistry* toolRegistry;
+    PropertyEvaluationEnvironment properties;
 };
 
 }  // namespace MirelEF

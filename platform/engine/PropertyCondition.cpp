@@ -1,0 +1,554 @@
+#include "engine/PropertyCondition.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/DynamicValueIO.hpp"
+#include "engine/PropertyConditionUtils.hpp"
+
+namespace MirelEF {
+
+using Property::PropertyDefinition;
+using Tavi::ClassInfo;
+using Tavi::ClassVersion;
+using Tavi::DynamicValue;
+using Tavi::NoError;
+using Tavi::Owner;
+using Tavi::UniString;
+using Kind = DynamicValue::Kind;
+
+const ClassInfo PropertyCondition::classInfo ("PropertyCondition", "{654E48FF-24F0-431C-A7EA-3494ABF1E251}", ClassVersion (1, 0));
+const ClassInfo PropertyCriterion::classInfo ("PropertyCriterion", "{4A3D84D0-7631-4AB9-852E-B999971570C4}", ClassVersion (1, 0));
+
+// --- Comparing values
+
+namespace {
+
+constexpr double RealEpsilon = 1e-5;
+
+bool ToNumber (const DynamicValue& v, double& number)
+{
+    switch (v.GetKind ()) {
+        case Kind::Integer:        number = double (static_cast<const Tavi::IntValue&> (v).GetValue ()); return true;
+        case Kind::Real:           number = static_cast<const Tavi::NumValue&> (v).GetValue (); return true;
+        case Kind::AttributeIndex: number = static_cast<const Tavi::AttributeIndexValue&> (v).GetValue ().ToInt32 (); return true;
+        case Kind::Bool:           number = static_cast<const Tavi::BoolValue&> (v).GetValue () ? 1.0 : 0.0; return true;
+        default:                   return false;
+    }
+}
+
+// -1, 0, 1 for the ordering operators; equality of reals within the tolerance.
+bool CompareOrdered (CriteriaOperatorEnum op, int order)
+{
+    switch (op) {
+        case Equal:          return order == 0;
+        case NotEqual:       return order != 0;
+        case Less:           return order < 0;
+        case Greater:        return order > 0;
+        case LessOrEqual:    return order <= 0;
+        case GreaterOrEqual: return order >= 0;
+        default:             return false;
+    }
+}
+
+bool MeetsNumber (CriteriaOperatorEnum op, double elem, double value)
+{
+    if (std::isnan (elem) || std::isnan (value))
+        return op == NotEqual;
+    const int order = std::fabs (elem - value) <= RealEpsilon ? 0 : (elem < value ? -1 : 1);
+    return CompareOrdered (op, order);
+}
+
+bool MeetsText (CriteriaOperatorEnum op, const std::string& text, const std::string& value)
+{
+    switch (op) {
+        case Contains:       return text.find (value) != std::string::npos;
+        case DoesNotContain: return text.find (value) == std::string::npos;
+        case BeginsWith:     return text.size () >= value.size () && text.compare (0, value.size (), value) == 0;
+        case EndsWith:       return text.size () >= value.size () && text.compare (text.size () - value.size (), value.size (), value) == 0;
+        default: {
+            const int c = text.compare (value);
+            return CompareOrdered (op, c == 0 ? 0 : (c < 0 ? -1 : 1));
+        }
+    }
+}
+
+bool ListContains (const std::vector<UniString>& items, const UniString& item)
+{
+    return std::find (items.begin (), items.end (), item) != items.end ();
+}
+
+bool MeetsList (CriteriaOperatorEnum op, const std::vector<UniString>& items, const DynamicValue& value)
+{
+    // The condition's value is one item or a list of them.
+    std::vector<UniString> wanted;
+    if (value.GetKind () == Kind::String)
+        wanted.push_back (static_cast<const Tavi::StringValue&> (value).GetValue ());
+    else if (value.GetKind () == Kind::StringList)
+        wanted = static_cast<const Tavi::StringListValue&> (value).GetValue ();
+    else
+        return op == NotEqual || op == DoesNotContain;
+    const bool containsAll =
+        std::all_of (wanted.begin (), wanted.end (), [&] (const UniString& w) { return ListContains (items, w); });
+    const bool sameItems = containsAll && std::all_of (items.begin (), items.end (), [&] (const UniString& i) {
+                               return std::find (wanted.begin (), wanted.end (), i) != wanted.end ();
+                           });
+    switch (op) {
+        case Contains:       return containsAll;
+        case DoesNotContain: return !containsAll;
+        case Equal:          return sameItems;
+        case NotEqual:       return !sameItems;
+        default:             return false;
+    }
+}
+
+bool HasAnyValue (const DynamicValue* v)
+{
+    if (v == nullptr || v->IsUndefined ())
+        return false;
+    if (v->GetKind () == Kind::String)
+        return !static_cast<const Tavi::StringValue&> (*v).GetValue ().IsEmpty ();
+    if (v->GetKind () == Kind::StringList)
+        return !static_cast<const Tavi::StringListValue&> (*v).GetValue ().empty ();
+    return true;
+}
+
+// The register code of the attribute type whose indices a measure holds; 0 for none.
+UInt32 AttributeTypeOfMeasure (Property::MeasureType measure)
+{
+    using MirelElem::FourCharCode;
+    switch (measure) {
+        case Property::MeasureFill:
+        case Property::MeasureCutFill:          return FourCharCode ("FILL");
+        case Property::MeasureSurface:          return FourCharCode ("MAT2");
+        case Property::MeasureBuildingMaterial: return FourCharCode ("BMAT");
+        case Property::MeasureComposite:        return FourCharCode ("COMP");
+        case Property::MeasureProfile:          return FourCharCode ("PROF");
+        case Property::MeasureLayer:            return FourCharCode ("LAYR");
+        case Property::MeasureLayerCombination: return FourCharCode ("LCMB");
+        case Property::MeasurePen:              return FourCharCode ("PEN ");
+        case Property::MeasurePenSetIndex:      return FourCharCode ("PTBL");
+        case Property::MeasureRoomCategory:     return FourCharCode ("RMC2");
+        case Property::MeasureLineType:         return FourCharCode ("LTYP");
+        case Property::MeasureMEPSystem:        return FourCharCode ("MEPS");
+        default:                                return 0;
+    }
+}
+
+}  // namespace
+
+// --- PropertyCondition
+
+PropertyCondition::PropertyCondition () : value (Tavi::NewOwner<Tavi::StringValue> ())
+{
+}
+
+PropertyCondition::PropertyCondition (const PropertyDefinition& definition, CriteriaOperatorEnum op, const DynamicValue& value)
+    : propertyGuid (definition.GetGuid ()), op (op), value (value.Clone ())
+{
+    SetPropertyTypes (definition);
+}
+
+PropertyCondition::PropertyCondition (const PropertyCondition& other)
+    : ICondition (other),
+      propertyGuid (other.propertyGuid),
+      op (other.op),
+      value (other.value->Clone ()),
+      collectionType (other.collectionType),
+      valueType (other.valueType),
+      measureType (other.measureType),
+      multiValue (other.multiValue)
+{
+}
+
+PropertyCondition& PropertyCondition::operator= (const PropertyCondition& other)
+{
+    if (this != &other) {
+        propertyGuid = other.propertyGuid;
+        op = other.op;
+        value = other.value->Clone ();
+        collectionType = other.collectionType;
+        valueType = other.valueType;
+        measureType = other.measureType;
+        multiValue = other.multiValue;
+    }
+    return *this;
+}
+
+PropertyCondition::~PropertyCondition () = default;
+
+Tavi::Ref<PropertyCondition> PropertyCondition::CopyToRef () const
+{
+    return Tavi::Ref<PropertyCondition> (Owner<PropertyCondition> (Clone ()));
+}
+
+void PropertyCondition::SetPropertyTypes (const PropertyDefinition& definition)
+{
+    collectionType = definition.GetCollectionType ();
+    valueType = definition.GetValueType ();
+    measureType = definition.GetMeasureType ();
+    multiValue = definition.HasMultiValue ();
+}
+
+bool PropertyCondition::IsPropertyAvailable (const Property::PropertyQuery& query) const
+{
+    return query.GetDefinition (propertyGuid) != nullptr;
+}
+
+bool PropertyCondition::IsWellDefined (const Property::PropertyQuery& query) const
+{
+    const auto definition = query.GetDefinition (propertyGuid);
+    if (definition == nullptr)
+        return false;
+    if (!PropertyConditionUtils::IsCriteriaOperatorNeedsValueForEvaluation (op) || value->IsUndefined ())
+        return true;
+    return definition->CanTakeValue (*value);
+}
+
+bool PropertyCondition::CanTakeValue (const DynamicValue& newValue, const Property::PropertyQuery& query) const
+{
+    const auto definition = query.GetDefinition (propertyGuid);
+    return definition != nullptr && definition->CanTakeValue (newValue);
+}
+
+bool PropertyCondition::TakeValue (const DynamicValue& newValue, const Property::PropertyQuery& query)
+{
+    if (!CanTakeValue (newValue, query))
+        return false;
+    value = newValue.Clone ();
+    return true;
+}
+
+bool PropertyCondition::Meets (const DynamicValue* elemValue) const
+{
+    if (op == HasValue)
+        return HasAnyValue (elemValue);
+    if (op == HasNoValue)
+        return !HasAnyValue (elemValue);
+    if (elemValue == nullptr || elemValue->IsUndefined () || value->IsUndefined ())
+        return op == NotEqual || op == DoesNotContain;
+
+    switch (elemValue->GetKind ()) {
+        case Kind::String: {
+            if (value->GetKind () != Kind::String)
+                return op == NotEqual || op == DoesNotContain;
+            return MeetsText (op, static_cast<const Tavi::StringValue&> (*elemValue).GetValue ().ToUtf8 (),
+                              static_cast<const Tavi::StringValue&> (*value).GetValue ().ToUtf8 ());
+        }
+        case Kind::StringList:
+            return MeetsList (op, static_cast<const Tavi::StringListValue&> (*elemValue).GetValue (), *value);
+        case Kind::Guid: {
+            if (value->GetKind () != Kind::Guid || (op != Equal && op != NotEqual))
+                return op == NotEqual;
+            const bool equal = static_cast<const Tavi::GuidValue&> (*elemValue).GetValue () ==
+                               static_cast<const Tavi::GuidValue&> (*value).GetValue ();
+            return op == Equal ? equal : !equal;
+        }
+        default: {
+            double elemNumber = 0.0;
+            double number = 0.0;
+            if (!ToNumber (*elemValue, elemNumber) || !ToNumber (*value, number))
+                return op == NotEqual;
+            return MeetsNumber (op, elemNumber, number);
+        }
+    }
+}
+
+bool PropertyCondition::IsNegatedOperationType () const
+{
+    return op == NotEqual || op == DoesNotContain || op == HasNoValue;
+}
+
+namespace {
+
+bool IsValidOperator (Int32 op)
+{
+    return op >= Equal && op <= CriteriaOperator21;
+}
+
+// Fields of a property condition besides the value, read into plain locals.
+struct PropertyConditionFields {
+    Tavi::Guid guid;
+    Int32 op = 0;
+    Int32 collectionType = 0;
+    Int32 valueType = 0;
+    Int32 measureType = 0;
+    bool multiValue = false;
+
+    template <typename IO>
+    void Visit (IO& io)
+    {
+        io ("PropertyGuid", guid);
+        io ("Operator", op);
+        io ("CollectionType", collectionType);
+        io ("ValueType", valueType);
+        io ("MeasureType", measureType);
+        io ("MultiValue", multiValue);
+    }
+};
+
+}  // namespace
+
+GSErrCode PropertyCondition::Write (Tavi::MemoryOChannel& oc) const
+{
+    Tavi::OFrame frame (oc, classInfo);
+    PropertyConditionFields fields { propertyGuid, op, collectionType, valueType, measureType, multiValue };
+    Serial::BinaryWriter writer { oc };
+    fields.Visit (writer);
+    GSErrCode err = writer.status;
+    if (err == NoError)
+        err = WriteDynamicValue (oc, *value);
+    const GSErrCode end = frame.End ();
+    return err != NoError ? err : end;
+}
+
+GSErrCode PropertyCondition::Read (Tavi::MemoryIChannel& ic)
+{
+    Tavi::IFrame frame (ic, classInfo);
+    if (frame.GetStatus () != NoError)
+        return frame.GetStatus ();
+    PropertyConditionFields fields;
+    Serial::BinaryReader reader { ic };
+    fields.Visit (reader);
+    GSErrCode err = reader.status;
+    Owner<DynamicValue> newValue;
+    if (err == NoError)
+        err = ReadDynamicValue (ic, newValue);
+    const GSErrCode end = frame.End ();
+    if (err == NoError)
+        err = end;
+    if (err == NoError && !IsValidOperator (fields.op))
+        err = Tavi::ErrBadFormat;
+    if (err != NoError)
+        return err;
+    propertyGuid = fields.guid;
+    op = CriteriaOperatorEnum (fields.op);
+    collectionType = Property::CollectionType (fields.collectionType);
+    valueType = Property::ValueType (fields.valueType);
+    measureType = Property::MeasureType (fields.measureType);
+    multiValue = fields.multiValue;
+    value = std::move (newValue);
+    return NoError;
+}
+
+GSErrCode PropertyCondition::WriteXML (Tavi::XMLOChannel& oc) const
+{
+    Tavi::XMLTag tag (oc, classInfo.GetName ());
+    GSErrCode err = tag.GetStatus ();
+    if (err == NoError)
+        err = oc.WriteVersion (classInfo);
+    PropertyConditionFields fields { propertyGuid, op, collectionType, valueType, measureType, multiValue };
+    Serial::XMLWriter writer { oc };
+    if (err == NoError) {
+        fields.Visit (writer);
+        err = writer.status;
+    }
+    if (err == NoError)
+        err = WriteDynamicValueXML (oc, *value);
+    const GSErrCode end = tag.End ();
+    return err != NoError ? err : end;
+}
+
+GSErrCode PropertyCondition::ReadXML (Tavi::XMLIChannel& ic)
+{
+    Tavi::XMLITag tag (ic, classInfo.GetName ());
+    GSErrCode err = tag.GetStatus ();
+    ClassVersion version;
+    if (err == NoError)
+        err = ic.ReadVersion (version);
+    if (err == NoError && version.major != classInfo.GetMainVersion ())
+        err = Tavi::ErrVersion;
+    PropertyConditionFields fields;
+    Serial::XMLReader reader { ic };
+    if (err == NoError) {
+        fields.Visit (reader);
+        err = reader.status;
+    }
+    Owner<DynamicValue> newValue;
+    if (err == NoError)
+        err = ReadDynamicValueXML (ic, newValue);
+    if (err == NoError && !IsValidOperator (fields.op))
+        err = Tavi::ErrBadFormat;
+    const GSErrCode end = tag.End ();
+    if (err == NoError)
+        err = end;
+    if (err != NoError)
+        return err;
+    propertyGuid = fields.guid;
+    op = CriteriaOperatorEnum (fields.op);
+    collectionType = Property::CollectionType (fields.collectionType);
+    valueType = Property::ValueType (fields.valueType);
+    measureType = Property::MeasureType (fields.measureType);
+    multiValue = fields.multiValue;
+    value = std::move (newValue);
+    return NoError;
+}
+
+// --- PropertyCriterion
+
+PropertyCriterion::PropertyCriterion () = default;
+
+PropertyCriterion::PropertyCriterion (const PropertyCondition& condition) : condition (CloneOwner (condition))
+{
+}
+
+PropertyCriterion::PropertyCriterion (const PropertyCriterion& other)
+    : ICriterion (other), condition (other.condition != nullptr ? CloneOwner (*other.condition) : nullptr)
+{
+}
+
+PropertyCriterion& PropertyCriterion::operator= (const PropertyCriterion& other)
+{
+    if (this != &other) {
+        condition = other.condition != nullptr ? CloneOwner (*other.condition) : nullptr;
+        cachedRunId = 0;
+        cachedDefinition = nullptr;
+    }
+    return *this;
+}
+
+PropertyCriterion::~PropertyCriterion () = default;
+
+void PropertyCriterion::SetCondition (const PropertyCondition& newCondition)
+{
+    condition = CloneOwner (newCondition);
+    cachedRunId = 0;
+    cachedDefinition = nullptr;
+}
+
+const PropertyDefinition* PropertyCriterion::FindDefinition (const IEvaluationSettings& settings) const
+{
+    if (cachedRunId != settings.GetRunId ()) {
+        const Property::PropertyQuery query (settings.GetPropertyEvaluationEnvironment ().definitions);
+        cachedDefinition = query.GetDefinition (condition->GetPropertyGuid ());
+        cachedRunId = settings.GetRunId ();
+    }
+    return cachedDefinition.get ();
+}
+
+bool PropertyCriterion::Evaluate (const IElemDataGetter& elemData, const IEvaluationSettings& settings,
+                                  EvaluationResults*) const
+{
+    const EDB::GeneralElem* elem = elemData.GetElem ();
+    if (elem == nullptr || condition == nullptr)
+        return false;
+    // A property the project no longer has never matches.
+    const PropertyDefinition* definition = FindDefinition (settings);
+    if (definition == nullptr)
+        return false;
+    const ElemDataPropertyOwner owner (elem, settings.GetPropertyEvaluationEnvironment ());
+    if (definition->GetCollectionType () != Property::ListCollectionType) {
+        const Owner<DynamicValue> elemValue = definition->GetValue (owner);
+        return condition->Meets (elemValue.get ());
+    }
+    // A list: texts are tested as one list; other items one by one, where a positive test
+    // needs one item to meet it and a negated test every item.
+    Tavi::Array<Owner<DynamicValue>> items = definition->GetListValue (owner);
+    std::vector<UniString> texts;
+    bool allTexts = true;
+    for (const Owner<DynamicValue>& item : items) {
+        if (item == nullptr || item->GetKind () != Kind::String || item->IsUndefined ()) {
+            allTexts = false;
+            break;
+        }
+        texts.push_back (static_cast<const Tavi::StringValue&> (*item).GetValue ());
+    }
+    if (allTexts) {
+        const Tavi::StringListValue list (std::move (texts));
+        return condition->Meets (&list);
+    }
+    if (condition->IsNegatedOperationType ())
+        return std::all_of (items.begin (), items.end (), [&] (const Owner<DynamicValue>& i) { return condition->Meets (i.get ()); });
+    return std::any_of (items.begin (), items.end (), [&] (const Owner<DynamicValue>& i) { return condition->Meets (i.get ()); });
+}
+
+void PropertyCriterion::Reindex (const IAttributeNewIndexTable& table, const Property::PropertyQuery& propertyQuery)
+{
+    if (condition == nullptr || condition->GetValue ().GetKind () != Kind::AttributeIndex || condition->GetValue ().IsUndefined ())
+        return;
+    const auto definition = propertyQuery.GetDefinition (condition->GetPropertyGuid ());
+    const UInt32 type = AttributeTypeOfMeasure (definition != nullptr ? definition->GetMeasureType () : condition->GetMeasureType ());
+    Int32 newIndex = 0;
+    const Int32 oldIndex = static_cast<const Tavi::AttributeIndexValue&> (condition->GetValue ()).GetValue ().ToInt32 ();
+    if (type != 0 && table.GetNewIndex (type, oldIndex, newIndex))
+        condition->SetValue (Tavi::AttributeIndexValue (Tavi::AttributeIndex (newIndex)));
+}
+
+void PropertyCriterion::CollectUsedAttrs (Tavi::HashSet<Tavi::Guid>& attributeGuids) const
+{
+    if (condition != nullptr)
+        attributeGuids.Add (condition->GetPropertyGuid ());
+}
+
+GSErrCode PropertyCriterion::Write (Tavi::MemoryOChannel& oc) const
+{
+    if (condition == nullptr)
+        return Tavi::Error;
+    Tavi::OFrame frame (oc, classInfo);
+    const GSErrCode err = condition->Write (oc);
+    const GSErrCode end = frame.End ();
+    return err != NoError ? err : end;
+}
+
+GSErrCode PropertyCriterion::Read (Tavi::MemoryIChannel& ic)
+{
+    Tavi::IFrame frame (ic, classInfo);
+    if (frame.GetStatus () != NoError)
+        return frame.GetStatus ();
+    Owner<PropertyCondition> newCondition = Tavi::NewOwner<PropertyCondition> ();
+    GSErrCode err = newCondition->Read (ic);
+    const GSErrCode end = frame.End ();
+    if (err == NoError)
+        err = end;
+    if (err == NoError) {
+        condition = std::move (newCondition);
+        cachedRunId = 0;
+        cachedDefinition = nullptr;
+    }
+    return err;
+}
+
+GSErrCode PropertyCriterion::WriteXML (Tavi::XMLOChannel& oc, const IXMLIOServices&) const
+{
+    if (condition == nullptr)
+        return Tavi::Error;
+    Tavi::XMLTag tag (oc, classInfo.GetName ());
+    GSErrCode err = tag.GetStatus ();
+    if (err == NoError)
+        err = oc.WriteVersion (classInfo);
+    if (err == NoError)
+        err = condition->WriteXML (oc);
+    const GSErrCode end = tag.End ();
+    return err != NoError ? err : end;
+}
+
+GSErrCode PropertyCriterion::ReadXML (Tavi::XMLIChannel& ic, const IXMLIOServices&)
+{
+    Tavi::XMLITag tag (ic, classInfo.GetName ());
+    GSErrCode err = tag.GetStatus ();
+    ClassVersion version;
+    if (err == NoError)
+        err = ic.ReadVersion (version);
+    if (err == NoError && version.major != classInfo.GetMainVersion ())
+        err = Tavi::ErrVersion;
+    Owner<PropertyCondition> newCondition = Tavi::NewOwner<PropertyCondition> ();
+    if (err == NoError)
+        err = newCondition->ReadXML (ic);
+    const GSErrCode end = tag.End ();
+    if (err == NoError)
+        err = end;
+    if (err == NoError) {
+        condition = std::move (newCondition);
+        cachedRunId = 0;
+        cachedDefinition = nullptr;
+    }
+    return err;
+}
+
+Owner<Property::IPropertyOwner> CreateOwnerFromElemDataGetter (const IElemDataGetter& elemData,
+                                                              const PropertyEvaluationEnvironment& environment)
+{
+    return Tavi::NewOwner<ElemDataPropertyOwner> (elemData, environment);
+}
+
+}  // namespace MirelEF

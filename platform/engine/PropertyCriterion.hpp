@@ -1,0 +1,3 @@
+#pragma once
+// The property criterion lives with its condition.
+#include "engine/PropertyCondition.hpp"
