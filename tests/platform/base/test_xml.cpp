@@ -21,6 +21,7 @@ void WriteSample (XMLOChannel& oc)
     oc.WriteVersion (ClassVersion (3, 1));
     oc.Write ("Text", UniString ("  Straße <&> \"quoted\" 'x'\r\n\tend  "));
     oc.Write ("Blank", UniString ("   "));
+    oc.Write ("Control", UniString ("bell\x07 tab\t"));
     oc.Write ("Empty", UniString ());
     oc.Write ("Narrow", "plain");
     oc.Write ("I32", Int32 (-2147483647 - 1));
@@ -64,6 +65,9 @@ TEST (XMLChannel, RoundTripsEveryValueKindExactly)
     EXPECT_EQ (ic.ReadVersion (version), NoError);
     EXPECT_EQ (ic.Read ("Text", text), NoError);
     EXPECT_EQ (ic.Read ("Blank", blank), NoError);
+    UniString control;
+    EXPECT_EQ (ic.Read ("Control", control), NoError);
+    EXPECT_EQ (control, "bell\x07 tab\t");
     EXPECT_EQ (ic.Read ("Empty", empty), NoError);
     EXPECT_EQ (ic.Read ("Narrow", narrow), NoError);
     EXPECT_EQ (ic.Read ("I32", i32), NoError);
