@@ -79,6 +79,7 @@ class LibrarySet {
 public:
     bool AddPart (const LibraryPart& part);   // false for a duplicate id
     const LibraryPart* FindPart (const Tavi::Guid& id) const { return parts.Find (id); }
+    LibraryPart*       FindPartForModification (const Tavi::Guid& id) { return parts.Find (id); }
     const LibraryPart* FindPartByName (const Tavi::UniString& name) const;
     Tavi::USize        GetPartCount () const { return parts.GetSize (); }
 

@@ -2,7 +2,11 @@
 
 namespace PRJ {
 
-ProjectData::ProjectData () = default;
+ProjectData::ProjectData ()
+    : privateContainer (Tavi::NewRef<FindAndSelect::NamedExpressionContainer> (1, "PrivateNamedExpressions")),
+      sharedContainer (Tavi::NewRef<FindAndSelect::NamedExpressionContainer> (0, "SharedNamedExpressions"))
+{
+}
 ProjectData::~ProjectData () = default;
 
 Project::Project () : projectData (Tavi::NewOwner<ProjectData> ()) {}

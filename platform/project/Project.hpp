@@ -3,10 +3,12 @@
 // and IFC data of elements, and the project data. Changes that the user would undo go
 // through RequestModification first, as with the host's project.
 //
-// Index: identity; floors; element sets and elements; hotlinks; element origin and IFC
+// Index: identity; floors; attribute set; property definitions; element sets and elements; hotlinks; element origin and IFC
 // data; project data; modification.
 #include "base/Location.hpp"
+#include "model/AttributeSet.hpp"
 #include "model/FloorStructure.hpp"
+#include "model/PropertyQuery.hpp"
 #include "project/ElemIFCData.hpp"
 #include "project/ElemSet.hpp"
 #include "project/ProjectData.hpp"
@@ -29,6 +31,16 @@ public:
     // Floors.
     EDB::FloorStructure&       GetFloorStructure () { return floors; }
     const EDB::FloorStructure& GetFloorStructure () const { return floors; }
+
+    // The current attribute set: pens, layers, fills, materials, composites, ...
+    ADB::AttributeSet&       GetAttributeSet () { return attributeSet; }
+    const ADB::AttributeSet& GetAttributeSet () const { return attributeSet; }
+
+    // The project's own property definitions (custom and dynamic built-in) and groups;
+    // queries combine them with the built-in definitions.
+    Property::PropertyDefinitionSet&       GetPropertyDefinitions () { return propertyDefinitions; }
+    const Property::PropertyDefinitionSet& GetPropertyDefinitions () const { return propertyDefinitions; }
+    Property::PropertyQuery                GetPropertyQuery () const { return Property::PropertyQuery (&propertyDefinitions); }
 
     // Element sets, in creation order; each gets the next creation stamp. Null when the GUID
     // is taken.
@@ -98,6 +110,8 @@ private:
     Tavi::UniString                      name;
     Tavi::IO::Location                   location;
     EDB::FloorStructure                  floors;
+    ADB::AttributeSet                    attributeSet;
+    Property::PropertyDefinitionSet      propertyDefinitions;
     Tavi::Array<Tavi::Ref<ElemSet>>      elemSets;
     Tavi::UInt64                         lastCreationStamp = 0;
     Tavi::HashTable<Tavi::Id, ElemEntry> elemIndex;

@@ -1,6 +1,8 @@
 #pragma once
 // The project data: what a project keeps beside its model. Stored criteria sets, source
 // references, classification, the library and the team-project client state.
+#include "base/Ref.hpp"
+#include "engine/NamedExpression.hpp"
 #include "project/Classification.hpp"
 #include "project/LibraryParts.hpp"
 #include "project/SourceReferences.hpp"
@@ -14,6 +16,15 @@ public:
     ~ProjectData ();
     ProjectData (const ProjectData&) = delete;
     ProjectData& operator= (const ProjectData&) = delete;
+
+    // The stored criteria sets: the private container (false) is per user, so its sets
+    // carry their owner's id; the shared container (true) of the team project is not. Each
+    // has its own id space.
+    Tavi::Ref<FindAndSelect::NamedExpressionContainer>      GetNamedExpressionContainer (bool shared) { return shared ? sharedContainer : privateContainer; }
+    Tavi::ConstRef<FindAndSelect::NamedExpressionContainer> GetNamedExpressionContainer (bool shared) const
+    {
+        return shared ? sharedContainer : privateContainer;
+    }
 
     SourceReferenceRoot&       GetSourceReferenceRoot () { return sourceReferences; }
     const SourceReferenceRoot& GetSourceReferenceRoot () const { return sourceReferences; }
@@ -32,6 +43,8 @@ public:
     const TeamProjectState& GetTeamProjectState () const { return teamProject; }
 
 private:
+    Tavi::Ref<FindAndSelect::NamedExpressionContainer> privateContainer;
+    Tavi::Ref<FindAndSelect::NamedExpressionContainer> sharedContainer;
     SourceReferenceRoot     sourceReferences;
     ClassificationContainer classification;
     LibrarySet              librarySet;

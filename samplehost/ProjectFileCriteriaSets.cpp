@@ -1,0 +1,161 @@
+// Stored criteria sets in the project file. Each set is kept in the form of a criteria set
+// file ("NamedExpression": class version, object part, "Name", "UserId", the criterion
+// expression), wrapped in a <Set> that records the container and the client-created flag.
+#include <pugixml.hpp>
+
+#include "base/XMLChannel.hpp"
+#include "engine/IOServices.hpp"
+#include "engine/NamedExpression.hpp"
+#include "model/ToolRegistry.hpp"
+#include "samplehost/ProjectFileSections.hpp"
+#include "samplehost/ProjectFileWriting.hpp"
+
+namespace SampleHost {
+
+namespace {
+
+using FindAndSelect::NamedExpression;
+using FindAndSelect::NamedExpressionContainer;
+
+const MirelElem::ToolRegistry& UpdateRegistry ()
+{
+    static const Tavi::Owner<MirelElem::ToolRegistry> registry = MirelElem::ToolRegistry::CreateDefault ();
+    return *registry;
+}
+
+Tavi::GSErrCode WriteNamedExpression (const NamedExpression& set, Tavi::XMLOChannel& oc)
+{
+    Tavi::XMLTag tag (oc, "NamedExpression");
+    Tavi::GSErrCode err = oc.WriteVersion (NamedExpression::classInfo);
+    if (err == Tavi::NoError)
+        err = set.WriteObjectXML (oc);
+    if (err == Tavi::NoError)
+        err = oc.Write ("Name", set.GetName ());
+    if (err == Tavi::NoError)
+        err = oc.Write ("UserId", set.GetUserId ().ToString ());
+    if (err == Tavi::NoError && set.GetCriterionExpression () != nullptr)
+        err = set.GetCriterionExpression ()->WriteXML (oc, MirelEF::PlainXMLIOServices ());
+    const Tavi::GSErrCode endErr = tag.End ();
+    return err != Tavi::NoError ? err : endErr;
+}
+
+// Reads into set; the channel's error text says what went wrong.
+Tavi::GSErrCode ReadNamedExpression (NamedExpression& set, Tavi::XMLIChannel& ic, std::string& problem)
+{
+    Tavi::XMLITag tag (ic, "NamedExpression");
+    Tavi::ClassVersion version;
+    Tavi::GSErrCode err = ic.ReadVersion (version);
+    if (err != Tavi::NoError) {
+        problem = "no class version";
+        return err;
+    }
+    if (version.major > NamedExpression::classInfo.GetVersion ().major) {
+        problem = "class version " + std::to_string (version.major) + " is newer than this program reads";
+        return Tavi::Error;
+    }
+    if ((err = set.ReadObjectXML (ic)) != Tavi::NoError) {
+        problem = "its object part (ODBObject) cannot be read";
+        return err;
+    }
+    Tavi::UniString name;
+    if ((err = ic.Read ("Name", name)) != Tavi::NoError) {
+        problem = "no <Name>";
+        return err;
+    }
+    std::string userId;
+    if ((err = ic.Read ("UserId", userId)) != Tavi::NoError) {
+        problem = "no <UserId>";
+        return err;
+    }
+    const Tavi::Id user (userId);
+    if (user.IsNull () && !userId.empty () && userId != Tavi::NullId.ToString ()) {
+        problem = "<UserId> is not an id: \"" + userId + "\"";
+        return Tavi::ErrBadFormat;
+    }
+    set.SetName (name);
+    set.SetUserId (user);
+    if (ic.GetNextElementName () == "CriterionExpression") {
+        auto expression = Tavi::NewOwner<MirelEF::CriterionExpression> ();
+        if ((err = expression->ReadXML (ic, MirelEF::PlainXMLIOServices (), MirelEF::PlainUpdateServices (UpdateRegistry ()))) != Tavi::NoError) {
+            problem = "its criterion expression cannot be read (code " + std::to_string (err) + ")";
+            return err;
+        }
+        set.SetCriterionExpression (std::move (expression));
+    }
+    return tag.End ();
+}
+
+class StringWriter : public pugi::xml_writer {
+public:
+    void write (const void* data, size_t size) override { text.append (static_cast<const char*> (data), size); }
+    std::string text;
+};
+
+}  // namespace
+
+namespace FileReading {
+
+void ReadCriteriaSets (SectionContext& c, const pugi::xml_node& node)
+{
+    const FileReader& r = c.reader;
+    r.CheckNode (node, {});
+    for (const pugi::xml_node& child : r.Children (node)) {
+        if (std::string_view (child.name ()) != "Set")
+            r.UnknownElement (child);
+        r.CheckNode (child, { "container", "clientCreated" });
+        const std::string container = r.Required (child, "container");
+        if (container != "private" && container != "shared")
+            r.Fail (child, "'container' must be private or shared: \"" + container + "\"");
+        const Elements inner = r.Children (child);
+        if (inner.GetSize () != 1 || std::string_view (inner.GetFirst ().name ()) != "NamedExpression")
+            r.Fail (child, "a <Set> holds exactly one <NamedExpression>");
+        StringWriter text;
+        inner.GetFirst ().print (text, "", pugi::format_raw);
+        Tavi::XMLIChannel ic;
+        if (ic.OpenText (text.text) != Tavi::NoError)
+            r.Fail (inner.GetFirst (), "the criteria set cannot be parsed: " + ic.GetErrorText ());
+        auto set = Tavi::NewRef<NamedExpression> ();
+        std::string problem;
+        if (ReadNamedExpression (*set, ic, problem) != Tavi::NoError)
+            r.Fail (inner.GetFirst (), "the criteria set cannot be read: " + problem);
+        if (set->GetName ().Trimmed ().IsEmpty ())
+            r.Fail (inner.GetFirst (), "a criteria set needs a name");
+        if (set->GetId ().IsNull ())
+            r.Fail (inner.GetFirst (), "a criteria set needs an id");
+        set->SetClientCreated (r.Bool (child, "clientCreated", false));
+        const Tavi::Ref<NamedExpressionContainer> target = c.project.GetProjectData ().GetNamedExpressionContainer (container == "shared");
+        const Tavi::Ref<NamedExpressionContainer> other = c.project.GetProjectData ().GetNamedExpressionContainer (container != "shared");
+        if (target->Contains (set->GetId ()) || other->Contains (set->GetId ()))
+            r.Fail (inner.GetFirst (), "criteria set id " + set->GetId ().ToString () + " is used twice");
+        if (target->Add (set) != Tavi::NoError)
+            r.Fail (inner.GetFirst (), "the criteria set cannot be added");
+    }
+}
+
+}  // namespace FileReading
+
+namespace FileWriting {
+
+void WriteCriteriaSets (pugi::xml_node root, const PRJ::Project& project)
+{
+    pugi::xml_node node = root.append_child ("CriteriaSets");
+    for (const bool shared : { false, true }) {
+        for (const Tavi::Ref<NamedExpression>& set : *project.GetProjectData ().GetNamedExpressionContainer (shared)) {
+            Tavi::XMLOChannel oc;
+            const Tavi::GSErrCode err = WriteNamedExpression (*set, oc);
+            pugi::xml_document fragment;
+            // A file without one of the sets would lose it silently; refuse to write instead.
+            if (err != Tavi::NoError || !fragment.load_string (oc.ToString ().c_str ()))
+                throw Tavi::Exception ("criteria set \"" + set->GetName ().ToUtf8 () + "\" cannot be written", err != Tavi::NoError ? err : Tavi::Error);
+            pugi::xml_node child = node.append_child ("Set");
+            child.append_attribute ("container").set_value (shared ? "shared" : "private");
+            if (set->IsClientCreated ())
+                SetBool (child, "clientCreated", true);
+            child.append_copy (fragment.document_element ());
+        }
+    }
+}
+
+}  // namespace FileWriting
+
+}  // namespace SampleHost

@@ -1,0 +1,195 @@
+#include "samplehost/ProjectFileFormat.hpp"
+
+#include <charconv>
+#include <cstdio>
+
+namespace SampleHost::ProjectFileFormat {
+
+namespace {
+
+constexpr const char* PenKindNames[] = { "contour", "line", "dimLine", "sectionLine", "cutOutline", "cutFill", "cutFillBackground",
+                                          "uncut", "zoneStamp", "zoneCoverFill", "zoneCoverFillBackground", "zoneContourLine", "text" };
+constexpr const char* TextKindNames[] = { "content", "elementId", "name", "zoneNumber", "zoneStampName", "markerName", "drawingId" };
+constexpr const char* GeometryKindNames[] = { "length", "width", "height", "thickness", "area", "volume", "angle",
+                                              "bottomElevation", "topElevation", "refLineOffset", "revealDepth", "fontSize" };
+constexpr const char* AttributeRefKindNames[] = { "buildingMaterial", "composite", "profile", "surface", "topSurface", "bottomSurface",
+                                                  "cutFill", "coverFill", "lineType", "roomCategory", "mepSystem" };
+constexpr const char* FillKindNames[] = { "vector", "symbol", "solid", "empty", "linearGradient", "radialGradient", "image" };
+constexpr const char* LineTypeKindNames[] = { "solid", "dashed", "symbol" };
+constexpr const char* ValueKindNames[] = { "integer", "real", "string", "bool", "guid", "attribute", "stringlist" };
+
+static_assert (std::size (PenKindNames) == std::size_t (EDB::PenKind::Count));
+static_assert (std::size (TextKindNames) == std::size_t (EDB::TextKind::Count));
+static_assert (std::size (GeometryKindNames) == std::size_t (EDB::GeometryKind::Count));
+static_assert (std::size (AttributeRefKindNames) == std::size_t (EDB::AttributeRefKind::Count));
+static_assert (std::size (FillKindNames) == std::size_t (ADB::FillKind::Image) + 1);
+static_assert (std::size (LineTypeKindNames) == std::size_t (ADB::LineTypeKind::Symbol) + 1);
+static_assert (std::size (ValueKindNames) == std::size_t (Tavi::DynamicValue::Kind::StringList) + 1);
+
+template <typename Enum, std::size_t N>
+Tavi::Optional<Enum> FromName (const char* const (&names)[N], std::string_view name)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (name == names[i])
+            return Enum (i);
+    return std::nullopt;
+}
+
+template <typename Enum, std::size_t N>
+const char* ToName (const char* const (&names)[N], Enum value)
+{
+    const std::size_t i = std::size_t (value);
+    return i < N ? names[i] : "?";
+}
+
+int HexDigit (char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+const char* PenKindName (EDB::PenKind kind) { return ToName (PenKindNames, kind); }
+const char* TextKindName (EDB::TextKind kind) { return ToName (TextKindNames, kind); }
+const char* GeometryKindName (EDB::GeometryKind kind) { return ToName (GeometryKindNames, kind); }
+const char* AttributeRefKindName (EDB::AttributeRefKind kind) { return ToName (AttributeRefKindNames, kind); }
+Tavi::Optional<EDB::PenKind> PenKindFromName (std::string_view name) { return FromName<EDB::PenKind> (PenKindNames, name); }
+Tavi::Optional<EDB::TextKind> TextKindFromName (std::string_view name) { return FromName<EDB::TextKind> (TextKindNames, name); }
+Tavi::Optional<EDB::GeometryKind> GeometryKindFromName (std::string_view name)
+{
+    return FromName<EDB::GeometryKind> (GeometryKindNames, name);
+}
+Tavi::Optional<EDB::AttributeRefKind> AttributeRefKindFromName (std::string_view name)
+{
+    return FromName<EDB::AttributeRefKind> (AttributeRefKindNames, name);
+}
+
+ADB::AttributeTypeId AttributeTypeOfRef (EDB::AttributeRefKind kind)
+{
+    switch (kind) {
+        case EDB::AttributeRefKind::BuildingMaterial: return ADB::BuildingMaterialTypeId;
+        case EDB::AttributeRefKind::Composite:        return ADB::CompositeTypeId;
+        case EDB::AttributeRefKind::Profile:          return ADB::ProfileTypeId;
+        case EDB::AttributeRefKind::Surface:
+        case EDB::AttributeRefKind::TopSurface:
+        case EDB::AttributeRefKind::BottomSurface:    return ADB::SurfaceTypeId;
+        case EDB::AttributeRefKind::CutFill:
+        case EDB::AttributeRefKind::CoverFill:        return ADB::FillTypeId;
+        case EDB::AttributeRefKind::LineType:         return ADB::LineTypeTypeId;
+        case EDB::AttributeRefKind::RoomCategory:     return ADB::RoomCategoryTypeId;
+        case EDB::AttributeRefKind::MEPSystem:        return ADB::MEPSystemTypeId;
+        case EDB::AttributeRefKind::Count:            break;
+    }
+    return ADB::LayerTypeId;
+}
+
+const char* AttributeTypeName (ADB::AttributeTypeId typeId)
+{
+    switch (typeId) {
+        case ADB::PenTypeId:              return "pen";
+        case ADB::LayerTypeId:            return "layer";
+        case ADB::LayerCombinationTypeId: return "layer combination";
+        case ADB::FillTypeId:             return "fill";
+        case ADB::LineTypeTypeId:         return "line type";
+        case ADB::SurfaceTypeId:          return "surface";
+        case ADB::CompositeTypeId:        return "composite";
+        case ADB::ProfileTypeId:          return "profile";
+        case ADB::BuildingMaterialTypeId: return "building material";
+        case ADB::RoomCategoryTypeId:     return "room category";
+        case ADB::PenTableTypeId:         return "pen table";
+        case ADB::MEPSystemTypeId:        return "MEP system";
+    }
+    return "attribute";
+}
+
+const char* FillKindName (ADB::FillKind kind) { return ToName (FillKindNames, kind); }
+const char* LineTypeKindName (ADB::LineTypeKind kind) { return ToName (LineTypeKindNames, kind); }
+Tavi::Optional<ADB::FillKind> FillKindFromName (std::string_view name) { return FromName<ADB::FillKind> (FillKindNames, name); }
+Tavi::Optional<ADB::LineTypeKind> LineTypeKindFromName (std::string_view name)
+{
+    return FromName<ADB::LineTypeKind> (LineTypeKindNames, name);
+}
+
+const char* ValueKindName (Tavi::DynamicValue::Kind kind) { return ToName (ValueKindNames, kind); }
+Tavi::Optional<Tavi::DynamicValue::Kind> ValueKindFromName (std::string_view name)
+{
+    return FromName<Tavi::DynamicValue::Kind> (ValueKindNames, name);
+}
+
+std::string ColorToText (const ADB::Color& color)
+{
+    char buffer[8];
+    std::snprintf (buffer, sizeof (buffer), "#%02X%02X%02X", color.red, color.green, color.blue);
+    return buffer;
+}
+
+Tavi::Optional<ADB::Color> ColorFromText (std::string_view text)
+{
+    if (text.size () != 7 || text[0] != '#')
+        return std::nullopt;
+    Tavi::UInt8 channels[3];
+    for (int i = 0; i < 3; ++i) {
+        const int high = HexDigit (text[1 + 2 * i]);
+        const int low = HexDigit (text[2 + 2 * i]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        channels[i] = Tavi::UInt8 (high * 16 + low);
+    }
+    return ADB::Color { channels[0], channels[1], channels[2] };
+}
+
+std::string PatternToText (Tavi::UInt64 pattern)
+{
+    char buffer[17];
+    std::snprintf (buffer, sizeof (buffer), "%016llX", static_cast<unsigned long long> (pattern));
+    return buffer;
+}
+
+Tavi::Optional<Tavi::UInt64> PatternFromText (std::string_view text)
+{
+    if (text.size () != 16)
+        return std::nullopt;
+    Tavi::UInt64 value = 0;
+    for (char c : text) {
+        const int digit = HexDigit (c);
+        if (digit < 0)
+            return std::nullopt;
+        value = (value << 4) | Tavi::UInt64 (digit);
+    }
+    return value;
+}
+
+std::string VariationToText (Tavi::UInt32 variation)
+{
+    return variation == 0 ? std::string () : MirelElem::FourCharCodeToString (variation);
+}
+
+Tavi::Optional<Tavi::UInt32> VariationFromText (std::string_view text)
+{
+    if (text.empty ())
+        return Tavi::UInt32 (0);
+    if (text.size () != 4)
+        return std::nullopt;
+    Tavi::UInt32 code = 0;
+    for (char c : text) {
+        if (c < 0x20 || c > 0x7E)
+            return std::nullopt;
+        code = (code << 8) | Tavi::UInt8 (c);
+    }
+    return code;
+}
+
+std::string RealToText (double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value);
+    return std::string (buffer, result.ptr);
+}
+
+}  // namespace SampleHost::ProjectFileFormat

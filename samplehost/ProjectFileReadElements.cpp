@@ -1,0 +1,254 @@
+// Element sets, their elements and the IFC data of elements.
+#include <algorithm>
+
+#include "IFCEntityType.hpp"
+#include "model/ElemClasses.hpp"
+#include "model/ToolRegistry.hpp"
+#include "samplehost/ProjectFileFormat.hpp"
+#include "samplehost/ProjectFileSections.hpp"
+
+namespace SampleHost::FileReading {
+
+namespace Format = ProjectFileFormat;
+
+namespace {
+
+const MirelElem::ToolRegistry& DefaultRegistry ()
+{
+    static const Tavi::Owner<MirelElem::ToolRegistry> registry = MirelElem::ToolRegistry::CreateDefault ();
+    return *registry;
+}
+
+const MirelElem::ClassInfo* FindClassByName (std::string_view name)
+{
+    for (const MirelElem::ClassInfo* info : MirelElem::GetBuiltInClassInfos ())
+        if (name == info->GetName ())
+            return info;
+    return nullptr;
+}
+
+IFCType ReadIFCType (const FileReader& r, const pugi::xml_node& node, const char* name)
+{
+    const std::string text = r.Required (node, name);
+    const IFCType type = IFCSchema::FromString (Tavi::UniString (text));
+    if (type == IFCUndefinedType)
+        r.Fail (node, "unknown IFC type \"" + text + "\"");
+    return type;
+}
+
+PRJ::ElemIFCData ReadIFCData (const FileReader& r, const pugi::xml_node& node)
+{
+    r.CheckNode (node, { "type" });
+    PRJ::ElemIFCData data;
+    data.entityType = ReadIFCType (r, node, "type");
+    for (const pugi::xml_node& child : r.Children (node)) {
+        const std::string_view name = child.name ();
+        if (name == "Attribute") {
+            r.CheckLeaf (child, { "name", "value" });
+            PRJ::IFCAttributeRecord record { r.Text (child, "name"), r.Text (child, "value", "") };
+            if (data.FindAttribute (record.name) != nullptr)
+                r.Fail (child, "IFC attribute \"" + record.name.ToUtf8 () + "\" is listed twice");
+            data.attributes.Push (record);
+        } else if (name == "Property") {
+            r.CheckLeaf (child, { "set", "name", "type", "value" });
+            PRJ::IFCPropertyRecord record;
+            record.propertySetName = r.Text (child, "set");
+            record.name = r.Text (child, "name");
+            const std::string type = r.Required (child, "type");
+            const char* const types[] = { "logical", "integer", "real", "text" };
+            const auto it = std::find_if (std::begin (types), std::end (types), [&] (const char* t) { return type == t; });
+            if (it == std::end (types))
+                r.Fail (child, "unknown IFC value type \"" + type + "\"");
+            record.valueType = PRJ::IFCPropertyRecord::ValueType (it - std::begin (types));
+            record.value = r.Text (child, "value", "");
+            if (record.valueType == PRJ::IFCPropertyRecord::Integer)
+                r.ParseInt (child, "value", record.value.ToUtf8 (), INT32_MIN, INT32_MAX);
+            else if (record.valueType == PRJ::IFCPropertyRecord::Real)
+                r.ParseReal (child, "value", record.value.ToUtf8 ());
+            else if (record.valueType == PRJ::IFCPropertyRecord::Logical)
+                r.ParseBool (child, "value", record.value.ToUtf8 ());
+            if (data.FindProperty (record.propertySetName, record.name) != nullptr)
+                r.Fail (child, "IFC property \"" + record.name.ToUtf8 () + "\" of \"" + record.propertySetName.ToUtf8 () + "\" is listed twice");
+            data.properties.Push (record);
+        } else if (name == "Classification") {
+            r.CheckLeaf (child, { "name", "location", "identification", "referenceName", "source", "edition", "editionDate", "sourceName",
+                                  "sourceDescription", "sourceLocation" });
+            PRJ::IFCClassificationRecord record;
+            record.classificationName = r.Text (child, "name");
+            record.location = r.Text (child, "location", "");
+            record.identification = r.Text (child, "identification", "");
+            record.referenceName = r.Text (child, "referenceName", "");
+            record.source = r.Text (child, "source", "");
+            record.edition = r.Text (child, "edition", "");
+            record.editionDate = r.Text (child, "editionDate", "");
+            record.sourceName = r.Text (child, "sourceName", "");
+            record.sourceDescription = r.Text (child, "sourceDescription", "");
+            record.sourceLocation = r.Text (child, "sourceLocation", "");
+            data.classifications.Push (record);
+        } else if (name == "Assignment") {
+            r.CheckLeaf (child, { "type", "name" });
+            data.assignments.Push ({ Tavi::Int32 (r.Int (child, "type", 0, INT32_MAX)), r.Text (child, "name") });
+        } else if (name == "TypeProduct") {
+            r.CheckLeaf (child, { "type", "specificType", "name" });
+            if (data.typeProduct)
+                r.Fail (child, "a second <TypeProduct>");
+            data.typeProduct = PRJ::IFCTypeProductRecord { ReadIFCType (r, child, "type"),
+                                                          Tavi::Int32 (r.Int (child, "specificType", 0, INT32_MAX, 0)), r.Text (child, "name") };
+        } else {
+            r.UnknownElement (child);
+        }
+    }
+    return data;
+}
+
+struct PendingOwner {
+    pugi::xml_node node;
+    Tavi::Id       elem;
+    Tavi::Id       owner;
+};
+
+void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& set, Tavi::Array<PendingOwner>& owners)
+{
+    const FileReader& r = c.reader;
+    r.CheckNode (node, { "id", "class", "variation", "floor", "layer", "owner", "module", "xref" });
+    const Tavi::Id id (r.GuidAttr (node, "id"));
+    if (c.project.FindElem (id) != nullptr)
+        r.Fail (node, "element id " + id.ToString () + " is used twice");
+    const std::string className = r.Required (node, "class");
+    const MirelElem::ClassInfo* info = FindClassByName (className);
+    if (info == nullptr || info->HasTrait (MirelElem::AbstractClassTrait) || info->HasTrait (MirelElem::SelectionToolTrait))
+        r.Fail (node, "unknown element class \"" + className + "\"");
+    const std::string variationText = r.Optional (node, "variation").value_or ("");
+    const auto variation = Format::VariationFromText (variationText);
+    if (!variation)
+        r.Fail (node, "'variation' must be four characters: \"" + variationText + "\"");
+    if (*variation != 0 && !DefaultRegistry ().GetVariations (info->GetClassGuid ()).Contains (*variation))
+        r.Fail (node, className + " has no variation \"" + variationText + "\"");
+
+    auto elem = Tavi::NewRef<EDB::GeneralElem> (id, MirelElem::ElemType (info->GetClassGuid (), *variation));
+    const Tavi::Int16 floor = Tavi::Int16 (r.Int (node, "floor", INT16_MIN, INT16_MAX, 0));
+    if (!c.project.GetFloorStructure ().IsEmpty () && c.project.GetFloorStructure ().FindFloor (floor) == nullptr)
+        r.Fail (node, "floor " + std::to_string (floor) + " does not exist");
+    elem->SetFloorIndex (floor);
+    if (const auto layer = r.Optional (node, "layer")) {
+        const Tavi::AttributeIndex index (Tavi::Int32 (r.ParseInt (node, "layer", *layer, 1, INT32_MAX)));
+        if (!c.project.GetAttributeSet ().Exists (ADB::LayerTypeId, index))
+            r.Fail (node, "layer " + *layer + " does not exist");
+        elem->SetLayer (index);
+    }
+    const Tavi::Guid owner = r.OptionalGuid (node, "owner");
+    if (!owner.IsNull ())
+        owners.Push ({ node, id, Tavi::Id (owner) });
+
+    Tavi::Optional<PRJ::ElemIFCData> ifc;
+    for (const pugi::xml_node& child : r.Children (node)) {
+        const std::string_view name = child.name ();
+        if (name == "Pen") {
+            r.CheckLeaf (child, { "kind", "value" });
+            const auto kind = Format::PenKindFromName (r.Required (child, "kind"));
+            if (!kind)
+                r.Fail (child, "unknown pen kind \"" + r.Required (child, "kind") + "\"");
+            if (elem->GetPen (*kind))
+                r.Fail (child, "pen \"" + r.Required (child, "kind") + "\" is given twice");
+            elem->SetPen (*kind, Tavi::Int32 (r.Int (child, "value", -2, ADB::MaxPenIndex + 100)));
+        } else if (name == "Text") {
+            r.CheckLeaf (child, { "kind", "value" });
+            const auto kind = Format::TextKindFromName (r.Required (child, "kind"));
+            if (!kind)
+                r.Fail (child, "unknown text kind \"" + r.Required (child, "kind") + "\"");
+            if (elem->GetText (*kind))
+                r.Fail (child, "text \"" + r.Required (child, "kind") + "\" is given twice");
+            elem->SetText (*kind, r.Text (child, "value"));
+        } else if (name == "Geometry") {
+            r.CheckLeaf (child, { "kind", "value" });
+            const auto kind = Format::GeometryKindFromName (r.Required (child, "kind"));
+            if (!kind)
+                r.Fail (child, "unknown geometry kind \"" + r.Required (child, "kind") + "\"");
+            if (elem->GetGeometry (*kind))
+                r.Fail (child, "geometry \"" + r.Required (child, "kind") + "\" is given twice");
+            elem->SetGeometry (*kind, r.Real (child, "value"));
+        } else if (name == "AttributeRef") {
+            r.CheckLeaf (child, { "kind", "index" });
+            const auto kind = Format::AttributeRefKindFromName (r.Required (child, "kind"));
+            if (!kind)
+                r.Fail (child, "unknown attribute reference kind \"" + r.Required (child, "kind") + "\"");
+            if (elem->GetAttributeRef (*kind))
+                r.Fail (child, "attribute reference \"" + r.Required (child, "kind") + "\" is given twice");
+            const ADB::AttributeTypeId typeId = Format::AttributeTypeOfRef (*kind);
+            const Tavi::AttributeIndex index (Tavi::Int32 (r.Int (child, "index", 1, INT32_MAX)));
+            if (!c.project.GetAttributeSet ().Exists (typeId, index))
+                r.Fail (child, std::string (Format::AttributeTypeName (typeId)) + " " + std::to_string (index.ToInt32 ()) + " does not exist");
+            elem->SetAttributeRef (*kind, index);
+        } else if (name == "Value") {
+            const Tavi::Guid guid = r.GuidAttr (child, "guid");
+            if (elem->GetValue (guid) != nullptr)
+                r.Fail (child, "value " + guid.ToString () + " is given twice");
+            const Tavi::Owner<Tavi::DynamicValue> value = ReadDynamicValue (r, child, { "guid" });
+            CheckElemValue (c, child, guid, *value);
+            elem->SetValue (guid, *value);
+        } else if (name == "IFC") {
+            if (ifc)
+                r.Fail (child, "a second <IFC>");
+            ifc = ReadIFCData (r, child);
+        } else {
+            r.UnknownElement (child);
+        }
+    }
+    if (c.project.AddElem (set, elem) != Tavi::NoError)
+        r.Fail (node, "the element cannot be added");
+    const Tavi::Guid module = r.OptionalGuid (node, "module");
+    if (!module.IsNull () && !c.project.SetElemHotlinkGroup (id, c.project.FindHotlinkGroup (module)))
+        r.Fail (node, "'module' names hotlink group " + module.ToString () + ", which does not exist");
+    const Tavi::Guid xref = r.OptionalGuid (node, "xref");
+    if (!xref.IsNull () && !c.project.SetElemXRefSource (id, xref))
+        r.Fail (node, "'xref' names " + xref.ToString () + ", which is no X-ref of the source references");
+    if (ifc)
+        c.project.SetElemIFCData (id, *ifc);
+}
+
+}  // namespace
+
+void ReadElementSets (SectionContext& c, const pugi::xml_node& node)
+{
+    const FileReader& r = c.reader;
+    r.CheckNode (node, {});
+    Tavi::Array<PendingOwner> owners;
+    for (const pugi::xml_node& setNode : r.Children (node)) {
+        if (std::string_view (setNode.name ()) != "ElementSet")
+            r.UnknownElement (setNode);
+        r.CheckNode (setNode, { "guid", "kind", "name" });
+        const std::string kindText = r.Required (setNode, "kind");
+        const auto kind = PRJ::ElemSetKindFromName (kindText);
+        if (!kind)
+            r.Fail (setNode, "unknown element set kind \"" + kindText + "\"");
+        const Tavi::Guid guid = r.GuidAttr (setNode, "guid");
+        const Tavi::Ref<PRJ::ElemSet> set = c.project.AddElemSet (*kind, r.Text (setNode, "name", ""), guid);
+        if (set == nullptr)
+            r.Fail (setNode, "element set " + guid.ToString () + " is defined twice");
+        for (const pugi::xml_node& child : r.Children (setNode)) {
+            const std::string_view name = child.name ();
+            if (name == "Element") {
+                ReadElement (c, child, *set, owners);
+            } else if (name == "HotlinkElem") {
+                r.CheckLeaf (child, { "guid", "group" });
+                const Tavi::Guid groupId = r.GuidAttr (child, "group");
+                const Tavi::ConstRef<PRJ::HotlinkGroup> group = c.project.FindHotlinkGroup (groupId);
+                if (group == nullptr)
+                    r.Fail (child, "'group' names hotlink group " + groupId.ToString () + ", which does not exist");
+                if (!c.project.AddHotlinkElem (*set, Tavi::NewRef<PRJ::HotlinkElem> (r.GuidAttr (child, "guid"), group)))
+                    r.Fail (child, "hotlink element " + r.Required (child, "guid") + " is defined twice");
+            } else {
+                r.UnknownElement (child);
+            }
+        }
+    }
+    for (const PendingOwner& pending : owners) {
+        if (pending.owner == pending.elem)
+            r.Fail (pending.node, "an element cannot own itself");
+        if (c.project.FindElem (pending.owner) == nullptr)
+            r.Fail (pending.node, "'owner' names element " + pending.owner.ToString () + ", which does not exist");
+        c.project.FindElemForModification (pending.elem)->SetOwnerElemId (pending.owner);
+    }
+}
+
+}  // namespace SampleHost::FileReading

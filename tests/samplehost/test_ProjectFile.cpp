@@ -1,0 +1,282 @@
+// The project file: a round trip keeps everything, and a malformed or inconsistent file is
+// refused with its place named and nothing loaded.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "IFCEntityType.hpp"
+#include "engine/ElemTypeCriteria.hpp"
+#include "engine/NamedExpression.hpp"
+#include "samplehost/ProjectBuilder.hpp"
+#include "samplehost/ProjectFile.hpp"
+
+using Tavi::UniString;
+using namespace SampleHost;
+
+namespace {
+
+// One of everything the file holds.
+Tavi::Owner<PRJ::Project> BuildRichProject ()
+{
+    ProjectBuilder b;
+    b.Name ("Round trip").Floor (-1, "Basement", -3.0).Floor (0, "Ground Floor", 0.0).Floor (1, "", 3.0).DisplayOffset (1);
+    b.User (Tavi::Id (b.NextGuid ()), "Anna").Plexa (true, true).Permission (1023).Permission (7);
+    const auto penTable = b.PenTable ("Standard");
+    b.GetProject ().GetAttributeSet ().SetPen (penTable, 3, { { 200, 10, 10 }, 0.35, "Red thick" });
+    const auto walls = b.Layer ("Walls");
+    const auto hidden = b.Layer ("Hidden stuff", true, true);
+    b.LayerCombination ("Plans", { { walls, { false, true } }, { hidden, { true, false } } });
+    const auto hatch = b.Fill ("Brick hatch", ADB::FillKind::Vector, 0x0123456789ABCDEFull);
+    b.LineType ("Dashed", ADB::LineTypeKind::Dashed, { 2.5, 1.0 });
+    const auto surface = b.Surface ("Plaster", { 240, 240, 230 }, hatch);
+    const auto brick = b.BuildingMaterial ("Brick", hatch, surface, 12);
+    const auto composite = b.Composite ("Brick 30", { { brick, 0.25, true }, { brick, 0.05, false } });
+    b.Profile ("I-beam", ADB::BeamProfileUsage);
+    b.RoomCategory ("Office", "OFF", { 10, 20, 30 });
+    b.MEPSystem ("Supply air", { 0, 0, 255 });
+
+    const auto group = b.PropertyGroup ("Project data");
+    const auto rating = b.CustomProperty ("Fire rating", group, Property::StringValueType);
+    b.EditProperty (rating).SetDefaultValue (Tavi::StringValue ("REI 30"));
+    b.EditProperty (rating).AddAvailability (MirelElem::Wall::GetClassInfo ().GetClassGuid ());
+    const auto cost = b.CustomProperty ("Cost", group, Property::RealValueType, Property::MeasureDefault);
+    const auto status = b.EnumProperty ("Status", group, { "New", "Existing", "Demolished" });
+    const auto tags = b.EnumProperty ("Tags", group, { "A", "B" }, true);
+
+    const auto system = b.ClassificationSystem ("Uniclass", "2015");
+    const auto wallItem = b.ClassificationItem (system, {}, "Ss_25", "Wall systems");
+    b.ClassificationItem (system, wallItem, "Ss_25_10", "Framed walls");
+    const auto opening = b.LibrarySubtype ("Opening");
+    const auto door = b.LibrarySubtype ("Door", opening);
+    const auto part = b.LibraryPart ("Door 18", door, "Tür 18");
+    b.EditLibraryPart (part).SetLibraryData (PRJ::LibraryPartData { false, 2 });
+    b.EditLibraryPart (b.LibraryPart ("Macro", door)).SetKind (PRJ::LibraryPartKind::Macro);
+
+    const auto source = b.HotlinkSource ("/modules/Core.pln");
+    const auto xref = b.XRef ("/refs/site.dwg", "Site survey");
+    auto node = b.HotlinkNode ("Core", 0, PRJ::HotlinkNode::FloorModule, source);
+    node->SetReferenceFloorName ("Level 2");
+    node->SetCache (b.NextGuid (), PRJ::HotlinkCacheRawData::FromText ("cached 2026-01-01"));
+    auto rootGroup = b.HotlinkGroup (node);
+    auto nestedGroup = b.HotlinkGroup (node, rootGroup);
+
+    auto plan = b.FloorPlan ();
+    auto detail = b.ElemSet (PRJ::ElemSetKind::Detail, "Detail 1");
+    b.HotlinkElem (*plan, rootGroup);
+    b.HotlinkElem (*detail, nestedGroup);
+    PRJ::ElemIFCData ifc;
+    ifc.entityType = IfcWall;
+    ifc.attributes.Push ({ "Name", "Outer wall" });
+    ifc.properties.Push ({ "Pset_WallCommon", "IsExternal", PRJ::IFCPropertyRecord::Logical, "true" });
+    ifc.properties.Push ({ "Pset_WallCommon", "ThermalTransmittance", PRJ::IFCPropertyRecord::Real, "0.24" });
+    PRJ::IFCClassificationRecord classification;
+    classification.classificationName = "Uniclass";
+    classification.identification = "Ss_25_10";
+    classification.source = "NBS";
+    ifc.classifications.Push (classification);
+    ifc.assignments.Push ({ 2, "Zone A" });
+    ifc.typeProduct = PRJ::IFCTypeProductRecord { IfcWallType, 3, "WT-01" };
+    auto wall = b.Elem (*plan, MirelElem::Wall::GetClassInfo (), 0)
+                    .Layer (walls)
+                    .Pen (EDB::PenKind::Contour, 3)
+                    .Text (EDB::TextKind::ElementId, "W-001")
+                    .Text (EDB::TextKind::Content, "two\nlines  and  spaces ")
+                    .Geometry (EDB::GeometryKind::Length, 5.125)
+                    .Geometry (EDB::GeometryKind::Thickness, 0.3)
+                    .AttributeRef (EDB::AttributeRefKind::Composite, composite)
+                    .Value (rating, Tavi::StringValue ("REI 60"))
+                    .Value (cost, Tavi::NumValue (1234.5))
+                    .Value (status, Tavi::StringValue ("New"))
+                    .Value (tags, Tavi::StringListValue ({ "A", "B" }))
+                    .Value (b.NextGuid (), Tavi::GuidValue (system))
+                    .Value (b.NextGuid (), Tavi::AttributeIndexValue (surface))
+                    .Value (b.NextGuid (), Tavi::IntValue (-42))
+                    .Value (b.NextGuid (), Tavi::BoolValue (true))
+                    .IFC (ifc);
+    b.Elem (*plan, MirelElem::Window::GetClassInfo (), 0, MirelElem::WindowCornerVariation).Owner (wall.GetId ()).Module (rootGroup);
+    b.Elem (*detail, MirelElem::Line::GetClassInfo (), 1).XRef (xref);
+
+    auto root = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::And);
+    auto anyOf = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::Or);
+    const auto registry = MirelElem::ToolRegistry::CreateDefault ();
+    anyOf->AddCriterion (Tavi::NewOwner<MirelEF::ElemTypeCriterion> (
+        MirelEF::CreateCritToolTypeByElemType (*registry, MirelElem::Wall::GetClassInfo ().GetBaseElemType ())));
+    root->AddCriterion (std::move (anyOf));
+    auto wallSet = Tavi::NewRef<FindAndSelect::NamedExpression> ("Walls", Tavi::NewOwner<MirelEF::CriterionExpression> (std::move (root)),
+                                                               b.GetProject ().GetProjectData ().GetTeamProjectState ().GetCurrentUserId ());
+    b.GetProject ().GetProjectData ().GetNamedExpressionContainer (false)->Add (wallSet);
+    auto shared = Tavi::NewRef<FindAndSelect::NamedExpression> ("Everything", Tavi::NewOwner<MirelEF::CriterionExpression> ());
+    shared->SetClientCreated (true);
+    b.GetProject ().GetProjectData ().GetNamedExpressionContainer (true)->Add (shared);
+    return b.Build ();
+}
+
+struct TempFile {
+    std::filesystem::path path = std::filesystem::temp_directory_path () / ("mirel-project-" + std::to_string (::getpid ()) + ".xml");
+    ~TempFile () { std::filesystem::remove (path); }
+};
+
+}  // namespace
+
+TEST (ProjectFile, RoundTripKeepsEverything)
+{
+    const Tavi::Owner<PRJ::Project> original = BuildRichProject ();
+    const std::string text = WriteProjectToText (*original);
+    const ProjectFileLoadResult loaded = LoadProjectFromText (text);
+    ASSERT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
+    EXPECT_EQ (WriteProjectToText (*loaded.project), text);
+
+    // The writer's text is only as good as what it writes: check a sample of the loaded data.
+    const PRJ::Project& p = *loaded.project;
+    EXPECT_EQ (p.GetName (), UniString ("Round trip"));
+    EXPECT_EQ (p.GetFloorStructure ().FloorIndexToDisplayNumber (0), 1);
+    EXPECT_EQ (p.GetElemCount (), 3u);
+    EXPECT_EQ (p.GetHotlinkElemCount (), 2u);
+    EXPECT_TRUE (p.GetProjectData ().GetTeamProjectState ().IsPlexaMode ());
+    EXPECT_TRUE (p.GetProjectData ().GetTeamProjectState ().GetUserAttributes ().HasPermission (1023));
+    EXPECT_EQ (p.GetAttributeSet ().GetPen (3)->description, UniString ("Red thick"));
+    EXPECT_EQ (p.GetPropertyDefinitions ().GetCount (), 4u);
+    EXPECT_EQ (p.GetProjectData ().GetMergedClassificationContainer ().GetItemCount (), 2u);
+    const PRJ::ElemSet& plan = *p.GetFloorPlanElemSet ();
+    const EDB::GeneralElem& wall = *plan.GetElems ()[0];
+    EXPECT_EQ (wall.GetText (EDB::TextKind::Content), Tavi::Optional<UniString> ("two\nlines  and  spaces "));
+    EXPECT_EQ (wall.GetGeometry (EDB::GeometryKind::Length), Tavi::Optional<double> (5.125));
+    ASSERT_NE (p.GetElemIFCData (wall.GetId ()), nullptr);
+    EXPECT_EQ (*p.GetElemIFCData (wall.GetId ()), *original->GetElemIFCData (wall.GetId ()));
+    const EDB::GeneralElem& window = *plan.GetElems ()[1];
+    EXPECT_EQ (window.GetOwnerElemId (), wall.GetId ());
+    EXPECT_EQ (window.GetVariation (), MirelElem::WindowCornerVariation);
+    EXPECT_FALSE (p.GetElemHotlinkGroup (window.GetId ()).IsNull ());
+    EXPECT_FALSE (p.GetHotlinkGroups ()[1]->IsRootGroup ());
+
+    const auto privateSets = p.GetProjectData ().GetNamedExpressionContainer (false);
+    const auto sharedSets = p.GetProjectData ().GetNamedExpressionContainer (true);
+    ASSERT_EQ (privateSets->GetSize (), 1u);
+    ASSERT_EQ (sharedSets->GetSize (), 1u);
+    const FindAndSelect::NamedExpression& walls = **privateSets->begin ();
+    EXPECT_EQ (walls.GetName (), UniString ("Walls"));
+    EXPECT_EQ (walls.GetUserId (), p.GetProjectData ().GetTeamProjectState ().GetCurrentUserId ());
+    EXPECT_EQ (walls.GetId (), (*original->GetProjectData ().GetNamedExpressionContainer (false)->begin ())->GetId ());
+    ASSERT_NE (walls.GetCriterionExpression (), nullptr);
+    ASSERT_EQ (walls.GetCriterionExpression ()->GetCriterion ()->GetSize (), 1u);
+    EXPECT_TRUE ((*sharedSets->begin ())->IsClientCreated ());
+}
+
+TEST (ProjectFile, FileRoundTripSetsTheLocation)
+{
+    const Tavi::Owner<PRJ::Project> original = BuildRichProject ();
+    TempFile file;
+    const Tavi::IO::Location location (file.path.string ());
+    ASSERT_EQ (WriteProjectToFile (*original, location), Tavi::NoError);
+    const ProjectFileLoadResult loaded = LoadProjectFromFile (location);
+    ASSERT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
+    EXPECT_EQ (loaded.project->GetLocation (), location);
+    EXPECT_EQ (WriteProjectToText (*loaded.project), WriteProjectToText (*original));
+
+    EXPECT_EQ (WriteProjectToFile (*original, Tavi::IO::Location ("relative/path.xml")), Tavi::ErrParam);
+    const ProjectFileLoadResult missing = LoadProjectFromFile (Tavi::IO::Location ((file.path.string () + ".none")));
+    EXPECT_FALSE (missing.IsOk ());
+    EXPECT_EQ (missing.error->line, 0);
+}
+
+namespace {
+
+// A small valid file; each case below breaks it in one place.
+const char* const ValidFile = R"(<?xml version="1.0" encoding="UTF-8"?>
+<MirelProject formatVersion="1" name="Small">
+  <Floors>
+    <Floor index="0" name="Ground"/>
+    <Floor index="1" name="First"/>
+  </Floors>
+  <Attributes>
+    <Layer index="1" name="General"/>
+    <Layer index="2" name="Walls"/>
+    <BuildingMaterial index="1" name="Concrete"/>
+    <Composite index="1" name="Wall 20">
+      <Skin material="1" thickness="0.2"/>
+    </Composite>
+  </Attributes>
+  <ElementSets>
+    <ElementSet guid="{00000000-0000-4000-8000-000000000001}" kind="floorplan" name="Plan">
+      <Element id="{00000000-0000-4000-8000-000000000010}" class="Wall" floor="0" layer="2">
+        <AttributeRef kind="composite" index="1"/>
+      </Element>
+      <Element id="{00000000-0000-4000-8000-000000000011}" class="Slab" floor="1" layer="1"/>
+    </ElementSet>
+  </ElementSets>
+</MirelProject>
+)";
+
+std::string Replace (std::string text, const std::string& what, const std::string& with)
+{
+    const std::size_t at = text.find (what);
+    EXPECT_NE (at, std::string::npos) << what;
+    if (at != std::string::npos)
+        text.replace (at, what.size (), with);
+    return text;
+}
+
+}  // namespace
+
+TEST (ProjectFile, ValidFixtureLoads)
+{
+    const ProjectFileLoadResult loaded = LoadProjectFromText (ValidFile);
+    ASSERT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
+    EXPECT_EQ (loaded.project->GetElemCount (), 2u);
+}
+
+TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+        const char* element;
+        const char* message;
+    };
+    const std::string v = ValidFile;
+    const Case cases[] = {
+        { "bad XML", Replace (v, "<Layer index=\"2\" name=\"Walls\"/>", "<Layer index=\"2\" name=\"Walls\">"), 0, "", "malformed XML" },
+        { "missing floor", Replace (v, "class=\"Slab\" floor=\"1\"", "class=\"Slab\" floor=\"7\""), 20, "Element", "floor 7 does not exist" },
+        { "missing layer", Replace (v, "floor=\"0\" layer=\"2\"", "floor=\"0\" layer=\"9\""), 17, "Element", "layer 9 does not exist" },
+        { "missing composite", Replace (v, "kind=\"composite\" index=\"1\"", "kind=\"composite\" index=\"4\""), 18, "AttributeRef",
+          "composite 4 does not exist" },
+        { "missing material", Replace (v, "<Skin material=\"1\"", "<Skin material=\"2\""), 12, "Skin", "building material 2" },
+        { "duplicate element id", Replace (v, "000000000011", "000000000010"), 20, "Element", "is used twice" },
+        { "duplicate layer", Replace (v, "<Layer index=\"2\"", "<Layer index=\"1\""), 9, "Layer", "layer 1 is defined twice" },
+        { "duplicate floor", Replace (v, "<Floor index=\"1\"", "<Floor index=\"0\""), 5, "Floor", "floor 0 is defined twice" },
+        { "floor gap", Replace (v, "<Floor index=\"1\"", "<Floor index=\"3\""), 5, "Floor", "gap" },
+        { "unknown class", Replace (v, "class=\"Slab\"", "class=\"Slob\""), 20, "Element", "unknown element class \"Slob\"" },
+        { "unknown element", Replace (v, "<AttributeRef", "<AttributeReff"), 18, "AttributeReff", "unknown element <AttributeReff>" },
+        { "unknown attribute", Replace (v, "name=\"Concrete\"", "name=\"Concrete\" colour=\"red\""), 10, "BuildingMaterial",
+          "unknown attribute 'colour'" },
+        { "not a number", Replace (v, "thickness=\"0.2\"", "thickness=\"0,2\""), 12, "Skin", "'thickness' is not a number" },
+        { "bad GUID", Replace (v, "{00000000-0000-4000-8000-000000000011}", "{0000-0000}"), 20, "Element", "'id' is not a GUID" },
+        { "newer version", Replace (v, "formatVersion=\"1\"", "formatVersion=\"2\""), 2, "MirelProject", "newer than this program reads" },
+        { "wrong root", Replace (Replace (v, "<MirelProject", "<Project"), "</MirelProject>", "</Project>"), 2, "Project", "root element" },
+        { "section twice", Replace (v, "<ElementSets>", "<Floors/><ElementSets>"), 15, "Floors", "appears twice" },
+        { "stray text", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">x</Floor>"), 4, "Floor",
+          "unexpected text" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.what);
+        const ProjectFileLoadResult result = LoadProjectFromText (c.text, "small.xml");
+        EXPECT_EQ (result.project, nullptr);
+        ASSERT_TRUE (result.error.has_value ());
+        if (c.line > 0)
+            EXPECT_EQ (result.error->line, c.line) << result.error->ToString ();
+        else
+            EXPECT_GT (result.error->line, 0) << result.error->ToString ();
+        EXPECT_EQ (result.error->element, c.element) << result.error->ToString ();
+        EXPECT_NE (result.error->message.find (c.message), std::string::npos) << result.error->ToString ();
+        EXPECT_EQ (result.error->ToString ().rfind ("small.xml:", 0), 0u) << result.error->ToString ();
+    }
+}
+
+TEST (ProjectFile, ErrorTextNamesFileLineAndElement)
+{
+    const ProjectFileError error { "house.xml", 12, "Element", "floor 7 does not exist" };
+    EXPECT_EQ (error.ToString (), "house.xml:12: <Element>: floor 7 does not exist");
+}
