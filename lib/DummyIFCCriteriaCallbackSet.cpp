@@ -13,6 +13,8 @@ void ReportMisuse (const char* operation, Tavi::Int32 line)
 
 }  // namespace
 
+namespace FindAndSelect {
+
 DummyIFCCriteriaCallbackSet::~DummyIFCCriteriaCallbackSet () = default;
 
 bool DummyIFCCriteriaCallbackSet::IsDummyInterface () const
@@ -139,3 +141,5 @@ Tavi::GSErrCode DummyIFCCriteriaCallbackSet::GetIFCPropertiesAndClassificationsF
     ReportMisuse ("GetIFCPropertiesAndClassificationsFromDialog", __LINE__);
     return Tavi::Error;
 }
+
+}  // namespace FindAndSelect

@@ -3,6 +3,8 @@
 // other call reports misuse and answers "nothing", so IFC criteria never match.
 #include "ICriteriaIFCCallbackInterface.hpp"
 
+namespace FindAndSelect {
+
 class DummyIFCCriteriaCallbackSet : public ICriteriaIFCCallbackInterface {
 public:
     DummyIFCCriteriaCallbackSet () = default;
@@ -49,3 +51,7 @@ public:
         Tavi::Array<PropertyAttributeForIES>& properties,
         Tavi::Array<ClassificationReferenceForIES>& classifications) const override;
 };
+
+}  // namespace FindAndSelect
+
+using FindAndSelect::DummyIFCCriteriaCallbackSet;

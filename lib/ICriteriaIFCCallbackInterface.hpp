@@ -144,6 +144,8 @@ private:
     bool m_hasExplicitValueType = false;
 };
 
+namespace FindAndSelect {
+
 // Everything the editor needs to know about the IFC data of elements, and the host dialogs
 // in which the user picks IFC data. Statuses are 0 on success.
 class ICriteriaIFCCallbackInterface {
@@ -193,3 +195,8 @@ public:
     virtual Tavi::GSErrCode GetIFCPropertiesAndClassificationsFromDialog (
         Tavi::Array<PropertyAttributeForIES>& properties, Tavi::Array<ClassificationReferenceForIES>& classifications) const = 0;
 };
+
+}  // namespace FindAndSelect
+
+// Hosts know the interface by its plain name.
+using FindAndSelect::ICriteriaIFCCallbackInterface;
