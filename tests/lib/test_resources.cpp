@@ -58,7 +58,8 @@ const std::vector<StringId> UsedStrings = {
     { 30501, 3 }, { 30501, 4 }, { 30501, 5 }, { 30501, 8 }, { 30501, 9 },
 };
 const std::vector<int> UsedAlerts = { 1910, 1911, 1912, 1913, 1914, 1915, 1916, 1917 };
-const std::vector<int> UsedIcons = { 2201, 2202, 2203, 2204, 2900, 2901, 2902, 2903, 2904, 2905, 2906, 2907, 2908,
+const std::vector<int> UsedDialogs = { 5230, 5240 };
+const std::vector<int> UsedIcons = { 24008, 2201, 2202, 2203, 2204, 2900, 2901, 2902, 2903, 2904, 2905, 2906, 2907, 2908,
                                      2909, 2910, 2911, 20174, 27572, 27573, 27574, 24007, 25921, 25922 };
 
 // Resource ids written literally in the library's sources:
@@ -139,6 +140,11 @@ TEST_F (LibraryResources, EveryUsedResourceExistsAndIsNotEmpty)
     }
     for (int id : UsedIcons)
         EXPECT_NE (image->FindIcon (id), nullptr) << "missing icon " << id;
+    for (int id : UsedDialogs) {
+        const Tavi::DialogResource* dialog = image->FindDialog (id);
+        ASSERT_NE (dialog, nullptr) << "missing dialog " << id;
+        EXPECT_FALSE (dialog->Get ("title").IsEmpty ()) << "dialog " << id;
+    }
 }
 
 TEST_F (LibraryResources, EveryIdWrittenInTheSourcesExists)
