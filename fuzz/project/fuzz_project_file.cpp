@@ -1,0 +1,29 @@
+// Fuzz target of the project file loader. Any input must be refused with a message or
+// loaded; a loaded project must write out and load back to the same text.
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "samplehost/ProjectFile.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text (reinterpret_cast<const char*> (data), size);
+    const SampleHost::ProjectFileLoadResult result = SampleHost::LoadProjectFromText (text, "fuzz");
+    if (!result.IsOk ()) {
+        if (!result.error || result.error->message.empty ())
+            std::abort ();   // a refusal must say why
+        return 0;
+    }
+    const std::string written = SampleHost::WriteProjectToText (*result.project);
+    const SampleHost::ProjectFileLoadResult again = SampleHost::LoadProjectFromText (written, "fuzz-rewritten");
+    if (!again.IsOk ()) {
+        std::fprintf (stderr, "written project does not load: %s\n", again.error->ToString ().c_str ());
+        std::abort ();
+    }
+    if (SampleHost::WriteProjectToText (*again.project) != written) {
+        std::fprintf (stderr, "written project does not read back to the same text\n");
+        std::abort ();
+    }
+    return 0;
+}
