@@ -175,9 +175,19 @@ GSErrCode XMLOChannel::Flush ()
 {
     if (!impl->file.has_value () || !impl->open.empty () || !impl->file->IsLegal ())
         return ErrParam;
-    return impl->document.save_file (impl->file->ToString ().c_str (), "  ", pugi::format_indent, pugi::encoding_utf8)
-               ? NoError
-               : ErrIO;
+    // Written beside the target and moved over it, so a failed write never leaves a
+    // half-written file in place of the one the user had.
+    const std::string target = impl->file->ToString ();
+    const std::string temporary = target + "." + Guid::Generate ().ToString (Guid::Case::Lower, false).substr (0, 8) + ".partial";
+    if (!impl->document.save_file (temporary.c_str (), "  ", pugi::format_indent, pugi::encoding_utf8)) {
+        std::remove (temporary.c_str ());
+        return ErrIO;
+    }
+    if (std::rename (temporary.c_str (), target.c_str ()) != 0) {
+        std::remove (temporary.c_str ());
+        return ErrIO;
+    }
+    return NoError;
 }
 
 USize XMLOChannel::GetOpenElementCount () const

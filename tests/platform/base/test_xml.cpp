@@ -256,5 +256,16 @@ TEST (XMLChannel, DocumentIsWrittenToAndReadFromAFile)
     XMLOChannel unwritable (IO::Location ((dir / "no-such-dir" / "x.xml").string ()));
     unwritable.Write ("A", Int32 (1));
     EXPECT_EQ (unwritable.Flush (), ErrIO);
+
+    // A write that cannot be completed leaves what was there as it was, and no temporary.
+    const std::filesystem::path occupied = dir / "occupied.xml";
+    std::filesystem::create_directory (occupied);
+    std::ofstream (occupied / "inside.txt") << "kept";
+    XMLOChannel overwrite (IO::Location (occupied.string ()));
+    overwrite.Write ("New", Int32 (1));
+    EXPECT_EQ (overwrite.Flush (), ErrIO);
+    EXPECT_TRUE (std::filesystem::exists (occupied / "inside.txt"));
+    for (const auto& entry : std::filesystem::directory_iterator (dir))
+        EXPECT_EQ (entry.path ().string ().find (".partial"), std::string::npos) << entry.path ();
     std::filesystem::remove_all (dir);
 }
