@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.hpp"
+#include "engine/ElemTypeCriteria.hpp"
+#include "engine/PropertyConditionUtils.hpp"
+#include "model/BuiltInProperties.hpp"
+#include "model/BuiltInPropertyIds.hpp"
+#include "model/PropertyQuery.hpp"
+
+using namespace MirelEF;
+using Property::PropertyDefinition;
+using Tavi::DynamicValue;
+using Tavi::NewOwner;
+using Tavi::Owner;
+using Tavi::UniString;
+
+namespace {
+
+Owner<DynamicValue> Str (const char* s) { return NewOwner<Tavi::StringValue> (s); }
+Owner<DynamicValue> Num (double v) { return NewOwner<Tavi::NumValue> (v); }
+Owner<DynamicValue> Int (Tavi::Int64 v) { return NewOwner<Tavi::IntValue> (v); }
+Owner<DynamicValue> Index (Int32 v) { return NewOwner<Tavi::AttributeIndexValue> (Tavi::AttributeIndex (v)); }
+Owner<DynamicValue> List (std::vector<UniString> v) { return NewOwner<Tavi::StringListValue> (std::move (v)); }
+
+PropertyCondition Condition (CriteriaOperatorEnum op, const DynamicValue& value)
+{
+    PropertyCondition condition;
+    condition.SetOperator (op);
+    condition.SetValue (value);
+    return condition;
+}
+
+Property::ConstSharedPtr<PropertyDefinition> CustomDefinition (const char* name, Property::CollectionType collection,
+                                                               Property::ValueType type)
+{
+    return std::make_shared<PropertyDefinition> (Tavi::Guid::Generate (), name, Property::CustomDefinition, collection, type,
+                                                 Property::MeasureDefault);
+}
+
+}  // namespace
+
+TEST (PropertyCondition, MeetsComparesByValueKind)
+{
+    struct Case {
+        CriteriaOperatorEnum op;
+        Owner<DynamicValue> value;
+        Owner<DynamicValue> elem;
+        bool expected;
+    };
+    Case cases[] = {
+        { Contains, Str ("Struct"), Str ("S-Structure-Cores"), true },
+        { Contains, Str ("struct"), Str ("S-Structure-Cores"), false },   // texts compare exactly
+        { DoesNotContain, Str ("Hidden"), Str ("X-Hidden"), false },
+        { BeginsWith, Str ("W-"), Str ("W-01234"), true },
+        { EndsWith, Str ("90"), Str ("REI 90"), true },
+        { Equal, Str ("REI 90"), Str ("REI 90"), true },
+        { NotEqual, Str ("REI 90"), Str ("REI 120"), true },
+        { Greater, Num (2.5), Num (2.6), true },
+        { Greater, Num (2.5), Num (2.5000001), false },   // equal within the tolerance
+        { LessOrEqual, Num (3.8), Num (3.8), true },
+        { GreaterOrEqual, Int (300), Int (299), false },
+        { Less, Num (40.0), Int (39), true },              // integers and reals compare as numbers
+        { GreaterOrEqual, Index (2), Index (2), true },
+        { Equal, NewOwner<Tavi::BoolValue> (true), NewOwner<Tavi::BoolValue> (true), true },
+        { NotEqual, NewOwner<Tavi::BoolValue> (true), NewOwner<Tavi::BoolValue> (false), true },
+        { Contains, Str ("fire"), List ({ "acoustic", "fire" }), true },
+        { Contains, List ({ "fire", "smoke" }), List ({ "acoustic", "fire" }), false },
+        { Equal, List ({ "fire", "acoustic" }), List ({ "acoustic", "fire" }), true },
+        { DoesNotContain, Str ("smoke"), List ({ "acoustic", "fire" }), true },
+        // no value on the element
+        { Equal, Str ("x"), NewOwner<Tavi::StringValue> (), false },
+        { NotEqual, Str ("x"), NewOwner<Tavi::StringValue> (), true },
+        { DoesNotContain, Str ("x"), nullptr, true },
+        { HasValue, Str (""), Str (""), false },
+        { HasValue, Str (""), Num (0.0), true },
+        { HasNoValue, Str (""), nullptr, true },
+        { HasNoValue, Str (""), List ({}), true },
+        { CriteriaOperator16, Str ("x"), Str ("x"), false },   // operators without a test here
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (Condition (c.op, *c.value).Meets (c.elem.get ()), c.expected)
+            << "op " << c.op << " value " << c.value->ToDisplayText () << " elem " << (c.elem ? c.elem->ToDisplayText ().ToUtf8 () : "none");
+    EXPECT_TRUE (Condition (HasNoValue, *Str ("")).IsNegatedOperationType ());
+    EXPECT_FALSE (Condition (Contains, *Str ("")).IsNegatedOperationType ());
+}
+
+TEST (PropertyCriterion, EvaluatesBuiltInAndProjectPropertiesOnElements)
+{
+    Property::PropertyDefinitionSet project;
+    const auto fire = CustomDefinition ("Fire Rating", Property::SingleValueCollectionType, Property::StringValueType);
+    const auto tags = CustomDefinition ("Tags", Property::ListCollectionType, Property::StringValueType);
+    ASSERT_TRUE (project.AddDefinition (fire));
+    ASSERT_TRUE (project.AddDefinition (tags));
+    const auto height = Property::FindBuiltInPropertyDefinition (Property::GeometryHeightPropertyId);
+
+    EDB::GeneralElem wall = EngineTest::MakeElem (MirelElem::Wall::GetClassInfo ());
+    wall.SetGeometry (EDB::GeometryKind::Height, 3.0);
+    wall.SetValue (fire->GetGuid (), Tavi::StringValue ("REI 90"));
+    wall.SetValue (tags->GetGuid (), Tavi::StringListValue ({ "core", "exterior" }));
+    const EDB::GeneralElem bare = EngineTest::MakeElem (MirelElem::Wall::GetClassInfo ());
+
+    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &project });
+    const auto matches = [&] (const PropertyCriterion& criterion, const EDB::GeneralElem& elem) {
+        return criterion.Evaluate (ElemDataGetter (elem), settings, nullptr);
+    };
+
+    EXPECT_TRUE (matches (PropertyCriterion (PropertyCondition (*height, Greater, Tavi::NumValue (2.5))), wall));
+    EXPECT_FALSE (matches (PropertyCriterion (PropertyCondition (*height, Greater, Tavi::NumValue (3.0))), wall));
+    EXPECT_TRUE (matches (PropertyCriterion (PropertyCondition (*fire, Equal, Tavi::StringValue ("REI 90"))), wall));
+    EXPECT_FALSE (matches (PropertyCriterion (PropertyCondition (*fire, Equal, Tavi::StringValue ("REI 90"))), bare));
+    EXPECT_TRUE (matches (PropertyCriterion (PropertyCondition (*fire, HasNoValue, Tavi::StringValue ())), bare));
+    EXPECT_TRUE (matches (PropertyCriterion (PropertyCondition (*tags, Contains, Tavi::StringValue ("core"))), wall));
+    EXPECT_FALSE (matches (PropertyCriterion (PropertyCondition (*tags, Contains, Tavi::StringValue ("interior"))), wall));
+
+    // A property the project does not have never matches, not even negated.
+    const auto other = CustomDefinition ("Other", Property::SingleValueCollectionType, Property::StringValueType);
+    EXPECT_FALSE (matches (PropertyCriterion (PropertyCondition (*other, NotEqual, Tavi::StringValue ("x"))), wall));
+
+    // A definition found for one run is not kept for the next.
+    const PropertyCriterion fireCriterion (PropertyCondition (*fire, Equal, Tavi::StringValue ("REI 90")));
+    EXPECT_TRUE (fireCriterion.Evaluate (ElemDataGetter (wall), settings, nullptr));
+    ASSERT_TRUE (project.RemoveDefinition (fire->GetGuid ()));
+    const EvaluationSettings later (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &project });
+    EXPECT_FALSE (fireCriterion.Evaluate (ElemDataGetter (wall), later, nullptr));
+}
+
+TEST (PropertyConditionUtils, AcceptedOperatorsByPropertyTypes)
+{
+    using V = std::vector<CriteriaOperatorEnum>;
+    struct Case {
+        Property::CollectionType collection;
+        Property::ValueType valueType;
+        Property::MeasureType measure;
+        bool multi;
+        bool custom;
+        V expected;
+    } cases[] = {
+        { Property::SingleValueCollectionType, Property::BoolValueType, Property::MeasureDefault, false, false, V { Equal, NotEqual } },
+        { Property::SingleValueCollectionType, Property::RealValueType, Property::MeasureLength, false, false,
+          V { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual } },
+        { Property::SingleValueCollectionType, Property::IntegerValueType, Property::MeasureHomeStory, false, false,
+          V { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual } },
+        { Property::SingleValueCollectionType, Property::IntegerValueType, Property::MeasureLayer, false, false, V { Equal, NotEqual } },
+        { Property::SingleValueCollectionType, Property::StringValueType, Property::MeasureDefault, false, false,
+          V { Contains, DoesNotContain, BeginsWith, EndsWith, Equal, NotEqual } },
+        { Property::SingleValueCollectionType, Property::StringValueType, Property::MeasureIFCIdentifier, false, false,
+          V { Contains, DoesNotContain, BeginsWith, EndsWith, Equal, NotEqual, HasValue, HasNoValue } },
+        { Property::EnumerationCollectionType, Property::StringValueType, Property::MeasureDefault, false, false, V { Equal, NotEqual } },
+        { Property::EnumerationCollectionType, Property::StringValueType, Property::MeasureDefault, true, false, V { Contains, DoesNotContain } },
+        { Property::ListCollectionType, Property::StringValueType, Property::MeasureDefault, false, true,
+          V { Contains, DoesNotContain, HasValue, HasNoValue } },
+        { Property::SingleValueCollectionType, Property::BoolValueType, Property::MeasureDefault, false, true,
+          V { Equal, NotEqual, HasValue, HasNoValue } },
+        { Property::UndefinedCollectionType, Property::BoolValueType, Property::MeasureDefault, false, true, V {} },
+    };
+    for (const Case& c : cases) {
+        const auto accepted = PropertyConditionUtils::GetAcceptedOperators (c.collection, c.valueType, c.measure, c.multi, c.custom);
+        EXPECT_EQ (V (accepted.begin (), accepted.end ()), c.expected)
+            << "collection " << c.collection << " value " << c.valueType << " measure " << c.measure << " custom " << c.custom;
+    }
+    for (Int32 op = Equal; op <= CriteriaOperator21; ++op)
+        EXPECT_EQ (IsCriteriaOperatorNeedsValueForEvaluation (CriteriaOperatorEnum (op)), op != HasValue && op != HasNoValue) << op;
+}
+
+TEST (PropertyConditionFactory, ConditionsFitTheProperty)
+{
+    const auto visible = Property::FindBuiltInPropertyDefinition (Property::ModelViewIsLayerVisiblePropertyId);
+    const auto height = Property::FindBuiltInPropertyDefinition (Property::GeometryHeightPropertyId);
+    const Property::PropertyQuery query;
+
+    const Owner<PropertyCondition> isVisible = PropertyConditionFactory::Create (*visible, Equal, Tavi::BoolValue (true));
+    ASSERT_NE (isVisible, nullptr);
+    EXPECT_EQ (isVisible->GetPropertyGuid (), visible->GetGuid ());
+    EXPECT_TRUE (isVisible->IsWellDefined (query));
+    EXPECT_EQ (PropertyConditionFactory::Create (*visible, Equal, Tavi::StringValue ("yes")), nullptr);
+
+    // The first accepted operator; a value of another type is replaced by an undefined one.
+    const Owner<PropertyCondition> byDefault = PropertyConditionFactory::CreateDefaultWithPropertyValue (*height, Str ("tall"));
+    ASSERT_NE (byDefault, nullptr);
+    EXPECT_EQ (byDefault->GetOperator (), Equal);
+    EXPECT_EQ (byDefault->GetValue ().GetKind (), DynamicValue::Kind::Real);
+    EXPECT_TRUE (byDefault->GetValue ().IsUndefined ());
+    EXPECT_EQ (PropertyConditionUtils::GetAcceptedOperators (*byDefault, false).GetSize (), 6u);
+
+    // Pick-up: only values the property takes.
+    EXPECT_FALSE (byDefault->TakeValue (Tavi::StringValue ("3 m"), query));
+    EXPECT_TRUE (byDefault->TakeValue (Tavi::NumValue (3.0), query));
+    EXPECT_DOUBLE_EQ (Tavi::NumValue::Get (byDefault->GetValue ()), 3.0);
+
+    // A property the query does not know is neither available nor well defined.
+    PropertyCondition unknown (*CustomDefinition ("Gone", Property::SingleValueCollectionType, Property::StringValueType), Equal,
+                               Tavi::StringValue ("x"));
+    EXPECT_FALSE (unknown.IsPropertyAvailable (query));
+    EXPECT_FALSE (unknown.IsWellDefined (query));
+    EXPECT_FALSE (unknown.CanTakeValue (Tavi::StringValue ("y"), query));
+}
+
+TEST (PropertyConditionUtils, AllowedTechnologiesByEnvironment)
+{
+    PropertyDefinition approximate (Tavi::Guid::Generate (), "Net Volume", Property::BuiltInDefinition, Property::SingleValueCollectionType,
+                                    Property::RealValueType, Property::MeasureVolume);
+    approximate.SetApproximatelyCalculated (true);
+    const PropertyDefinition dynamic (Tavi::Guid::Generate (), "Reveal", Property::DynamicBuiltInDefinition,
+                                      Property::SingleValueCollectionType, Property::RealValueType, Property::MeasureLength);
+    for (Int32 type = 0; type <= 8; ++type) {
+        const bool checking = type >= 2 && type != 7;
+        EXPECT_EQ (PropertyUsesOnlyAllowedTechnologies (approximate, CriteriaEnvironmentType (type)), !checking) << type;
+        EXPECT_EQ (PropertyUsesOnlyAllowedTechnologies (dynamic, CriteriaEnvironmentType (type)), type != 3) << type;
+    }
+}
+
+TEST (ExpressionUtils, OldFormsAreConvertedAndSubElementModesChecked)
+{
+    // An old root held its criteria directly, with empty composites among them.
+    auto root = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+    root->AddCriterion (EngineTest::Leaf ("A"));
+    root->AddCriterion (EngineTest::Leaf ("B"));
+    root->AddCriterion (NewOwner<CompositeCriterion> (CompositeCriterion::And));
+    auto composite = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+    composite->AddCriterion (EngineTest::Leaf ("C"));
+    root->AddCriterion (std::move (composite));
+    root->AddCriterion (EngineTest::Leaf ("D"));
+    CriterionExpression expression (std::move (root));
+
+    ConvertOneCriterionExpressionOld2New (expression, nullptr, RefreshStructure, CriteriaEnvironmentType0);
+    EXPECT_EQ (EngineTest::DescribeTree (*expression.GetCriterion ()), "and(or(A, B), and(C), or(D))");
+
+    const Tavi::Guid stair = MirelElem::Stair::GetClassInfo ().GetClassGuid ();
+    auto treads = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+    treads->AddCriterion (NewOwner<ElemTypeCriterion> (CritToolType (MirelElem::StairTread::GetClassInfo ().GetBaseElemType ())));
+    auto stairRoot = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+    stairRoot->AddCriterion (std::move (treads));
+    const CriterionExpression stairExpression (std::move (stairRoot));
+    EXPECT_TRUE (CheckExpressionElemTypesInSubElemEditMode (stairExpression, stair));
+    EXPECT_FALSE (CheckExpressionElemTypesInSubElemEditMode (stairExpression, Tavi::NullGuid));
+    EXPECT_FALSE (CheckExpressionElemTypesInSubElemEditMode (stairExpression, MirelElem::Railing::GetClassInfo ().GetClassGuid ()));
+}
