@@ -11,6 +11,10 @@
 #include "toolkit/PopupItems.hpp"
 #include "toolkit/UserControl.hpp"
 
+namespace OrvanUserInterface {
+IElementTypePopUpFiller::~IElementTypePopUpFiller () = default;
+}
+
 namespace CriteriaSetEditor {
 
 using MirelElem::ElemType;
