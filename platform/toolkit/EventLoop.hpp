@@ -66,6 +66,8 @@ public:
     void Dispatch (const std::function<void ()>& event);
     // Runs posted callbacks until none is left (also those they post).
     void ProcessPosted ();
+    // Drops the callbacks not run yet (a driver going away takes its session's with it).
+    void DiscardPosted () { posted.clear (); }
     // One idle event to every open panel that switched idle events on (and its tab
     // pages), then the callbacks posted by the idle handlers.
     void SendIdle ();

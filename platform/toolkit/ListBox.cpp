@@ -26,7 +26,14 @@ Tavi::UniString ColorText (Color c)
 
 }  // namespace
 
-ListBox::ListBox (Panel& panel, Int16 itemId) : Item (panel, itemId) {}
+ListBox::ListBox (Panel& panel, Int16 itemId) : Item (panel, itemId)
+{
+    if (const ItemTemplate* t = panel.FindItemTemplate (itemId)) {
+        if (t->itemHeight > 0)
+            itemHeight = t->itemHeight;
+        headerHeight = t->headerHeight;
+    }
+}
 
 ListBox::ListBox (Panel& panel, const Rect& rect, Int32 scrollType, Int16 headerHeight)
     : Item (panel, rect), scrollType (scrollType), headerHeight (headerHeight)

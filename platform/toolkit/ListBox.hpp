@@ -25,6 +25,7 @@ public:
 
     static constexpr Int16 DefaultItemHeight = 18;
 
+    // From the panel's layout: rectangle, line height and header height.
     ListBox (Panel& panel, Int16 itemId);
     ListBox (Panel& panel, const Rect& rect, Int32 scrollType = VScroll, Int16 headerHeight = 0);
     ~ListBox () override;

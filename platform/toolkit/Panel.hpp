@@ -21,6 +21,8 @@ struct ItemTemplate {
     Tavi::UniString kind;     // informative: "Button", "ListBox", ...
     Rect rect;
     Tavi::UniString text;
+    Int16 itemHeight = 0;      // list boxes: the line height (0: the default)
+    Int16 headerHeight = 0;    // list boxes: the header height (0: no header)
 };
 
 struct PanelResource {

@@ -25,6 +25,9 @@ Driver::Driver () : previousResponder (EventLoop::Get ().SetModalResponder (this
 
 Driver::~Driver ()
 {
+    // What was posted for this session's panels must not run in the next one.
+    if (previousResponder == nullptr)
+        EventLoop::Get ().DiscardPosted ();
     EventLoop::Get ().SetModalResponder (previousResponder);
 }
 

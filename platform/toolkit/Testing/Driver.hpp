@@ -36,6 +36,8 @@ public:
 class Driver : public IModalResponder {
 public:
     Driver ();
+    // Restores the previous responder; the outermost driver also drops the callbacks
+    // still waiting to run.
     ~Driver () override;
     Driver (const Driver&) = delete;
     Driver& operator= (const Driver&) = delete;

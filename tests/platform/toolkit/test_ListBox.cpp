@@ -190,3 +190,22 @@ TEST_F (ListFixture, DrawingSuspensionsNestAndTheLastEnableDrawsOnce)
     driver.ProcessEvents ();
     EXPECT_EQ (list.GetCellUpdateCount (), before + 4) << "one redraw of both lines, not one per suspended request";
 }
+
+TEST (ListBoxLayout, AListBoxTakenFromAPanelResourceKeepsItsRectangleAndHeights)
+{
+    PanelResource resource;
+    resource.title = "Criteria";
+    resource.width = 400;
+    resource.height = 300;
+    resource.items.push_back ({ 5, "ListBox", Rect (5, 30, 395, 250), "", 22, 20 });
+    RegisterPanelResource (77, 5205, resource);
+    Panel page (77, 5205);
+    SingleSelListBox fromLayout (page, 5);
+    EXPECT_EQ (fromLayout.GetRect (), Rect (5, 30, 395, 250));
+    EXPECT_EQ (fromLayout.GetItemHeight (), 22);
+    EXPECT_EQ (fromLayout.GetHeaderHeight (), 20);
+    EXPECT_EQ (page.GetItem (5), &fromLayout);
+    EXPECT_EQ (page.GetNextFreeItemId (), 6);
+    EXPECT_THROW (SingleSelListBox (page, 5), Tavi::LogicErrorException) << "an item is taken once";
+    UnregisterPanelResources (77);
+}
