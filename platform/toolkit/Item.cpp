@@ -53,7 +53,8 @@ Item::~Item ()
         onTabOwner->OnTabItemGone (*this);
     auto& pending = PendingDrawItems ();
     pending.erase (std::remove (pending.begin (), pending.end (), this), pending.end ());
-    panel->UnregisterItem (*this);
+    if (panel != nullptr)
+        panel->UnregisterItem (*this);
     BumpUIRevision ();
 }
 

@@ -84,6 +84,7 @@ protected:
 
 private:
     friend class ListBox;
+    friend class Panel;
     friend void PaintPendingItems ();
 
     // Draws what is pending.

@@ -78,6 +78,15 @@ Panel::Panel (const Tavi::UniString& title, Int32 width, Int32 height) : id (nex
 
 Panel::~Panel ()
 {
+    if (!items.IsEmpty ()) {
+        // Items must go before their panel; unhook them so that their destructors are safe.
+        DBBREAK_STR ("Dialog items outlive their panel");
+        for (auto& [itemId, item] : items)
+            item->panel = nullptr;
+    }
+    for (Panel* child : children)
+        if (auto* page = dynamic_cast<TabPage*> (child))
+            page->parentPanel = nullptr;
     auto& panels = AllPanels ();
     panels.erase (std::remove (panels.begin (), panels.end (), this), panels.end ());
     BumpUIRevision ();
@@ -334,16 +343,16 @@ void TabControl::Describe (SnapshotNode& node) const
 }
 
 TabPage::TabPage (const TabControl& control, Int16 tabIndex, ResModule module, Int32 resourceId)
-    : Panel (module, resourceId), tabControl (const_cast<TabControl*> (&control)), tabIndex (tabIndex)
+    : Panel (module, resourceId), tabControl (const_cast<TabControl*> (&control)), parentPanel (&control.GetPanel ()), tabIndex (tabIndex)
 {
     auto& pages = tabControl->pages;
     if (pages.size () < Tavi::USize (tabIndex))
         pages.resize (Tavi::USize (tabIndex), nullptr);
     if (tabIndex >= 1)
         pages[Tavi::USize (tabIndex - 1)] = this;
-    tabControl->GetPanel ().children.push_back (this);
+    parentPanel->children.push_back (this);
     // A page on an open dialog is open too.
-    if (tabControl->GetPanel ().IsOpen ())
+    if (parentPanel->IsOpen ())
         OpenPanel ();
 }
 
@@ -352,14 +361,16 @@ TabPage::~TabPage ()
     if (tabControl != nullptr) {
         auto& pages = tabControl->pages;
         std::replace (pages.begin (), pages.end (), static_cast<TabPage*> (this), static_cast<TabPage*> (nullptr));
-        auto& siblings = tabControl->GetPanel ().children;
+    }
+    if (parentPanel != nullptr) {
+        auto& siblings = parentPanel->children;
         siblings.erase (std::remove (siblings.begin (), siblings.end (), this), siblings.end ());
     }
 }
 
 Panel* TabPage::GetParentPanel () const
 {
-    return tabControl != nullptr ? &tabControl->GetPanel () : nullptr;
+    return parentPanel;
 }
 
 Dialog* TabPage::GetParentDialog () const

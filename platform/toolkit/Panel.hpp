@@ -197,7 +197,9 @@ public:
 
 private:
     friend class TabControl;
+    friend class Panel;
     TabControl* tabControl;
+    Panel* parentPanel;
     Int16 tabIndex;
 };
 
