@@ -309,6 +309,14 @@ Tavi::Array<Panel*> Panel::GetAllPanels ()
     return AllPanels ();
 }
 
+Panel* Panel::FindPanel (Int16 panelId)
+{
+    for (Panel* panel : AllPanels ())
+        if (panel->GetId () == panelId)
+            return panel;
+    return nullptr;
+}
+
 // ---- tab control and pages ------------------------------------------------------------
 
 TabControl::TabControl (Panel& panel, Int16 itemId) : Item (panel, itemId) {}

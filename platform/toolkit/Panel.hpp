@@ -107,6 +107,8 @@ public:
 
     // Every panel alive, in creation order.
     static Tavi::Array<Panel*> GetAllPanels ();
+    // The panel alive with the id, or nullptr.
+    static Panel* FindPanel (Int16 panelId);
 
 protected:
     // Sends the opened event (to child panels too) and marks the panel open.

@@ -17,14 +17,6 @@ Tavi::Array<PickerEntry> AllOf (const ADB::AttributeSet& attributes)
     return entries;
 }
 
-DG::Panel* FindPanel (Int16 panelId)
-{
-    for (DG::Panel* panel : DG::Panel::GetAllPanels ())
-        if (panel->GetId () == panelId)
-            return panel;
-    return nullptr;
-}
-
 constexpr DG::Int32 EntryHeight = 18;
 
 }  // namespace
@@ -190,7 +182,7 @@ ADB::AttributeIndex AttributePickerPopUp::GetSelectedIndex () const
 
 void AttributePickerPopUp::ShowSelectedOnButton () const
 {
-    DG::Panel* panel = FindPanel (anchorPanelId);
+    DG::Panel* panel = DG::Panel::FindPanel (anchorPanelId);
     DG::Item* button = panel != nullptr ? panel->GetItem (anchorItemId) : nullptr;
     if (button == nullptr)
         return;
