@@ -50,6 +50,9 @@ void EventLoop::Dispatch (const std::function<void ()>& event)
     // The callbacks posted during the event run after it, also inside a nested loop.
     ProcessPosted ();
     PaintPendingItems ();
+    // Back in the main loop with nothing left to do: idle time.
+    if (eventDepth == 0 && nestingLevel == 0)
+        SendIdle ();
 }
 
 void EventLoop::ProcessPosted ()

@@ -62,7 +62,8 @@ public:
     Tavi::USize GetPostedCount () const { return posted.size (); }
 
     // Runs one user event: the action, then the callbacks posted meanwhile, then the
-    // pending drawing of list boxes.
+    // pending drawing of list boxes; back in the main loop (not in a nested one), one
+    // round of idle events follows, as the queue is empty then.
     void Dispatch (const std::function<void ()>& event);
     // Runs posted callbacks until none is left (also those they post).
     void ProcessPosted ();

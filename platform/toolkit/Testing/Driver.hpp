@@ -6,8 +6,8 @@
 // alert or file dialog without a queued answer throws UnansweredModalException.
 //
 // Every action is one user event: it runs, then the callbacks it posted, then pending
-// drawing. Actions on hidden or disabled items throw DriverException, as a user could not
-// do them either.
+// drawing, then (outside modal dialogs) one round of idle events. Actions on hidden or
+// disabled items throw DriverException, as a user could not do them either.
 #include <deque>
 #include <functional>
 #include <typeinfo>

@@ -199,11 +199,13 @@ TEST (EventLoop, IdleEventsReachOnlyOpenDialogsThatAskForThemAndTheirTabPages)
     other.BeginEventProcessing ();
     driver.Idle ();
     EXPECT_TRUE (pageLog.log.empty ()) << "not open yet";
+    // Opening is a user event; the empty queue after it brings the first idle event.
     driver.Open (dialog);
     EXPECT_TRUE (page.IsOpen ());
-    driver.Idle ();
     EXPECT_EQ (pageLog.log, (Tavi::Array<Tavi::UniString> { "opened", "idle Criteria" }));
     EXPECT_EQ (dialogLog.log, (Tavi::Array<Tavi::UniString> { "opened", "idle Find" }));
+    driver.Idle ();
+    EXPECT_EQ (pageLog.log.size (), 3u);
     EXPECT_EQ (otherLog.log, (Tavi::Array<Tavi::UniString> { "opened" })) << "idle events were not switched on";
     EXPECT_EQ (page.GetParentDialog (), &dialog);
 
