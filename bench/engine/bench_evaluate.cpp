@@ -1,0 +1,453 @@
+// Evaluating the 20-criterion expression of the shared filter workload over its
+// 100 000 elements, next to the same expression written as a plain loop over the parsed
+// records; and writing and reading large expressions.
+//
+// The element file is taken from --elements=PATH, else from the environment variable
+// MIREL_FILTER_ELEMENTS, else from the shared workload folder. Before any benchmark runs,
+// the expression must match exactly 5 877 elements; otherwise the program fails.
+//
+// How the columns become element data:
+//   class       the element type (Zone is the zone class)
+//   story       the home story (built-in property)
+//   layer       the element's layer (an attribute of the project's attribute set); the
+//               criterion reads a project text property "Layer Name" that gives the name of
+//               the element's layer
+//   height      geometry height in metres (built-in property)
+//   width       geometry width in metres, read by a project number property "Width"
+//   area        geometry area (built-in property)
+//   name        the element name (built-in property)
+//   fire        a project text property "Fire Rating"; no value when empty
+//   loadbearing a project bool property "Load-Bearing"
+//   pen         the line pen (engine attribute)
+//   material    the building material (built-in property)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/MemoryChannel.hpp"
+#include "base/XMLChannel.hpp"
+#include "engine/AttributeGuids.hpp"
+#include "engine/CriterionExpression.hpp"
+#include "engine/ElemTypeCriteria.hpp"
+#include "engine/EngineAttributes.hpp"
+#include "engine/PropertyCondition.hpp"
+#include "model/AttributeSet.hpp"
+#include "model/Attributes.hpp"
+#include "model/BuiltInProperties.hpp"
+#include "model/BuiltInPropertyIds.hpp"
+#include "model/ElemClasses.hpp"
+#include "model/PropertyQuery.hpp"
+#include "model/ToolRegistry.hpp"
+
+#ifndef MIREL_FILTER_ELEMENTS_DEFAULT
+#define MIREL_FILTER_ELEMENTS_DEFAULT "elements-100k.csv"
+#endif
+
+namespace {
+
+using namespace MirelEF;
+using Tavi::NewOwner;
+using Tavi::Owner;
+
+constexpr std::size_t ExpectedMatches = 5877;
+
+std::string elementsPath;
+
+// One line of the file, as the plain loop reads it.
+struct Record {
+    std::string cls;
+    int story = 0;
+    std::string layer;
+    int height = 0;
+    int width = 0;
+    double area = 0.0;
+    std::string name;
+    std::string fire;
+    bool loadBearing = false;
+    int pen = 0;
+    int material = 0;
+};
+
+bool ParseRecord (const std::string& line, Record& record)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream (line);
+    std::string field;
+    while (std::getline (stream, field, ','))
+        fields.push_back (field);
+    if (!line.empty () && line.back () == ',')
+        fields.push_back ("");
+    if (fields.size () != 12)
+        return false;
+    try {
+        record.cls = fields[1];
+        record.story = std::stoi (fields[2]);
+        record.layer = fields[3];
+        record.height = std::stoi (fields[4]);
+        record.width = std::stoi (fields[5]);
+        record.area = std::stod (fields[6]);
+        record.name = fields[7];
+        record.fire = fields[8];
+        record.loadBearing = fields[9] == "1";
+        record.pen = std::stoi (fields[10]);
+        record.material = std::stoi (fields[11]);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+const MirelElem::ClassInfo* ClassOf (const std::string& name)
+{
+    if (name == "Wall") return &MirelElem::Wall::GetClassInfo ();
+    if (name == "Slab") return &MirelElem::Slab::GetClassInfo ();
+    if (name == "Column") return &MirelElem::Column::GetClassInfo ();
+    if (name == "Beam") return &MirelElem::Beam::GetClassInfo ();
+    if (name == "Door") return &MirelElem::Door::GetClassInfo ();
+    if (name == "Window") return &MirelElem::Window::GetClassInfo ();
+    if (name == "Zone") return &MirelElem::Room::GetClassInfo ();
+    if (name == "Object") return &MirelElem::Object::GetClassInfo ();
+    return nullptr;
+}
+
+Property::ConstSharedPtr<Property::PropertyDefinition> Custom (const char* name, Property::ValueType type, Property::MeasureType measure)
+{
+    return std::make_shared<Property::PropertyDefinition> (Tavi::Guid::Generate (), name, Property::CustomDefinition,
+                                                           Property::SingleValueCollectionType, type, measure);
+}
+
+// A project property computed from the element.
+Property::ConstSharedPtr<Property::PropertyDefinition> Computed (const char* name, Property::ValueType type, Property::MeasureType measure,
+                                                               Property::PropertyDefinition::Evaluator evaluator)
+{
+    auto definition = std::make_shared<Property::PropertyDefinition> (*Custom (name, type, measure));
+    definition->SetEvaluator (std::move (evaluator));
+    return definition;
+}
+
+Owner<Tavi::DynamicValue> LayerNameOf (const Property::IPropertyOwner& owner)
+{
+    const EDB::GeneralElem* elem = owner.GetElem ();
+    const ADB::AttributeSet* attributes = owner.GetAttributeSet ();
+    const ADB::Layer* layer = elem != nullptr && attributes != nullptr ? attributes->Get<ADB::Layer> (elem->GetLayer ()) : nullptr;
+    return layer != nullptr ? NewOwner<Tavi::StringValue> (layer->GetName ()) : nullptr;
+}
+
+Owner<Tavi::DynamicValue> WidthOf (const Property::IPropertyOwner& owner)
+{
+    const EDB::GeneralElem* elem = owner.GetElem ();
+    const Tavi::Optional<double> width = elem != nullptr ? elem->GetGeometry (EDB::GeometryKind::Width) : Tavi::Optional<double> ();
+    return width.has_value () ? NewOwner<Tavi::NumValue> (*width) : nullptr;
+}
+
+// The workload as platform elements, with the project properties and layers it needs.
+struct Workload {
+    std::vector<Record> records;
+    std::vector<EDB::GeneralElem> elems;
+    Property::PropertyDefinitionSet definitions;
+    ADB::AttributeSet attributes;
+    Property::ConstSharedPtr<Property::PropertyDefinition> layer =
+        Computed ("Layer Name", Property::StringValueType, Property::MeasureDefault, &LayerNameOf);
+    Property::ConstSharedPtr<Property::PropertyDefinition> width =
+        Computed ("Width", Property::RealValueType, Property::MeasureLength, &WidthOf);
+    Property::ConstSharedPtr<Property::PropertyDefinition> fire = Custom ("Fire Rating", Property::StringValueType, Property::MeasureDefault);
+    Property::ConstSharedPtr<Property::PropertyDefinition> loadBearing =
+        Custom ("Load-Bearing", Property::BoolValueType, Property::MeasureDefault);
+    std::string error;
+
+    bool Load (const std::string& path)
+    {
+        std::ifstream file (path);
+        if (!file) {
+            error = "cannot open " + path;
+            return false;
+        }
+        definitions.AddDefinition (layer);
+        definitions.AddDefinition (width);
+        definitions.AddDefinition (fire);
+        definitions.AddDefinition (loadBearing);
+
+        std::string line;
+        std::getline (file, line);   // header
+        std::size_t lineNumber = 1;
+        while (std::getline (file, line)) {
+            ++lineNumber;
+            if (line.empty ())
+                continue;
+            Record record;
+            const MirelElem::ClassInfo* cls = nullptr;
+            if (!ParseRecord (line, record) || (cls = ClassOf (record.cls)) == nullptr) {
+                error = path + ":" + std::to_string (lineNumber) + ": not an element line";
+                return false;
+            }
+            EDB::GeneralElem elem (Tavi::Id::Generate (), cls->GetBaseElemType ());
+            elem.SetFloorIndex (Tavi::Int16 (record.story));
+            Tavi::AttributeIndex layerIndex = attributes.FindByName (ADB::LayerTypeId, record.layer);
+            if (!layerIndex.IsValid ())
+                layerIndex = attributes.AddAttribute (NewOwner<ADB::Layer> (record.layer));
+            elem.SetLayer (layerIndex);
+            elem.SetGeometry (EDB::GeometryKind::Height, record.height / 1000.0);
+            elem.SetGeometry (EDB::GeometryKind::Width, record.width / 1000.0);
+            elem.SetGeometry (EDB::GeometryKind::Area, record.area);
+            elem.SetText (EDB::TextKind::Name, record.name);
+            if (!record.fire.empty ())
+                elem.SetValue (fire->GetGuid (), Tavi::StringValue (record.fire));
+            elem.SetValue (loadBearing->GetGuid (), Tavi::BoolValue (record.loadBearing));
+            elem.SetPen (EDB::PenKind::Line, record.pen);
+            elem.SetAttributeRef (EDB::AttributeRefKind::BuildingMaterial, Tavi::AttributeIndex (record.material));
+            records.push_back (std::move (record));
+            elems.push_back (std::move (elem));
+        }
+        return true;
+    }
+};
+
+Workload& GetWorkload ()
+{
+    static Workload workload;
+    static const bool loaded = workload.Load (elementsPath);
+    (void) loaded;
+    return workload;
+}
+
+Owner<ICriterion> PropertyRow (const Property::PropertyDefinition& definition, CriteriaOperatorEnum op, const Tavi::DynamicValue& value)
+{
+    return NewOwner<PropertyCriterion> (PropertyCondition (definition, op, value));
+}
+
+Owner<CompositeCriterion> AnyOf (std::vector<Owner<ICriterion>> criteria)
+{
+    auto composite = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+    for (Owner<ICriterion>& c : criteria)
+        composite->AddCriterion (std::move (c));
+    return composite;
+}
+
+template <typename... T>
+std::vector<Owner<ICriterion>> List (T... criteria)
+{
+    std::vector<Owner<ICriterion>> list;
+    (list.push_back (Owner<ICriterion> (std::move (criteria))), ...);
+    return list;
+}
+
+// The expression of the workload's README, built as the criteria list builds it.
+CriterionExpression BuildWorkloadExpression (const Workload& w, const MirelElem::IToolRegistry& registry)
+{
+    using Tavi::AttributeIndexValue;
+    using Tavi::IntValue;
+    using Tavi::NumValue;
+    using Tavi::StringValue;
+    const auto builtIn = [] (const Tavi::Guid& id) { return Property::FindBuiltInPropertyDefinition (id); };
+    const auto story = builtIn (Property::PositioningHomeStoryPropertyId);
+    const auto height = builtIn (Property::GeometryHeightPropertyId);
+    const auto area = builtIn (Property::GeometryAreaPropertyId);
+    const auto name = builtIn (Property::IdAndCategoriesNamePropertyId);
+    const auto material = builtIn (Property::SurfacesBuildingMaterialPropertyId);
+    const auto type = [&] (const MirelElem::ClassInfo& cls) {
+        return NewOwner<ElemTypeCriterion> (CreateCritToolTypeByElemType (registry, cls.GetBaseElemType ()));
+    };
+    const auto pen = [] (Int32 value, Int32 operation) { return NewOwner<IntCriterion> (IntCondition (value, operation), LinePenGuid); };
+
+    auto root = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+    root->AddCriterion (AnyOf (List (type (MirelElem::Wall::GetClassInfo ()), type (MirelElem::Column::GetClassInfo ()),
+                                     type (MirelElem::Beam::GetClassInfo ()))));
+    root->AddCriterion (AnyOf (List (PropertyRow (*story, Equal, IntValue (1)), PropertyRow (*story, Equal, IntValue (2)),
+                                     PropertyRow (*story, Equal, IntValue (3)))));
+    auto heightRange = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+    heightRange->AddCriterion (PropertyRow (*height, Greater, NumValue (2.5)));
+    heightRange->AddCriterion (PropertyRow (*height, LessOrEqual, NumValue (3.8)));
+    root->AddCriterion (AnyOf (List (std::move (heightRange), PropertyRow (*w.layer, Contains, StringValue ("Structure")))));
+    root->AddCriterion (AnyOf (List (PropertyRow (*name, BeginsWith, StringValue ("W-")), PropertyRow (*w.fire, Equal, StringValue ("REI 90")),
+                                     PropertyRow (*w.fire, Equal, StringValue ("REI 120")))));
+    root->AddCriterion (AnyOf (List (PropertyRow (*w.loadBearing, Equal, Tavi::BoolValue (true)),
+                                     PropertyRow (*w.width, GreaterOrEqual, NumValue (0.3)))));
+    root->AddCriterion (AnyOf (List (pen (7, IntCondition::NotEqual))));
+    root->AddCriterion (AnyOf (List (PropertyRow (*area, Less, NumValue (40.0)),
+                                     PropertyRow (*material, Equal, AttributeIndexValue (Tavi::AttributeIndex (3))))));
+    root->AddCriterion (AnyOf (List (PropertyRow (*w.layer, DoesNotContain, StringValue ("Hidden")))));
+    root->AddCriterion (AnyOf (List (PropertyRow (*material, GreaterOrEqual, AttributeIndexValue (Tavi::AttributeIndex (2))),
+                                     pen (1, IntCondition::Equal))));
+    return CriterionExpression (std::move (root));
+}
+
+bool MatchesByHand (const Record& r)
+{
+    const bool type = r.cls == "Wall" || r.cls == "Column" || r.cls == "Beam";
+    const bool story = r.story == 1 || r.story == 2 || r.story == 3;
+    const bool height = (r.height > 2500 && r.height <= 3800) || r.layer.find ("Structure") != std::string::npos;
+    const bool name = r.name.compare (0, 2, "W-") == 0 || r.fire == "REI 90" || r.fire == "REI 120";
+    return type && story && height && name && (r.loadBearing || r.width >= 300) && r.pen != 7 && (r.area < 40 || r.material == 3) &&
+           r.layer.find ("Hidden") == std::string::npos && (r.material >= 2 || r.pen == 1);
+}
+
+std::size_t EvaluateAll (const CriterionExpression& expression, const Workload& w, std::size_t count)
+{
+    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &w.definitions, &w.attributes });
+    std::size_t matches = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        matches += expression.Evaluate (ElemDataGetter (w.elems[i]), settings) ? 1 : 0;
+    return matches;
+}
+
+const MirelElem::IToolRegistry& GetToolRegistry ()
+{
+    static const Owner<MirelElem::ToolRegistry> registry = MirelElem::ToolRegistry::CreateDefault ();
+    return *registry;
+}
+
+void BM_EvaluateExpression (benchmark::State& state)
+{
+    const Workload& w = GetWorkload ();
+    const std::size_t count = std::min<std::size_t> (std::size_t (state.range (0)), w.elems.size ());
+    const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
+    std::size_t matches = 0;
+    for (auto _ : state) {
+        matches = EvaluateAll (expression, w, count);
+        benchmark::DoNotOptimize (matches);
+    }
+    state.SetItemsProcessed (Tavi::Int64 (state.iterations () * count));
+    state.counters["elements"] = double (count);
+    state.counters["matches"] = double (matches);
+}
+BENCHMARK (BM_EvaluateExpression)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
+
+void BM_HandWrittenLoop (benchmark::State& state)
+{
+    const Workload& w = GetWorkload ();
+    const std::size_t count = std::min<std::size_t> (std::size_t (state.range (0)), w.records.size ());
+    std::size_t matches = 0;
+    for (auto _ : state) {
+        matches = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            matches += MatchesByHand (w.records[i]) ? 1 : 0;
+        benchmark::DoNotOptimize (matches);
+    }
+    state.SetItemsProcessed (Tavi::Int64 (state.iterations () * count));
+    state.counters["matches"] = double (matches);
+}
+BENCHMARK (BM_HandWrittenLoop)->Arg (100000)->Unit (benchmark::kMillisecond);
+
+// An expression of n criteria: composites of ten rows of mixed kinds.
+CriterionExpression BuildLargeExpression (std::size_t n)
+{
+    const auto height = Property::FindBuiltInPropertyDefinition (Property::GeometryHeightPropertyId);
+    auto root = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+    Owner<CompositeCriterion> composite;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % 10 == 0) {
+            if (composite != nullptr)
+                root->AddCriterion (std::move (composite));
+            composite = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+        }
+        switch (i % 4) {
+            case 0:  composite->AddCriterion (NewOwner<IntCriterion> (IntCondition (Int32 (i % 255), 1), LinePenGuid)); break;
+            case 1:  composite->AddCriterion (PropertyRow (*height, Greater, Tavi::NumValue (double (i) / 1000.0))); break;
+            case 2:  composite->AddCriterion (NewOwner<StringCriterion> (StringSimpleCondition ("W-" + std::to_string (i), 2), TextContentGuid)); break;
+            default: composite->AddCriterion (NewOwner<ElemTypeCriterion> (CritToolType (MirelElem::Wall::GetClassInfo ().GetBaseElemType ()))); break;
+        }
+    }
+    if (composite != nullptr)
+        root->AddCriterion (std::move (composite));
+    return CriterionExpression (std::move (root));
+}
+
+void BM_WriteReadExpressionXML (benchmark::State& state)
+{
+    const CriterionExpression expression = BuildLargeExpression (std::size_t (state.range (0)));
+    const PlainXMLIOServices services;
+    const PlainUpdateServices updates (GetToolRegistry ());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        Tavi::XMLOChannel oc;
+        if (expression.WriteXML (oc, services) != Tavi::NoError) {
+            state.SkipWithError ("writing failed");
+            break;
+        }
+        const std::string text = oc.ToString ();
+        bytes = text.size ();
+        Tavi::XMLIChannel ic;
+        CriterionExpression read;
+        if (ic.OpenText (text) != Tavi::NoError || read.ReadXML (ic, services, updates) != Tavi::NoError) {
+            state.SkipWithError ("reading failed");
+            break;
+        }
+        benchmark::DoNotOptimize (read.GetCriterion ());
+    }
+    state.SetItemsProcessed (Tavi::Int64 (state.iterations ()) * state.range (0));
+    state.counters["bytes"] = double (bytes);
+}
+BENCHMARK (BM_WriteReadExpressionXML)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+
+void BM_WriteReadExpressionBinary (benchmark::State& state)
+{
+    const CriterionExpression expression = BuildLargeExpression (std::size_t (state.range (0)));
+    for (auto _ : state) {
+        Tavi::MemoryOChannel oc;
+        if (expression.Write (oc) != Tavi::NoError) {
+            state.SkipWithError ("writing failed");
+            break;
+        }
+        Tavi::MemoryIChannel ic (oc.GetData ());
+        CriterionExpression read;
+        if (read.Read (ic) != Tavi::NoError) {
+            state.SkipWithError ("reading failed");
+            break;
+        }
+        benchmark::DoNotOptimize (read.GetCriterion ());
+    }
+    state.SetItemsProcessed (Tavi::Int64 (state.iterations ()) * state.range (0));
+}
+BENCHMARK (BM_WriteReadExpressionBinary)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+
+// The workload must load and the engine must agree with the plain loop and the README.
+bool CheckWorkload ()
+{
+    const Workload& w = GetWorkload ();
+    if (!w.error.empty ()) {
+        std::cerr << "bench_evaluate: " << w.error << "\n";
+        return false;
+    }
+    const std::size_t engine = EvaluateAll (BuildWorkloadExpression (w, GetToolRegistry ()), w, w.elems.size ());
+    std::size_t byHand = 0;
+    for (const Record& r : w.records)
+        byHand += MatchesByHand (r) ? 1 : 0;
+    if (engine != ExpectedMatches || byHand != ExpectedMatches) {
+        std::cerr << "bench_evaluate: " << engine << " elements matched (plain loop: " << byHand << "), expected " << ExpectedMatches
+                  << "\n";
+        return false;
+    }
+    std::cerr << "bench_evaluate: " << w.elems.size () << " elements, " << engine << " matches\n";
+    return true;
+}
+
+}  // namespace
+
+int main (int argc, char** argv)
+{
+    elementsPath = MIREL_FILTER_ELEMENTS_DEFAULT;
+    if (const char* fromEnvironment = std::getenv ("MIREL_FILTER_ELEMENTS"))
+        elementsPath = fromEnvironment;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind ("--elements=", 0) == 0)
+            elementsPath = arg.substr (11);
+        else
+            rest.push_back (argv[i]);
+    }
+    int restCount = int (rest.size ());
+    benchmark::Initialize (&restCount, rest.data ());
+    InitializeAttributeRegistry ();
+    if (!CheckWorkload ())
+        return 1;
+    benchmark::RunSpecifiedBenchmarks ();
+    benchmark::Shutdown ();
+    return 0;
+}
