@@ -143,3 +143,32 @@ TEST_F (ProjectTest, HotlinkNodeTextsNameTheStory)
     EXPECT_EQ (SRM::GetHotlinkNodeUIItemText (standalone, note, true, true, context), Tavi::UniString ("Kiosk.mod [cached]"));
     EXPECT_EQ (SRM::GetHotlinkNodeUIItemText (nullptr, none, true, true, context), Tavi::UniString ());
 }
+
+TEST_F (ProjectTest, PrivateContainerIsPerUserAndTheSharedOneIsNot)
+{
+    PRJ::ProjectData& data = project.GetProjectData ();
+    const auto privateSets = data.GetNamedExpressionContainer (false);
+    const auto sharedSets = data.GetNamedExpressionContainer (true);
+    ASSERT_NE (privateSets.Get (), sharedSets.Get ());
+    EXPECT_NE (privateSets->GetPerUser (), 0u);
+    EXPECT_EQ (sharedSets->GetPerUser (), 0u);
+    EXPECT_NE (privateSets->GetIdSpace ().GetName (), sharedSets->GetIdSpace ().GetName ());
+
+    // A name is taken per owner in the private container; shared sets belong to nobody.
+    const Tavi::Id anna = Tavi::Id::Generate ();
+    const Tavi::Id ben = Tavi::Id::Generate ();
+    ASSERT_EQ (privateSets->Add (NewRef<FindAndSelect::NamedExpression> ("Walls", nullptr, anna)), Tavi::NoError);
+    ASSERT_EQ (sharedSets->Add (NewRef<FindAndSelect::NamedExpression> ("Doors", nullptr)), Tavi::NoError);
+    EXPECT_TRUE (privateSets->Contains ("Walls", anna, false));
+    EXPECT_FALSE (privateSets->Contains ("Walls", ben, false));
+    EXPECT_TRUE (sharedSets->Contains ("Doors", Tavi::NullId, false));
+    EXPECT_FALSE (privateSets->Contains ("Doors", Tavi::NullId, false));
+    // Each set got an id in its own container's space.
+    const Tavi::Id wallsId = (*privateSets->begin ())->GetId ();
+    EXPECT_FALSE (wallsId.IsNull ());
+    EXPECT_TRUE (privateSets->GetIdSpace ().Contains (wallsId));
+    EXPECT_FALSE (sharedSets->GetIdSpace ().Contains (wallsId));
+
+    const PRJ::Project& constProject = project;
+    EXPECT_EQ (constProject.GetProjectData ().GetNamedExpressionContainer (false).Get (), privateSets.Get ());
+}
