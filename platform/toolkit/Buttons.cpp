@@ -185,6 +185,17 @@ void SplitButton::Describe (SnapshotNode& node) const
 
 // ---- static items -----------------------------------------------------------------------
 
+IconItem::IconItem (Panel& panel, Int16 itemId) : Item (panel, itemId)
+{
+    Int32 iconId = 0;
+    const std::string t = text.ToUtf8 ();
+    if (!t.empty () && t.find_first_not_of ("0123456789") == std::string::npos && t.size () < 10) {
+        iconId = Int32 (std::stol (t));
+        icon = Icon (panel.GetResModule (), iconId);
+        text.Clear ();
+    }
+}
+
 void IconItem::Describe (SnapshotNode& node) const
 {
     Item::Describe (node);

@@ -1,7 +1,10 @@
 #include "toolkit/Panel.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "base/Assertions.hpp"
 #include "toolkit/EventLoop.hpp"
@@ -49,11 +52,89 @@ void UnregisterPanelResources (ResModule module)
         it = it->first.first == module ? resources.erase (it) : std::next (it);
 }
 
+namespace {
+
+std::string TrimmedText (const std::string& s)
+{
+    const auto b = s.find_first_not_of (" \t");
+    if (b == std::string::npos)
+        return {};
+    return s.substr (b, s.find_last_not_of (" \t") - b + 1);
+}
+
+// Splits at the first `count` commas; the last part keeps its commas.
+std::vector<std::string> SplitFields (const std::string& s, std::size_t count)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (fields.size () < count) {
+        const auto comma = s.find (',', start);
+        if (comma == std::string::npos)
+            break;
+        fields.push_back (TrimmedText (s.substr (start, comma - start)));
+        start = comma + 1;
+    }
+    fields.push_back (TrimmedText (s.substr (start)));
+    return fields;
+}
+
+bool ToInt (const std::string& s, Int32& value)
+{
+    if (s.empty ())
+        return false;
+    char* end = nullptr;
+    const long v = std::strtol (s.c_str (), &end, 10);
+    if (*end != '\0' || v < INT16_MIN || v > INT32_MAX)
+        return false;
+    value = Int32 (v);
+    return true;
+}
+
+}  // namespace
+
+PanelResource ReadPanelResource (const Tavi::DialogResource& dialog)
+{
+    PanelResource resource;
+    for (const auto& [key, value] : dialog.entries) {
+        const std::string text = value.ToUtf8 ();
+        if (key == "title") {
+            resource.title = value;
+        } else if (key == "size") {
+            const auto fields = SplitFields (text, 1);
+            Int32 w = 0, h = 0;
+            if (fields.size () == 2 && ToInt (fields[0], w) && ToInt (fields[1], h)) {
+                resource.width = w;
+                resource.height = h;
+            }
+        } else if (key == "item") {
+            const auto fields = SplitFields (text, 6);
+            Int32 id = 0, x = 0, y = 0, w = 0, h = 0;
+            if (fields.size () < 6 || !ToInt (fields[0], id) || id <= 0 || id > INT16_MAX || !ToInt (fields[2], x) ||
+                !ToInt (fields[3], y) || !ToInt (fields[4], w) || !ToInt (fields[5], h))
+                continue;
+            ItemTemplate item;
+            item.id = Int16 (id);
+            item.kind = Tavi::UniString (fields[1]);
+            item.rect = Rect::FromSize (x, y, w, h);
+            if (fields.size () > 6)
+                item.text = Tavi::UniString (fields[6]);
+            resource.items.push_back (std::move (item));
+        }
+    }
+    return resource;
+}
+
 const PanelResource* FindPanelResource (ResModule module, Int32 resourceId)
 {
-    const auto& resources = PanelResources ();
+    auto& resources = PanelResources ();
     const auto it = resources.find ({ module, resourceId });
-    return it == resources.end () ? nullptr : &it->second;
+    if (it != resources.end ())
+        return &it->second;
+    const Tavi::ResourceImage* image = Tavi::ResourceService::GetInstance ().GetImage (module);
+    const Tavi::DialogResource* dialog = image != nullptr ? image->FindDialog (resourceId) : nullptr;
+    if (dialog == nullptr)
+        return nullptr;
+    return &(resources[{ module, resourceId }] = ReadPanelResource (*dialog));
 }
 
 // ---- panel ----------------------------------------------------------------------------

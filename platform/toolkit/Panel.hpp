@@ -37,7 +37,15 @@ struct PanelResource {
 // Resource modules register their panel layouts here; registering again replaces.
 void RegisterPanelResource (ResModule module, Int32 resourceId, PanelResource resource);
 void UnregisterPanelResources (ResModule module);
+// A registered layout, or else the dialog resource of the module in the base library's
+// resource service (read once), or nullptr. Such a resource reads
+//     title = <text>
+//     size = <width>, <height>
+//     item = <id>, <kind>, <left>, <top>, <width>, <height>[, <text>]
+// (the text is the rest of the line, commas included).
 const PanelResource* FindPanelResource (ResModule module, Int32 resourceId);
+// The layout a dialog resource describes; items that do not read are left out.
+PanelResource ReadPanelResource (const Tavi::DialogResource& resource);
 
 // ---- panel ----------------------------------------------------------------------------
 

@@ -1,15 +1,17 @@
 #pragma once
 // What the toolkit needs of resource modules: a module handle, icons by id, and the texts
-// of alerts. The host installs a text provider; without one, alerts carry no texts.
+// of alerts. Alert texts come from an installed text provider, or else from the base
+// library's resource service when the module is open there.
 #include "base/Containers.hpp"
+#include "base/Resources.hpp"
 #include "base/UniString.hpp"
 #include "toolkit/Geometry.hpp"
 
 namespace DG {
 
 // Handle of an open resource module (its image cache); 0 means none.
-using ResModule = Tavi::Int32;
-inline constexpr ResModule NoResModule = 0;
+using ResModule = Tavi::ResModule;
+inline constexpr ResModule NoResModule = Tavi::NoResModule;
 
 class Icon {
 public:

@@ -13,8 +13,13 @@ Int32 ShowAlert (ResModule module, Int32 alertId, const Tavi::UniString& paramet
     request.parameters = { parameter1, parameter2, parameter3 };
     while (!request.parameters.empty () && request.parameters.back ().IsEmpty ())
         request.parameters.pop_back ();
-    if (const IResourceTextProvider* provider = GetResourceTextProvider ())
+    if (const IResourceTextProvider* provider = GetResourceTextProvider ()) {
         request.text = provider->GetAlert (module, alertId);
+    } else if (Tavi::ResourceService::GetInstance ().IsOpen (module)) {
+        // A missing alert is reported by the service.
+        if (const Tavi::AlertResource* alert = Tavi::ResourceService::GetInstance ().GetAlert (module, alertId, __FILE__, __LINE__))
+            request.text = AlertText { alert->title, alert->message, alert->buttons };
+    }
     EventLoop& loop = EventLoop::Get ();
     PaintPendingItems ();
     return loop.RequireModalResponder ("alert " + std::to_string (alertId)).AnswerAlert (request);

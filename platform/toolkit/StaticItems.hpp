@@ -43,7 +43,9 @@ public:
 
 class IconItem : public Item {
 public:
-    using Item::Item;
+    // From the layout, a numeric text is the icon's id in the panel's resource module.
+    IconItem (Panel& panel, Int16 itemId);
+    IconItem (Panel& panel, const Rect& rect) : Item (panel, rect) {}
     const char* GetTypeName () const override { return "IconItem"; }
     void SetIcon (const Icon& newIcon) { icon = newIcon; StateChanged (); }
     const Icon& GetIcon () const { return icon; }
