@@ -101,19 +101,18 @@ bool SameSystem (const ClassificationReferenceForIES& element, const Classificat
     return criterion.ClassificationName.IsEmpty () || SameText (element.ClassificationName, criterion.ClassificationName);
 }
 
-// Kind 1 to 8 of a stored assignment, which may be written as a kind or as the criterion
-// type that names it.
-Int32 AssignmentKind (Int32 storedType)
+// Kind 1 to 8 of a criterion's assignment type (0 for "any assignment").
+Int32 AssignmentKind (Int32 criterionType)
 {
-    if (storedType >= 1 && storedType <= 6)
-        return storedType;
-    if (storedType >= 7 && storedType <= 12)
-        return storedType - 6;
-    if (storedType == 13 || storedType == 15)
+    if (criterionType >= 1 && criterionType <= 6)
+        return criterionType;
+    if (criterionType >= 7 && criterionType <= 12)
+        return criterionType - 6;
+    if (criterionType == 13 || criterionType == 15)
         return 7;
-    if (storedType == 14 || storedType == 16)
+    if (criterionType == 14 || criterionType == 16)
         return 8;
-    return storedType;
+    return 0;
 }
 
 const char* const AssignmentKindNames[] = { "", "Group", "System", "Zone", "Spatial Zone", "Building System",
@@ -448,23 +447,12 @@ bool SampleIFCCallback::IsIFCAssignmentCriteriaValidForElement (const EDB::Gener
     if (data == nullptr)
         return false;
     const Int32 type = assignment.AssignmentType;
-    Int32 kind = 0;
-    bool named = false;
-    if (type >= 1 && type <= 6) {
-        kind = type;
-    } else if (type >= 7 && type <= 12) {
-        kind = type - 6;
-        named = true;
-    } else if (type == 13 || type == 14) {
-        kind = type - 6;
-    } else if (type == 15 || type == 16) {
-        kind = type - 8;
-        named = true;
-    } else if (type != 0) {
+    if (type < 0 || type > 16)
         return false;
-    }
+    const Int32 kind = AssignmentKind (type);
+    const bool named = (type >= 7 && type <= 12) || type == 15 || type == 16;
     for (const PRJ::IFCAssignmentRecord& record : data->assignments) {
-        if (kind != 0 && AssignmentKind (record.type) != kind)
+        if (kind != 0 && record.type != kind)
             continue;
         if (!named || SameText (record.name, assignment.AssignmentName))
             return true;
@@ -481,7 +469,7 @@ Array<IFCAssignmentForIES> SampleIFCCallback::GetAssignmentChoices () const
         if (data == nullptr)
             return;
         for (const PRJ::IFCAssignmentRecord& record : data->assignments) {
-            const Int32 kind = AssignmentKind (record.type);
+            const Int32 kind = record.type;
             if (kind < 1 || kind > 8)
                 continue;
             kinds.Add (kind);

@@ -12,8 +12,9 @@
 // for any of kinds 1 to 6, 7 to 12 for the named one of kinds 1 to 6, 13 and 14 for any of
 // kinds 7 and 8, 15 and 16 for the named one of kinds 7 and 8.
 //
-// Type products. A criterion of type 0 asks for any type product, 1 for one of the specific
-// type (or a subtype), 2 for the one with the specific type and the name.
+// Type products. Element records carry the entity of the type product (IfcWallType, ...) and
+// its name. A criterion of type 0 asks for any type product, 1 for one of the specific type
+// (or a subtype), 2 for the one with the specific type and the name.
 #include "ICriteriaIFCCallbackInterface.hpp"
 #include "project/Project.hpp"
 #include "toolkit/Buttons.hpp"
