@@ -3,6 +3,7 @@
 
 #include "model/ElemClasses.hpp"
 #include "project/HotlinkTextContext.hpp"
+#include "project/ProjectEvaluationSettings.hpp"
 #include "project/Project.hpp"
 
 using Tavi::Guid;
@@ -171,4 +172,38 @@ TEST_F (ProjectTest, PrivateContainerIsPerUserAndTheSharedOneIsNot)
 
     const PRJ::Project& constProject = project;
     EXPECT_EQ (constProject.GetProjectData ().GetNamedExpressionContainer (false).Get (), privateSets.Get ());
+}
+
+TEST_F (ProjectTest, ElementsTellTheirModuleAndXRefToTheEngine)
+{
+    auto outer = NewRef<PRJ::HotlinkNode> (Guid::Generate (), "Core.mod", Tavi::Int16 (1), PRJ::HotlinkNode::FloorModule);
+    auto inner = NewRef<PRJ::HotlinkNode> (Guid::Generate (), "Bath.mod", Tavi::Int16 (1), PRJ::HotlinkNode::StandaloneModule);
+    ASSERT_TRUE (project.AddHotlinkNode (outer) && project.AddHotlinkNode (inner));
+    auto root = NewRef<PRJ::HotlinkGroup> (Guid::Generate (), outer);
+    auto nested = NewRef<PRJ::HotlinkGroup> (Guid::Generate (), inner, root);
+    ASSERT_TRUE (project.AddHotlinkGroup (root) && project.AddHotlinkGroup (nested));
+    const Guid xrefNode = Guid::Generate ();
+    const Guid xrefObject = Guid::Generate ();
+    ASSERT_TRUE (project.GetProjectData ().GetSourceReferenceRoot ().AddNode (NewRef<PRJ::SourceNode> (
+        PRJ::SourceNode::Kind::XRef, xrefNode, "/refs/site.dwg", Tavi::NewOwner<PRJ::SourceReference> (xrefObject, "/refs/site.dwg"))));
+
+    auto inModule = MakeWall (1);
+    auto fromXRef = MakeWall (0);
+    auto plain = MakeWall (0);
+    for (const auto& wall : { inModule, fromXRef, plain })
+        ASSERT_EQ (project.AddElem (*plan, wall), Tavi::NoError);
+    ASSERT_TRUE (project.SetElemHotlinkGroup (inModule->GetId (), nested));
+    ASSERT_TRUE (project.SetElemXRefSource (fromXRef->GetId (), xrefNode));
+
+    const PRJ::ProjectEvaluationSettings settings (project, MirelEF::CriteriaEnvironmentType0, nullptr);
+    const MirelEF::IElemReferenceInfo* info = settings.GetElemReferenceInfo ();
+    ASSERT_NE (info, nullptr);
+    const MirelEF::HotlinkedModuleInfo module = info->GetHotlinkedModule (*inModule);
+    EXPECT_TRUE (module.inModule);
+    EXPECT_EQ (module.fileName, Tavi::UniString ("Core.mod"));   // the module placed in the project
+    EXPECT_EQ (module.floorNumber, 1);
+    EXPECT_FALSE (info->GetHotlinkedModule (*plain).inModule);
+    EXPECT_EQ (info->GetXRef (*fromXRef).sourceGuid, xrefObject);
+    EXPECT_TRUE (info->GetXRef (*plain).sourceGuid.IsNull ());
+    EXPECT_EQ (settings.GetPropertyEvaluationEnvironment ().definitions, &project.GetPropertyDefinitions ());
 }
