@@ -12,6 +12,7 @@
 #include "UI/CriteriaList/ElemTypeGroupCriteriaListItem.hpp"
 #include "UI/CriteriaList/ElemTypeGroupCriteriaListItemInfo.hpp"
 #include "UI/CriteriaList/OnTabItems.hpp"
+#include "base/Assertions.hpp"
 #include "engine/AttributeGuids.hpp"
 #include "engine/CriterionExpression.hpp"
 #include "toolkit/Buttons.hpp"
@@ -41,6 +42,7 @@ Tavi::Int32 sharedNameWidth = 0;
 Tavi::Int32 sharedOperatorWidth = 0;
 
 constexpr Tavi::Int32 InformationColumnWidth = 28;
+constexpr short MaxLines = 32767;
 constexpr Tavi::Int32 InformationButtonWidth = 26;
 
 DG::Color Average (DG::Color a, DG::Color b)
@@ -500,8 +502,18 @@ void CriteriaList::FullRefreshList (bool keepSelectionCleared)
         DrawSuspension suspension (*this);
         TakeBackOnTabControls ();
         listBox->DeleteItem (DG::ListBox::AllItems);
+        bool full = false;
         for (CompositeCriteriaItem* composite : group.EnumerateItems ()) {
             for (SingleCriteriaItem* row : composite->EnumerateItems ()) {
+                // NOTE: lines are numbered with 16 bits; rows beyond the last line are kept
+                // in the expression but cannot be shown.
+                if (listBox->GetItemCount () == MaxLines) {
+                    if (!full)
+                        DBBREAK_STR ("The criteria list has more rows than a list box can show.");
+                    full = true;
+                    row->ClearOnTabItems ();
+                    continue;
+                }
                 listBox->AppendItem ();
                 const short line = listBox->GetItemCount ();
                 row->DrawListItem (*listBox, line);
