@@ -175,6 +175,16 @@ UInt64 ListBox::GetItemValue (Int16 index) const
     return GetLine (index).value;
 }
 
+void ListBox::SetItemObjectData (Int16 index, Tavi::GenericAny data)
+{
+    GetLine (index).objectData = std::move (data);
+}
+
+const Tavi::GenericAny& ListBox::GetItemObjectData (Int16 index) const
+{
+    return GetLine (index).objectData;
+}
+
 void ListBox::SetItemColor (Int16 index, Color color)
 {
     Line& line = GetLine (index);

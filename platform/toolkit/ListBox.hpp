@@ -44,6 +44,9 @@ public:
 
     void SetItemValue (Int16 index, UInt64 value);
     UInt64 GetItemValue (Int16 index) const;
+    // Any value that does not fit in 64 bits (an id, a reference); empty by default.
+    void SetItemObjectData (Int16 index, Tavi::GenericAny data);
+    const Tavi::GenericAny& GetItemObjectData (Int16 index) const;
     // The list's text colour for a line without a colour of its own.
     void SetItemColor (Int16 index, Color color);
     Color GetItemColor (Int16 index) const;
@@ -157,6 +160,7 @@ private:
     };
     struct Line {
         UInt64 value = 0;
+        Tavi::GenericAny objectData;
         Tavi::Array<Cell> cells;
         Tavi::Optional<Color> color;
         Tavi::Optional<Color> backgroundColor;

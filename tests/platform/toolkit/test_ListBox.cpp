@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/Guid.hpp"
 #include "toolkit/Buttons.hpp"
 #include "toolkit/ListBox.hpp"
 #include "toolkit/Panel.hpp"
@@ -62,8 +63,12 @@ struct ListFixture : ::testing::Test, ListBoxObserver {
 TEST_F (ListFixture, LinesKeepTheirCellsValuesAndIndicesWhenLinesAreInsertedAndDeleted)
 {
     Fill (3);
+    const Tavi::Guid id = Tavi::Guid::Generate ();
+    list.SetItemObjectData (2, id);
     list.SelectItem (2);
     list.InsertItem (1);
+    EXPECT_EQ (list.GetItemObjectData (3).Get<Tavi::Guid> (), id);
+    EXPECT_TRUE (list.GetItemObjectData (1).IsEmpty ());
     EXPECT_EQ (list.GetItemCount (), 4);
     EXPECT_EQ (list.GetSelectedItem (), 3) << "the selected line moved down with its row";
     EXPECT_EQ (list.GetTabItemText (3, 1), "row2");
