@@ -4,6 +4,7 @@
 #include "base/MemoryChannel.hpp"
 #include "engine/AttributeGuids.hpp"
 #include "engine/ElemTypeCriteria.hpp"
+#include "engine/IOUtil.hpp"
 #include "engine/PropertyCondition.hpp"
 #include "engine/RefConditions.hpp"
 #include "model/BuiltInProperties.hpp"
@@ -197,4 +198,14 @@ TEST (ExpressionXML, AnExpressionWithoutRootRoundTrips)
     CriterionExpression read = MakeExpressionOfEveryKind ();
     ASSERT_EQ (ReadExpressionXML (WriteExpressionXML (empty), read), Tavi::NoError);
     EXPECT_EQ (read.GetCriterion (), nullptr);
+}
+
+TEST (GenerateGuid, DependsOnlyOnThePartsAndTellsThemApart)
+{
+    EXPECT_EQ (GenerateGuid ("Pset_WallCommon"), GenerateGuid ("Pset_WallCommon"));
+    EXPECT_NE (GenerateGuid ("Pset_WallCommon"), GenerateGuid ("Pset_WallCommoN"));
+    EXPECT_NE (GenerateGuid ({ "ab", "c" }), GenerateGuid ({ "a", "bc" }));
+    EXPECT_NE (GenerateGuid (1, "FireRating", "Pset_WallCommon", 3, 2), GenerateGuid (0, "FireRating", "Pset_WallCommon", 3, 2));
+    EXPECT_FALSE (GenerateGuid ("").IsNull ());
+    EXPECT_EQ (GenerateGuid ("x").GetData3 () >> 12, 5);   // a name-based GUID
 }
