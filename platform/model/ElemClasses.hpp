@@ -144,4 +144,10 @@ constexpr UInt32 ObjectFurnitureVariation = FourCharCode ("FURN");
 constexpr UInt32 ObjectEquipmentVariation = FourCharCode ("EQPM");
 constexpr UInt32 ObjectPlantVariation    = FourCharCode ("PLNT");
 
+// Which face of the wall the reveal depth of a door or window is measured from.
+enum WallOpeningFillerRevealDepthLocation : Tavi::Int32 {
+    RevealDepthFromOutsideFace = 0,
+    RevealDepthFromInsideFace = 1
+};
+
 }  // namespace MirelElem

@@ -4,6 +4,9 @@ namespace EDB {
 
 bool FloorStructure::AddFloor (const Floor& floor)
 {
+    // The invalid number is also what one above the highest index wraps round to.
+    if (floor.index == InvalidFloorNumber)
+        return false;
     if (floors.IsEmpty ()) {
         floors.Push (floor);
         return true;

@@ -6,6 +6,9 @@
 
 namespace EDB {
 
+// Stands for "no story" wherever a story index is optional; no floor has this index.
+inline constexpr Tavi::Int16 InvalidFloorNumber = -32768;
+
 struct Floor {
     Tavi::Int16     index = 0;
     Tavi::UniString name;
@@ -15,7 +18,8 @@ struct Floor {
 
 class FloorStructure {
 public:
-    // Keeps the floors ordered by index; false when the index is taken or would leave a gap.
+    // Keeps the floors ordered by index; false when the index is taken, would leave a gap or
+    // is InvalidFloorNumber.
     bool AddFloor (const Floor& floor);
     bool RemoveFloor (Tavi::Int16 index);
     void Clear () { floors.Clear (); }
@@ -30,6 +34,7 @@ public:
 
     // The number shown for a floor: its index plus the display offset (0 by default).
     Tavi::Int32 FloorIndexToDisplayNumber (Tavi::Int16 index) const { return Tavi::Int32 (index) + displayOffset; }
+    Tavi::Int32 FloorNumberToDisplayNumber (Tavi::Int16 index) const { return FloorIndexToDisplayNumber (index); }
     void SetDisplayOffset (Tavi::Int32 offset) { displayOffset = offset; }
     Tavi::Int32 GetDisplayOffset () const { return displayOffset; }
 

@@ -105,3 +105,53 @@ TEST (FloorStructure, KeepsIndicesContiguous)
     EXPECT_TRUE (floors.RemoveFloor (-1));
     EXPECT_EQ (floors.GetFirstFloorIndex (), 0);
 }
+
+TEST (FloorStructure, NoFloorTakesTheInvalidNumber)
+{
+    // Neither directly nor as the wrapped-round neighbour of the highest or lowest index,
+    // which would break the order that FindFloor relies on.
+    FloorStructure floors;
+    EXPECT_FALSE (floors.AddFloor ({ InvalidFloorNumber, "Invalid", 0.0, 3.0 }));
+    EXPECT_TRUE (floors.AddFloor ({ 32767, "Top", 0.0, 3.0 }));
+    EXPECT_FALSE (floors.AddFloor ({ Tavi::Int16 (-32768), "Wrapped", 3.0, 3.0 }));
+    EXPECT_EQ (floors.GetFloorCount (), 1u);
+    ASSERT_NE (floors.FindFloor (32767), nullptr);
+    EXPECT_EQ (floors.FindFloor (32767)->name, "Top");
+    EXPECT_EQ (floors.FindFloor (InvalidFloorNumber), nullptr);
+
+    FloorStructure low;
+    EXPECT_TRUE (low.AddFloor ({ -32767, "Bottom", 0.0, 3.0 }));
+    EXPECT_FALSE (low.AddFloor ({ InvalidFloorNumber, "Below", -3.0, 3.0 }));
+    EXPECT_EQ (low.GetFirstFloorIndex (), -32767);
+
+    low.SetDisplayOffset (2);
+    EXPECT_EQ (low.FloorNumberToDisplayNumber (-32767), -32765);
+}
+
+TEST (Selection, RemovedAndClearedPartsAreSelectedAfreshAtTheEnd)
+{
+    const auto a = MakeElem (MirelElem::Wall::GetClassInfo ());
+    const auto b = MakeElem (MirelElem::Slab::GetClassInfo ());
+    const auto freeShape = MakeElem (MirelElem::FreeShape::GetClassInfo ());
+    SelectionData data;
+    data.Add (ElemPartRef (a));
+    data.Add (ElemPartRef (freeShape, FreeShapeFaceSubGroupId, 1));
+    data.Add (ElemPartRef (freeShape, FreeShapeFaceSubGroupId, 2));   // another face: its own part
+    EXPECT_EQ (data.GetCount (), 3u);
+
+    EXPECT_TRUE (data.Remove (ElemPartRef (a)));
+    EXPECT_FALSE (data.Remove (ElemPartRef (a)));
+    data.Add (ElemPartRef (b));
+    data.Add (ElemPartRef (a));
+    data.Add (ElemPartRef (freeShape, FreeShapeFaceSubGroupId, 1));
+    ASSERT_EQ (data.GetCount (), 4u);
+    EXPECT_EQ (data.GetItems ()[0], ElemPartRef (freeShape, FreeShapeFaceSubGroupId, 2));
+    EXPECT_EQ (data.GetItems ()[1].GetElemId (), b->GetId ());
+    EXPECT_EQ (data.GetItems ()[2].GetElemId (), a->GetId ());
+    EXPECT_EQ (data.GetLastSelected (), ElemPartRef (freeShape, FreeShapeFaceSubGroupId, 1));
+
+    data.Clear ();
+    data.Add (ElemPartRef (a));
+    data.Add (ElemPartRef (a));
+    EXPECT_EQ (data.GetCount (), 1u);
+}
