@@ -2,6 +2,8 @@
 // The current element selection: one or more selection data (the host keeps one per
 // view context), each an ordered list of selected element parts; the last one added is the
 // last selected.
+#include <unordered_set>
+
 #include "base/Containers.hpp"
 #include "model/ElemPartRef.hpp"
 
@@ -19,15 +21,22 @@ public:
     const Tavi::Array<ElemPartRef>& GetItems () const { return items; }
 
     // Selecting an element part again moves it to the end (it becomes the last selected).
+    // Adding a part that is not selected yet takes constant time, so selecting many
+    // elements stays linear.
     void Add (const ElemPartRef& part);
-    bool Remove (const ElemPartRef& part) { return items.DeleteAll (part) > 0; }
-    void Clear () { items.Clear (); }
+    bool Remove (const ElemPartRef& part);
+    void Clear ();
     // An empty reference when nothing is selected.
     ElemPartRef GetLastSelected () const { return items.IsEmpty () ? ElemPartRef () : items.GetLast (); }
 
 private:
+    struct PartKeyHash {
+        std::size_t operator() (const ElemPartRef& part) const noexcept;
+    };
+
     bool                     valid = true;
     Tavi::Array<ElemPartRef> items;
+    std::unordered_set<ElemPartRef, PartKeyHash> selected;   // the parts in items
 };
 
 class Selection {
