@@ -1,5 +1,7 @@
 #include "model/AttributeSet.hpp"
 
+#include <limits>
+
 namespace ADB {
 
 AttributeSetObserver::~AttributeSetObserver () = default;
@@ -31,9 +33,12 @@ AttributeIndex AttributeSet::AddAttribute (Tavi::Owner<Attribute> attribute)
     const AttributeTypeId typeId = attribute->GetTypeId ();
     AttributeStore& store = Store (typeId);
     AttributeIndex index = attribute->GetIndex ();
-    if (index == InvalidAttributeIndex)
-        index = CreateAttributeIndex (store.empty () ? 1 : store.rbegin ()->first + 1);
-    else if (!index.IsValid () || store.count (index.ToInt32 ()) != 0)
+    if (index == InvalidAttributeIndex) {
+        const Int32 last = store.empty () ? 0 : store.rbegin ()->first;
+        if (last == std::numeric_limits<Int32>::max ())
+            return InvalidAttributeIndex;
+        index = CreateAttributeIndex (last + 1);
+    } else if (!index.IsValid () || store.count (index.ToInt32 ()) != 0)
         return InvalidAttributeIndex;
     attribute->SetIndex (index);
     store.emplace (index.ToInt32 (), std::move (attribute));

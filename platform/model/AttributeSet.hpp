@@ -33,7 +33,8 @@ public:
     void Detach (AttributeSetObserver& observer) { observers.Detach (observer); }
 
     // An attribute with the invalid index gets the next free one (one above the largest).
-    // Returns the index; the invalid index when the given index is taken or not positive.
+    // Returns the index; the invalid index when the given index is taken or not positive,
+    // or when the largest index in use is the largest there is.
     AttributeIndex AddAttribute (Tavi::Owner<Attribute> attribute);
     // Replaces the attribute of the same type and index.
     GSErrCode ReplaceAttribute (Tavi::Owner<Attribute> attribute);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/AttributeSet.hpp"
 #include "model/ElemType.hpp"
 
@@ -96,6 +98,13 @@ TEST_F (AttributeSetTest, AssignsIndicesAndRefusesTakenOnes)
     EXPECT_EQ (set.AddAttribute (std::move (taken)), InvalidAttributeIndex);
     EXPECT_EQ (set.Get<Layer> (CreateAttributeIndex (2))->GetName (), "Walls");
     EXPECT_EQ (set.GetCount (LayerTypeId), 4u);
+
+    // Past the largest index there is no next one: refused rather than wrapped round.
+    auto last = Tavi::NewOwner<Layer> ("Last");
+    last->SetIndex (CreateAttributeIndex (std::numeric_limits<Tavi::Int32>::max ()));
+    EXPECT_EQ (set.AddAttribute (std::move (last)), CreateAttributeIndex (std::numeric_limits<Tavi::Int32>::max ()));
+    EXPECT_EQ (set.AddAttribute (Tavi::NewOwner<Layer> ("Beyond")), InvalidAttributeIndex);
+    EXPECT_EQ (set.GetCount (LayerTypeId), 5u);
 }
 
 TEST_F (AttributeSetTest, TellsObserversOfCreatedChangedAndDeletedAttributes)
