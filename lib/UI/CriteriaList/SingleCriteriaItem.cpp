@@ -256,9 +256,14 @@ void SingleCriteriaItem::RefreshOperatorPopup (DG::SingleSelListBox& listBox)
     if (selectedAt != operators.MaxUSize)
         popup.SelectItem (Tavi::Int16 (selectedAt + 1 + (selectedAt >= separatorAt ? 1 : 0)));
 
-    if (IsEnabledOnUI () && popup.GetItemCount () >= 2) {
+    // NOTE: counted in operators, not entries: a single operator after the separator is
+    // still shown as text only.
+    if (IsEnabledOnUI () && operators.size () >= 2) {
         listBox.SetOnTabItem (OperatorColumn, popup);
         popup.Show ();
+    } else if (listBox.GetOnTabItem (OperatorColumn) == &popup) {
+        listBox.RemoveOnTabItem (OperatorColumn);
+        popup.Hide ();
     }
 }
 

@@ -214,6 +214,13 @@ TEST_F (CriteriaListTest, OperatorPopupPutsASeparatorBeforeTheExtendedOperators)
     list->AddNewCriterion (single);
     EXPECT_EQ (Lines ().GetOnTabItem (OperatorColumn), nullptr);
     EXPECT_EQ (Cell (list->SearchItem (*single), OperatorColumn), Res (2311, 4));
+    auto* extended = new LetterRow ('C');
+    extended->ClearOperators ();
+    extended->AddOperator (MirelEF::CriteriaOperator18);
+    extended->SelectOperator (MirelEF::CriteriaOperator18, false);
+    list->AddNewCriterion (extended);
+    EXPECT_EQ (Lines ().GetOnTabItem (OperatorColumn), nullptr);
+    EXPECT_EQ (Cell (list->SearchItem (*extended), OperatorColumn), Res (2328, 3));
 }
 
 TEST_F (CriteriaListTest, RemovingRowsFollowsTheRules)
