@@ -56,6 +56,20 @@ public:
     static constexpr USize MaxUSize = USize (-1);
 };
 
+namespace ContainerDetail {
+
+// Erases items[pos] of an insertion-ordered container and moves the positions that its
+// index keeps for the items after it; the items before it keep theirs.
+template <typename Item, typename Index, typename KeyOf>
+void EraseOrdered (std::vector<Item>& items, Index& index, USize pos, KeyOf keyOf)
+{
+    items.erase (items.begin () + std::ptrdiff_t (pos));
+    for (USize i = pos; i < items.size (); ++i)
+        index.find (keyOf (items[i]))->second = i;
+}
+
+}  // namespace ContainerDetail
+
 // Hash table that keeps insertion order. Deleting is O(n) in the number of entries after
 // the deleted one; lookups are O(1).
 template <typename K, typename V, typename Hash = std::hash<K>>
@@ -111,10 +125,7 @@ public:
             return false;
         const USize pos = it->second;
         index.erase (it);
-        entries.erase (entries.begin () + std::ptrdiff_t (pos));
-        for (auto& [k, i] : index)
-            if (i > pos)
-                --i;
+        ContainerDetail::EraseOrdered (entries, index, pos, [] (const Entry& e) -> const K& { return e.first; });
         return true;
     }
     void Clear ()
@@ -154,10 +165,7 @@ public:
             return false;
         const USize pos = it->second;
         index.erase (it);
-        items.erase (items.begin () + std::ptrdiff_t (pos));
-        for (auto& [k, i] : index)
-            if (i > pos)
-                --i;
+        ContainerDetail::EraseOrdered (items, index, pos, [] (const T& v) -> const T& { return v; });
         return true;
     }
     void Clear ()

@@ -220,6 +220,34 @@ TEST (Containers, HashTableKeepsInsertionOrder)
     EXPECT_EQ (table.Get ("d"), 4);
     EXPECT_THROW (table.Get ("zz"), IllegalArgumentException);
 
+    // Deleting in the middle, at the end and at the front keeps every other key found at
+    // its own value, and the set keeps its order the same way.
+    HashTable<int, int> squares;
+    HashSet<int> numbers;
+    for (int i = 0; i < 8; ++i) {
+        squares.Add (i, i * i);
+        numbers.Add (i);
+    }
+    for (const int gone : { 3, 7, 0, 4 }) {
+        EXPECT_TRUE (squares.Delete (gone));
+        EXPECT_TRUE (numbers.Delete (gone));
+    }
+    EXPECT_FALSE (squares.Delete (3));
+    std::vector<int> left;
+    for (const auto& [k, v] : squares) {
+        left.push_back (k);
+        ASSERT_NE (squares.Find (k), nullptr);
+        EXPECT_EQ (*squares.Find (k), k * k);
+    }
+    EXPECT_EQ (left, (std::vector<int> { 1, 2, 5, 6 }));
+    EXPECT_EQ (std::vector<int> (numbers.begin (), numbers.end ()), left);
+    EXPECT_TRUE (numbers.Delete (6));
+    EXPECT_TRUE (numbers.Delete (1));
+    EXPECT_EQ (std::vector<int> (numbers.begin (), numbers.end ()), (std::vector<int> { 2, 5 }));
+    EXPECT_TRUE (numbers.Add (6));
+    EXPECT_TRUE (numbers.Delete (2));
+    EXPECT_EQ (std::vector<int> (numbers.begin (), numbers.end ()), (std::vector<int> { 5, 6 }));
+
     GenericAny any = 5;
     EXPECT_TRUE (any.Is<int> ());
     EXPECT_EQ (any.Get<int> (), 5);
