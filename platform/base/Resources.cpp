@@ -335,31 +335,39 @@ UniString ResourceService::GetIndString (ResModule module, Int32 listId, Int32 i
     return *text;
 }
 
+namespace {
+
+// A resource of an open module by id; a missing one is reported with the caller's location.
+template <typename Resource>
+const Resource* FindReported (const ResourceImage* image, const Resource* (ResourceImage::*find) (Int32) const, Int32 id,
+                              const char* sourceFile, Int32 line, const char* function, const char* what)
+{
+    if (image == nullptr)
+        return nullptr;
+    const Resource* resource = (image->*find) (id);
+    if (resource == nullptr)
+        ReportAssertion (sourceFile, function, line, std::string ("Missing ") + what + " " + std::to_string (id));
+    return resource;
+}
+
+}  // namespace
+
 const AlertResource* ResourceService::GetAlert (ResModule module, Int32 alertId, const char* sourceFile, Int32 line) const
 {
-    const ResourceImage* image = Lookup (module, sourceFile, line, "Alert");
-    const AlertResource* alert = image != nullptr ? image->FindAlert (alertId) : nullptr;
-    if (image != nullptr && alert == nullptr)
-        ReportAssertion (sourceFile, "Tavi::ResourceService::GetAlert", line, "Missing alert " + std::to_string (alertId));
-    return alert;
+    return FindReported (Lookup (module, sourceFile, line, "Alert"), &ResourceImage::FindAlert, alertId, sourceFile, line,
+                         "Tavi::ResourceService::GetAlert", "alert");
 }
 
 const IconResource* ResourceService::GetIcon (ResModule module, Int32 iconId, const char* sourceFile, Int32 line) const
 {
-    const ResourceImage* image = Lookup (module, sourceFile, line, "Icon");
-    const IconResource* icon = image != nullptr ? image->FindIcon (iconId) : nullptr;
-    if (image != nullptr && icon == nullptr)
-        ReportAssertion (sourceFile, "Tavi::ResourceService::GetIcon", line, "Missing icon " + std::to_string (iconId));
-    return icon;
+    return FindReported (Lookup (module, sourceFile, line, "Icon"), &ResourceImage::FindIcon, iconId, sourceFile, line,
+                         "Tavi::ResourceService::GetIcon", "icon");
 }
 
 const DialogResource* ResourceService::GetDialog (ResModule module, Int32 dialogId, const char* sourceFile, Int32 line) const
 {
-    const ResourceImage* image = Lookup (module, sourceFile, line, "Dialog");
-    const DialogResource* dialog = image != nullptr ? image->FindDialog (dialogId) : nullptr;
-    if (image != nullptr && dialog == nullptr)
-        ReportAssertion (sourceFile, "Tavi::ResourceService::GetDialog", line, "Missing dialog " + std::to_string (dialogId));
-    return dialog;
+    return FindReported (Lookup (module, sourceFile, line, "Dialog"), &ResourceImage::FindDialog, dialogId, sourceFile, line,
+                         "Tavi::ResourceService::GetDialog", "dialog");
 }
 
 }  // namespace Tavi

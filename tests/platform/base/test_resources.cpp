@@ -130,12 +130,17 @@ TEST_F (ResourceServiceTest, MissingResourcesAreReportedWithTheCallersLocation)
     EXPECT_EQ (service.GetIndString (module, 999, 1, "MirelElemFilterUIMain", 59), "");
     EXPECT_EQ (service.GetAlert (module, 8, "Part", 1), nullptr);
     EXPECT_EQ (service.GetIcon (module, 1, "Part", 2), nullptr);
-    ASSERT_EQ (reports.GetCount (), 4u);
+    EXPECT_EQ (service.GetDialog (module, 5, "Part", 4), nullptr);
+    ASSERT_EQ (reports.GetCount (), 5u);
     EXPECT_EQ (reports.GetReports ()[0].sourceFile, "MirelElemFilterUIMain");
     EXPECT_EQ (reports.GetReports ()[0].line, 59);
     EXPECT_EQ (reports.GetReports ()[0].text, "Missing resource string 100/4");
     EXPECT_EQ (reports.GetReports ()[1].text, "Missing resource string 999/1");
     EXPECT_EQ (reports.GetReports ()[2].text, "Missing alert 8");
+    EXPECT_EQ (reports.GetReports ()[3].text, "Missing icon 1");
+    EXPECT_EQ (reports.GetReports ()[4].text, "Missing dialog 5");
+    EXPECT_EQ (reports.GetReports ()[4].function, "Tavi::ResourceService::GetDialog");
+    EXPECT_EQ (reports.GetReports ()[4].line, 4);
 
     // A released cache answers nothing, and says so.
     service.ReleaseImageCache (module);
