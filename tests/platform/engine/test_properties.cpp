@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.hpp"
+#include "engine/BuiltInPropertyRegistry.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/PropertyConditionUtils.hpp"
 #include "model/BuiltInProperties.hpp"
@@ -234,4 +235,26 @@ TEST (ExpressionUtils, OldFormsAreConvertedAndSubElementModesChecked)
     EXPECT_TRUE (CheckExpressionElemTypesInSubElemEditMode (stairExpression, stair));
     EXPECT_FALSE (CheckExpressionElemTypesInSubElemEditMode (stairExpression, Tavi::NullGuid));
     EXPECT_FALSE (CheckExpressionElemTypesInSubElemEditMode (stairExpression, MirelElem::Railing::GetClassInfo ().GetClassGuid ()));
+}
+
+TEST (BuiltInPropertyRegistry, OffersPropertiesByElementTypesAndEnvironment)
+{
+    const BuiltInPropertyRegistry& registry = BuiltInPropertyRegistry::GetInstance ();
+    const Tavi::Guid stairHeight = Property::GeometryStairInvalidHeightPropertyId;   // stairs only
+    const Tavi::Guid name = Property::IdAndCategoriesNamePropertyId;                 // every element
+    const Tavi::Guid area = Property::GeometryAreaPropertyId;                        // approximate
+    ASSERT_TRUE (registry.Contains (stairHeight));
+    EXPECT_FALSE (registry.Contains (Property::IdAndCategoriesLegacyIDPropertyId));   // obsolete
+    EXPECT_FALSE (registry.Contains (Tavi::Guid::Generate ()));
+
+    const auto env0 = CriteriaEnvironmentType0;
+    EXPECT_TRUE (registry.IsUsable (name, env0, BuiltInPropertyRegistry::AllElemTypes));
+    EXPECT_FALSE (registry.IsUsable (stairHeight, env0, BuiltInPropertyRegistry::AllElemTypes));
+    EXPECT_TRUE (registry.IsUsable (stairHeight, env0, BuiltInPropertyRegistry::ModelElemTypes));
+    EXPECT_FALSE (registry.IsUsable (stairHeight, env0, BuiltInPropertyRegistry::DrawingElemTypes));
+    EXPECT_TRUE (registry.IsUsable (stairHeight, { MirelElem::Wall::GetClassInfo ().GetClassGuid (), MirelElem::Stair::GetClassInfo ().GetClassGuid () }, env0));
+    EXPECT_FALSE (registry.IsUsable (stairHeight, { MirelElem::Wall::GetClassInfo ().GetClassGuid () }, env0));
+    // Approximately calculated properties stay out of the checking environments.
+    EXPECT_TRUE (registry.IsUsable (area, { MirelElem::Slab::GetClassInfo ().GetClassGuid () }, env0));
+    EXPECT_FALSE (registry.IsUsable (area, { MirelElem::Slab::GetClassInfo ().GetClassGuid () }, VisualOverrideEnvironment));
 }
