@@ -1,5 +1,6 @@
 #include "Assertions.hpp"
 
+#include <cctype>
 #include <cstdio>
 
 namespace Tavi {
@@ -43,21 +44,55 @@ void ReportAssertion (const char* sourceFile, const std::string& function, Int32
     currentReporter->Report (AssertionReport { file, function, line, text });
 }
 
+namespace {
+
+// Length of the operator name that starts at pos ("operator<<", "operator()", ...); 0 when
+// none starts there. Its brackets and parentheses must not count as template brackets or
+// as the parameter list.
+USize OperatorNameLength (const std::string& s, USize pos)
+{
+    static const std::string keyword = "operator";
+    if (s.compare (pos, keyword.size (), keyword) != 0 || (pos > 0 && s[pos - 1] != ':' && s[pos - 1] != ' '))
+        return 0;
+    USize end = pos + keyword.size ();
+    if (s.compare (end, 2, "()") == 0 || s.compare (end, 2, "[]") == 0)
+        return end + 2 - pos;
+    if (end < s.size () && s[end] == ' ') {
+        // A conversion function or operator new / delete: the type or word that follows.
+        int angle = 0;
+        ++end;
+        while (end < s.size () && (std::isalnum (static_cast<unsigned char> (s[end])) || s[end] == '_' || s[end] == ':' ||
+                                   s[end] == '*' || s[end] == '&' || s[end] == '<' || (s[end] == '>' && angle > 0) ||
+                                   (angle > 0 && (s[end] == ' ' || s[end] == ',')))) {
+            angle += s[end] == '<' ? 1 : s[end] == '>' ? -1 : 0;
+            ++end;
+        }
+        return end - pos;
+    }
+    while (end < s.size () && std::string ("<>=!+-*/%^&|~,").find (s[end]) != std::string::npos)
+        ++end;
+    return end - pos;
+}
+
+}  // namespace
+
 std::string QualifiedFunctionName (const char* prettyFunction)
 {
     std::string s (prettyFunction != nullptr ? prettyFunction : "");
-    // Cut the parameter list: the first '(' that is not part of "operator()".
+    // Cut the parameter list: the first '(' outside template brackets.
     USize paren = std::string::npos;
     int angle = 0;
     for (USize i = 0; i < s.size (); ++i) {
+        if (const USize op = OperatorNameLength (s, i); op > 0) {
+            i += op - 1;
+            continue;
+        }
         const char c = s[i];
         if (c == '<')
             ++angle;
         else if (c == '>' && angle > 0)
             --angle;
         else if (c == '(' && angle == 0) {
-            if (i >= 8 && s.compare (i - 8, 8, "operator") == 0 && i + 1 < s.size () && s[i + 1] == ')')
-                continue;
             paren = i;
             break;
         }
@@ -67,6 +102,10 @@ std::string QualifiedFunctionName (const char* prettyFunction)
     angle = 0;
     USize start = 0;
     for (USize i = 0; i < head.size (); ++i) {
+        if (const USize op = OperatorNameLength (head, i); op > 0) {
+            i += op - 1;
+            continue;
+        }
         const char c = head[i];
         if (c == '<')
             ++angle;

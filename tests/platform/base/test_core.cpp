@@ -155,6 +155,18 @@ TEST (Assertions, ReportsFileQualifiedFunctionLineAndTextAndContinues)
                "IFCPropertyValue::GetValueType");
     EXPECT_EQ (QualifiedFunctionName ("void A::B<std::map<int, int> >::operator()(int)"),
                "A::B<std::map<int, int> >::operator()");
+    // The brackets of operator names are neither template brackets nor parameter lists.
+    const std::pair<const char*, const char*> operators[] = {
+        { "bool Tavi::Guid::operator<(const Tavi::Guid&) const", "Tavi::Guid::operator<" },
+        { "std::ostream& Ns::Log::operator<<(int)", "Ns::Log::operator<<" },
+        { "bool Ns::Version::operator<=(const Ns::Version&) const", "Ns::Version::operator<=" },
+        { "T* Tavi::Ref<T>::operator->() const [with T = int]", "Tavi::Ref<T>::operator->" },
+        { "Ns::Holder::operator bool() const", "Ns::Holder::operator bool" },
+        { "Ns::Holder::operator std::pair<int, int>() const", "Ns::Holder::operator std::pair<int, int>" },
+        { "int& Ns::Table::operator[](int)", "Ns::Table::operator[]" },
+    };
+    for (const auto& [pretty, name] : operators)
+        EXPECT_EQ (QualifiedFunctionName (pretty), name) << pretty;
 }
 
 struct CountingObserver {
