@@ -2,6 +2,10 @@
 // A criterion expression: one root composite criterion, evaluated against elements,
 // stored as XML (element "CriterionExpression": class version, "HasCriterion", then the
 // root as a dynamic criterion) or in binary form.
+//
+// NOTE: criteria keep what they look up (attributes, property definitions) between
+// evaluations, so one expression is evaluated by one thread at a time; copies may be
+// evaluated in parallel.
 #include "engine/Criterion.hpp"
 #include "engine/IOServices.hpp"
 
