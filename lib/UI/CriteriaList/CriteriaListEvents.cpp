@@ -1,0 +1,161 @@
+// The list's event routing: every event of the list box and of the on-tab controls goes to
+// the row being edited (or the row of the line the event is about), with drawing suspended.
+#include "UI/CriteriaList/CriteriaList.hpp"
+
+#include "UI/CriteriaList/OnTabItems.hpp"
+#include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "toolkit/Buttons.hpp"
+#include "toolkit/Edits.hpp"
+#include "toolkit/FontPopUp.hpp"
+#include "toolkit/ListBox.hpp"
+#include "toolkit/PopupItems.hpp"
+#include "toolkit/UserControl.hpp"
+
+namespace CriteriaSetEditor {
+
+// ---- event routing --------------------------------------------------------------------------
+
+void CriteriaList::ListBoxSelectionChanged (const DG::ListBoxSelectionEvent&)
+{
+    DrawSuspension suspension (*this);
+    ProcessSelectionChange ();
+}
+
+void CriteriaList::ListBoxClicked (const DG::ListBoxClickEvent& ev)
+{
+    DrawSuspension suspension (*this);
+    if (SingleCriteriaItem* row = GetRowOfLine (ev.GetListItem ()))
+        row->ItemClicked (ev);
+}
+
+void CriteriaList::ListBoxDoubleClicked (const DG::ListBoxDoubleClickEvent& ev)
+{
+    DrawSuspension suspension (*this);
+    if (SingleCriteriaItem* row = GetRowOfLine (ev.GetListItem ()))
+        row->ItemDoubleClicked (ev);
+}
+
+void CriteriaList::ListBoxTabFieldUpdate (const DG::ListBoxTabItemUpdateEvent& ev)
+{
+    if (SingleCriteriaItem* row = GetRowOfLine (ev.GetListItem ()))
+        row->UpdatePreviewTab (ev);
+}
+
+void CriteriaList::IntEditChanged (const DG::IntEditChangeEvent& ev)
+{
+    DrawSuspension suspension (*this);
+    if (SingleCriteriaItem* row = GetSelectedRow ())
+        row->IntEditChanged (ev);
+}
+
+void CriteriaList::PosIntEditChanged (const DG::PosIntEditChangeEvent& ev)
+{
+    DrawSuspension suspension (*this);
+    if (SingleCriteriaItem* row = GetSelectedRow ())
+        row->PosIntEditChanged (ev);
+}
+
+void CriteriaList::RealEditChanged (const DG::RealEditChangeEvent& ev)
+{
+    DrawSuspension suspension (*this);
+    SingleCriteriaItem* row = GetSelectedRow ();
+    if (row == nullptr)
+        return;
+    const DG::Item* source = ev.GetSource ();
+    const OnTabItems& items = *onTabItems;
+    if (source == items.realEdit.get () || source == items.realEdit2.get ())
+        row->RealEditChanged (ev);
+    else if (source == items.lengthEdit.get () || source == items.lengthEdit2.get ())
+        row->LengthEditChanged (ev);
+    else if (source == items.areaEdit.get () || source == items.areaEdit2.get ())
+        row->AreaEditChanged (ev);
+    else if (source == items.volumeEdit.get () || source == items.volumeEdit2.get ())
+        row->VolumeEditChanged (ev);
+    else if (source == items.angleEdit.get () || source == items.angleEdit2.get ())
+        row->AngleEditChanged (ev);
+    else if (source == items.fontSizeEdit.get () || source == items.pointEdit.get ())
+        row->FontSizeEditChanged (ev);
+    else if (source == items.quantityEdit.get () || source == items.quantityEdit2.get ())
+        row->SAMQuantityEditChanged (ev);
+    else
+        return;
+    row->DrawListItem (*listBox, listBox->GetSelectedItem ());
+}
+
+void CriteriaList::TextEditChanged (const DG::TextEditChangeEvent& ev)
+{
+    DrawSuspension suspension (*this);
+    if (SingleCriteriaItem* row = GetSelectedRow ())
+        row->TextEditChanged (ev);
+}
+
+void CriteriaList::UserControlChanged (const DG::UserControlChangeEvent& ev)
+{
+    DrawSuspension suspension (*this);
+    SingleCriteriaItem* row = GetSelectedRow ();
+    if (row == nullptr)
+        return;
+    const DG::Item* source = ev.GetSource ();
+    const OnTabItems& items = *onTabItems;
+    const short line = listBox->GetSelectedItem ();
+    if (source == items.operatorPopup.get ()) {
+        row->OperatorChanged (ev, listBox.get ());
+    } else if (source == items.andOrPopup.get ()) {
+        row->SetLogicalOperator (row->GetLogicalOperator () == SingleCriteriaItem::Or ? SingleCriteriaItem::And : SingleCriteriaItem::Or);
+    } else if (source == items.userControl257.get ()) {
+        row->UC257Changed (ev);
+    } else if (source == items.userControl261.get ()) {
+        row->UC261Changed (ev);
+    } else {
+        row->PopupControlChanged (ev);
+    }
+    // The row may have been replaced by a full refresh meanwhile; redraw what is there now.
+    if (GetRowOfLine (line) == row)
+        QuickRefreshLine (line, *row);
+    ListContentChanged ();
+}
+
+void CriteriaList::UserControlTrackEntered (const DG::UserControlTrackEvent& ev)
+{
+    if (SingleCriteriaItem* row = GetSelectedRow ())
+        row->OnTabUserControlTrackEntered (ev);
+}
+
+void CriteriaList::UserControlTracked (const DG::UserControlTrackEvent& ev)
+{
+    DrawSuspension suspension (*this);
+    if (SingleCriteriaItem* row = GetSelectedRow ())
+        row->OnTabUserControlTracked (ev);
+}
+
+void CriteriaList::ButtonClicked (const DG::ButtonClickEvent& ev)
+{
+    DrawSuspension suspension (*this);
+    SingleCriteriaItem* row = GetSelectedRow ();
+    if (row == nullptr)
+        return;
+    if (ev.GetSource () == onTabItems->ifcDataButton.get ())
+        row->IFCDataButtonClicked (ev);
+    else if (ev.GetSource () == onTabItems->button.get ())
+        row->ValueSelectorClicked (ev);
+}
+
+void CriteriaList::CheckItemChanged (const DG::CheckItemChangeEvent& ev)
+{
+    DrawSuspension suspension (*this);
+    if (SingleCriteriaItem* row = GetSelectedRow ())
+        row->ValueSelectorClicked (ev);
+}
+
+void CriteriaList::FontPopUpChanged (const DG::FontPopUpChangeEvent& ev)
+{
+    DrawSuspension suspension (*this);
+    if (SingleCriteriaItem* row = GetSelectedRow ())
+        row->FontPopupChanged (ev);
+}
+
+void CriteriaList::AttributeCreated (ADB::AttributeTypeId, Tavi::AttributeIndex) { QuickRefreshFromEventLoop (); }
+void CriteriaList::AttributeChanged (ADB::AttributeTypeId, Tavi::AttributeIndex) { QuickRefreshFromEventLoop (); }
+void CriteriaList::AttributeDeleted (ADB::AttributeTypeId, Tavi::AttributeIndex) { QuickRefreshFromEventLoop (); }
+
+}  // namespace CriteriaSetEditor
