@@ -46,44 +46,37 @@ UniString ToIfcGlobalId (const Guid& guid)
 
 namespace {
 
+// A value the element keeps in one of its fields; no value without element or field.
+template <typename ValueClass, typename Read>
+Evaluator ElemField (Read read)
+{
+    return [read] (const IPropertyOwner& owner) -> Owner<DynamicValue> {
+        const EDB::GeneralElem* elem = owner.GetElem ();
+        if (elem == nullptr)
+            return nullptr;
+        const auto field = read (*elem);
+        return field ? NewOwner<ValueClass> (*field) : nullptr;
+    };
+}
+
 Evaluator TextOf (TextKind kind)
 {
-    return [kind] (const IPropertyOwner& owner) -> Owner<DynamicValue> {
-        const EDB::GeneralElem* elem = owner.GetElem ();
-        if (elem == nullptr || !elem->GetText (kind))
-            return nullptr;
-        return NewOwner<StringValue> (*elem->GetText (kind));
-    };
+    return ElemField<StringValue> ([kind] (const EDB::GeneralElem& elem) { return elem.GetText (kind); });
 }
 
 Evaluator GeometryOf (GeometryKind kind)
 {
-    return [kind] (const IPropertyOwner& owner) -> Owner<DynamicValue> {
-        const EDB::GeneralElem* elem = owner.GetElem ();
-        if (elem == nullptr || !elem->GetGeometry (kind))
-            return nullptr;
-        return NewOwner<NumValue> (*elem->GetGeometry (kind));
-    };
+    return ElemField<NumValue> ([kind] (const EDB::GeneralElem& elem) { return elem.GetGeometry (kind); });
 }
 
 Evaluator PenOf (PenKind kind)
 {
-    return [kind] (const IPropertyOwner& owner) -> Owner<DynamicValue> {
-        const EDB::GeneralElem* elem = owner.GetElem ();
-        if (elem == nullptr || !elem->GetPen (kind))
-            return nullptr;
-        return NewOwner<IntValue> (*elem->GetPen (kind));
-    };
+    return ElemField<IntValue> ([kind] (const EDB::GeneralElem& elem) { return elem.GetPen (kind); });
 }
 
 Evaluator AttributeRefOf (AttributeRefKind kind)
 {
-    return [kind] (const IPropertyOwner& owner) -> Owner<DynamicValue> {
-        const EDB::GeneralElem* elem = owner.GetElem ();
-        if (elem == nullptr || !elem->GetAttributeRef (kind))
-            return nullptr;
-        return NewOwner<AttributeIndexValue> (*elem->GetAttributeRef (kind));
-    };
+    return ElemField<AttributeIndexValue> ([kind] (const EDB::GeneralElem& elem) { return elem.GetAttributeRef (kind); });
 }
 
 Owner<DynamicValue> LayerOf (const IPropertyOwner& owner)
