@@ -210,6 +210,12 @@ TEST (PropertyEvaluation, ComputesFromTheElementOrFallsBackToStoredAndDefault)
     EXPECT_EQ (IntValue::Get (*Evaluate (PositioningHomeStoryPropertyId)), 2);
     EXPECT_EQ (StringValue::Get (*Evaluate (IdAndCategoriesNamePropertyId)), "Partition");
     EXPECT_EQ (AttributeIndexValue::Get (*Evaluate (IdAndCategoriesLayerPropertyId)), hidden);
+    wall->SetPen (EDB::PenKind::Contour, 12);
+    wall->SetAttributeRef (EDB::AttributeRefKind::Composite, CreateAttributeIndex (4));
+    EXPECT_EQ (IntValue::Get (*Evaluate (FloorPlanContourPenPropertyId)), 12);
+    EXPECT_EQ (AttributeIndexValue::Get (*Evaluate (ConstructionCompositePropertyId)), CreateAttributeIndex (4));
+    EXPECT_TRUE (Evaluate (ConstructionProfilePropertyId)->IsUndefined ());
+    EXPECT_TRUE (Evaluate (IdAndCategoriesElementIDPropertyId)->IsUndefined ());
 
     // Missing data: the default, which is undefined unless one is set.
     EXPECT_TRUE (Evaluate (GeometryLengthPropertyId)->IsUndefined ());
