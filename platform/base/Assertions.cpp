@@ -74,13 +74,11 @@ USize OperatorNameLength (const std::string& s, USize pos)
     return end - pos;
 }
 
-}  // namespace
-
-std::string QualifiedFunctionName (const char* prettyFunction)
+// Calls fn (position, character) for every character outside operator names and template
+// brackets, until fn returns false.
+template <typename Fn>
+void ScanOutsideBrackets (const std::string& s, Fn fn)
 {
-    std::string s (prettyFunction != nullptr ? prettyFunction : "");
-    // Cut the parameter list: the first '(' outside template brackets.
-    USize paren = std::string::npos;
     int angle = 0;
     for (USize i = 0; i < s.size (); ++i) {
         if (const USize op = OperatorNameLength (s, i); op > 0) {
@@ -92,28 +90,30 @@ std::string QualifiedFunctionName (const char* prettyFunction)
             ++angle;
         else if (c == '>' && angle > 0)
             --angle;
-        else if (c == '(' && angle == 0) {
+        else if (angle == 0 && !fn (i, c))
+            return;
+    }
+}
+
+}  // namespace
+
+std::string QualifiedFunctionName (const char* prettyFunction)
+{
+    std::string s (prettyFunction != nullptr ? prettyFunction : "");
+    // Cut the parameter list, then drop the return type (up to the last space).
+    USize paren = std::string::npos;
+    ScanOutsideBrackets (s, [&] (USize i, char c) {
+        if (c == '(')
             paren = i;
-            break;
-        }
-    }
-    std::string head = paren == std::string::npos ? s : s.substr (0, paren);
-    // Drop the return type: the last space outside template brackets.
-    angle = 0;
+        return c != '(';
+    });
+    const std::string head = paren == std::string::npos ? s : s.substr (0, paren);
     USize start = 0;
-    for (USize i = 0; i < head.size (); ++i) {
-        if (const USize op = OperatorNameLength (head, i); op > 0) {
-            i += op - 1;
-            continue;
-        }
-        const char c = head[i];
-        if (c == '<')
-            ++angle;
-        else if (c == '>' && angle > 0)
-            --angle;
-        else if (c == ' ' && angle == 0)
+    ScanOutsideBrackets (head, [&] (USize i, char c) {
+        if (c == ' ')
             start = i + 1;
-    }
+        return true;
+    });
     return head.substr (start);
 }
 
