@@ -63,6 +63,12 @@ void IAttributedCriterion::CollectUsedAttrs (Tavi::HashSet<Guid>& attributeGuids
         attributeGuids.Add (GetAttributeGuid ());
 }
 
+bool IAttributedCriterion::IsUsableIn (CriteriaEnvironmentType type) const
+{
+    const IAttributeValidator* validator = AttributeRegistry::GetInstance ().SearchAttributeValidator (GetAttributeGuid ());
+    return validator == nullptr || validator->IsValidIn (type);
+}
+
 // --- Dynamic objects
 
 GSErrCode WriteCriterionXML (Tavi::XMLOChannel& oc, const ICriterion& criterion, const IXMLIOServices& services)

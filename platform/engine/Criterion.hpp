@@ -68,6 +68,8 @@ public:
     virtual const ICondition* GetCondition () const = 0;
 
     void CollectUsedAttrs (Tavi::HashSet<Tavi::Guid>& attributeGuids) const override;
+    // Not where the attribute's validator (when it has one) refuses the environment.
+    bool IsUsableIn (CriteriaEnvironmentType type) const override;
 };
 
 // One item of a flattened composite: a leaf criterion and the operator type that joins it

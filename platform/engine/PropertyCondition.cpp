@@ -5,6 +5,7 @@
 
 #include "engine/DynamicValueIO.hpp"
 #include "engine/PropertyConditionUtils.hpp"
+#include "model/BuiltInProperties.hpp"
 
 namespace MirelEF {
 
@@ -460,6 +461,14 @@ bool PropertyCriterion::Evaluate (const IElemDataGetter& elemData, const IEvalua
     if (condition->IsNegatedOperationType ())
         return std::all_of (items.begin (), items.end (), [&] (const Owner<DynamicValue>& i) { return condition->Meets (i.get ()); });
     return std::any_of (items.begin (), items.end (), [&] (const Owner<DynamicValue>& i) { return condition->Meets (i.get ()); });
+}
+
+bool PropertyCriterion::IsUsableIn (CriteriaEnvironmentType type) const
+{
+    if (condition == nullptr)
+        return true;
+    const auto definition = Property::FindBuiltInPropertyDefinition (condition->GetPropertyGuid ());
+    return definition == nullptr || PropertyUsesOnlyAllowedTechnologies (*definition, type);
 }
 
 void PropertyCriterion::Reindex (const IAttributeNewIndexTable& table, const Property::PropertyQuery& propertyQuery)

@@ -100,6 +100,8 @@ public:
 
     bool Evaluate (const IElemDataGetter& elemData, const IEvaluationSettings& settings,
                    EvaluationResults* results) const override;
+    // Not where a built-in property may not be used (PropertyUsesOnlyAllowedTechnologies).
+    bool IsUsableIn (CriteriaEnvironmentType type) const override;
     // Attribute indices held as values follow the renumbering of their attribute type.
     void Reindex (const IAttributeNewIndexTable& table, const Property::PropertyQuery& propertyQuery) override;
     void CollectUsedAttrs (Tavi::HashSet<Tavi::Guid>& attributeGuids) const override;

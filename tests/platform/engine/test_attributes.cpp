@@ -144,6 +144,10 @@ TEST_F (EngineAttributes, AttributedCriteriaReadTheElement)
     EXPECT_FALSE (Matches (StringCriterion (StringSimpleCondition ("ÉTAGE", 1), TextContentGuid), text));
     EXPECT_FALSE (Matches (StringCriterion (StringSimpleCondition ("x", 6), TextContentGuid), wall));
 
+    // The text attribute's validator keeps its criteria out of collision detection.
+    EXPECT_FALSE (StringCriterion (StringSimpleCondition ("x", 1), TextContentGuid).IsUsableIn (CollisionDetectionEnvironment));
+    EXPECT_TRUE (notPen7.IsUsableIn (CollisionDetectionEnvironment));
+
     // A criterion on a GUID without attribute never matches.
     EXPECT_FALSE (Matches (IntCriterion (IntCondition (7), Guid::Generate ()), wall));
     // A condition of the wrong kind for the attribute never matches either.

@@ -258,3 +258,23 @@ TEST (BuiltInPropertyRegistry, OffersPropertiesByElementTypesAndEnvironment)
     EXPECT_TRUE (registry.IsUsable (area, { MirelElem::Slab::GetClassInfo ().GetClassGuid () }, env0));
     EXPECT_FALSE (registry.IsUsable (area, { MirelElem::Slab::GetClassInfo ().GetClassGuid () }, VisualOverrideEnvironment));
 }
+
+TEST (PropertyCriterion, UsableWhereTheEnvironmentMayUseTheProperty)
+{
+    const auto area = Property::FindBuiltInPropertyDefinition (Property::GeometryAreaPropertyId);   // approximate
+    const auto name = Property::FindBuiltInPropertyDefinition (Property::IdAndCategoriesNamePropertyId);
+    const PropertyCriterion byArea (PropertyCondition (*area, Less, Tavi::NumValue (40.0)));
+    const PropertyCriterion byName (PropertyCondition (*name, Contains, Tavi::StringValue ("W-")));
+    EXPECT_TRUE (byArea.IsUsableIn (CriteriaEnvironmentType0));
+    EXPECT_FALSE (byArea.IsUsableIn (VisualOverrideEnvironment));
+    EXPECT_TRUE (byName.IsUsableIn (VisualOverrideEnvironment));
+
+    auto composite = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+    composite->AddCriterion (NewOwner<PropertyCriterion> (byName));
+    composite->AddCriterion (NewOwner<PropertyCriterion> (byArea));
+    auto root = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+    root->AddCriterion (std::move (composite));
+    const CriterionExpression expression (std::move (root));
+    EXPECT_FALSE (expression.IsUsableIn (VisualOverrideEnvironment));
+    EXPECT_TRUE (expression.IsUsableIn (CriteriaEnvironmentType1));
+}
