@@ -6,7 +6,7 @@
 #include "base/XMLChannel.hpp"
 #include "engine/IOServices.hpp"
 #include "engine/NamedExpression.hpp"
-#include "model/ToolRegistry.hpp"
+#include "samplehost/CriteriaSetFile.hpp"
 #include "samplehost/ProjectFileSections.hpp"
 #include "samplehost/ProjectFileWriting.hpp"
 
@@ -16,74 +16,6 @@ namespace {
 
 using FindAndSelect::NamedExpression;
 using FindAndSelect::NamedExpressionContainer;
-
-const MirelElem::ToolRegistry& UpdateRegistry ()
-{
-    static const Tavi::Owner<MirelElem::ToolRegistry> registry = MirelElem::ToolRegistry::CreateDefault ();
-    return *registry;
-}
-
-Tavi::GSErrCode WriteNamedExpression (const NamedExpression& set, Tavi::XMLOChannel& oc)
-{
-    Tavi::XMLTag tag (oc, "NamedExpression");
-    Tavi::GSErrCode err = oc.WriteVersion (NamedExpression::classInfo);
-    if (err == Tavi::NoError)
-        err = set.WriteObjectXML (oc);
-    if (err == Tavi::NoError)
-        err = oc.Write ("Name", set.GetName ());
-    if (err == Tavi::NoError)
-        err = oc.Write ("UserId", set.GetUserId ().ToString ());
-    if (err == Tavi::NoError && set.GetCriterionExpression () != nullptr)
-        err = set.GetCriterionExpression ()->WriteXML (oc, MirelEF::PlainXMLIOServices ());
-    const Tavi::GSErrCode endErr = tag.End ();
-    return err != Tavi::NoError ? err : endErr;
-}
-
-// Reads into set; the channel's error text says what went wrong.
-Tavi::GSErrCode ReadNamedExpression (NamedExpression& set, Tavi::XMLIChannel& ic, std::string& problem)
-{
-    Tavi::XMLITag tag (ic, "NamedExpression");
-    Tavi::ClassVersion version;
-    Tavi::GSErrCode err = ic.ReadVersion (version);
-    if (err != Tavi::NoError) {
-        problem = "no class version";
-        return err;
-    }
-    if (version.major > NamedExpression::classInfo.GetVersion ().major) {
-        problem = "class version " + std::to_string (version.major) + " is newer than this program reads";
-        return Tavi::Error;
-    }
-    if ((err = set.ReadObjectXML (ic)) != Tavi::NoError) {
-        problem = "its object part (ODBObject) cannot be read";
-        return err;
-    }
-    Tavi::UniString name;
-    if ((err = ic.Read ("Name", name)) != Tavi::NoError) {
-        problem = "no <Name>";
-        return err;
-    }
-    std::string userId;
-    if ((err = ic.Read ("UserId", userId)) != Tavi::NoError) {
-        problem = "no <UserId>";
-        return err;
-    }
-    const Tavi::Id user (userId);
-    if (user.IsNull () && !userId.empty () && userId != Tavi::NullId.ToString ()) {
-        problem = "<UserId> is not an id: \"" + userId + "\"";
-        return Tavi::ErrBadFormat;
-    }
-    set.SetName (name);
-    set.SetUserId (user);
-    if (ic.GetNextElementName () == "CriterionExpression") {
-        auto expression = Tavi::NewOwner<MirelEF::CriterionExpression> ();
-        if ((err = expression->ReadXML (ic, MirelEF::PlainXMLIOServices (), MirelEF::PlainUpdateServices (UpdateRegistry ()))) != Tavi::NoError) {
-            problem = "its criterion expression cannot be read (code " + std::to_string (err) + ")";
-            return err;
-        }
-        set.SetCriterionExpression (std::move (expression));
-    }
-    return tag.End ();
-}
 
 class StringWriter : public pugi::xml_writer {
 public:

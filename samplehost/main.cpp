@@ -1,8 +1,13 @@
 #include <iostream>
 
-#include "samplehost/Tour.hpp"
+#include "samplehost/CommandLine.hpp"
 
-int main ()
+int main (int argc, char** argv)
 {
-    return SampleHost::PrintTour (std::cout);
+    try {
+        return SampleHost::RunCommandLine (std::vector<std::string> (argv + 1, argv + argc), std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "mirel: " << e.what () << "\n";
+        return 1;
+    }
 }
