@@ -35,7 +35,8 @@ SampleEnvironment::SampleEnvironment (Tavi::Ref<PRJ::Project> project, SampleEnv
                                       Tavi::Owner<MirelElem::ToolRegistry> toolRegistry)
     : project (std::move (project)),
       settings (std::move (settings)),
-      toolRegistry (toolRegistry != nullptr ? std::move (toolRegistry) : MirelElem::ToolRegistry::CreateDefault ())
+      toolRegistry (toolRegistry != nullptr ? std::move (toolRegistry) : MirelElem::ToolRegistry::CreateDefault ()),
+      ifcCallback (*this->project)
 {
     if (this->project == nullptr)
         throw Tavi::NullReferenceException ();
@@ -226,7 +227,7 @@ Tavi::GSErrCode SampleEnvironment::InvokeNameDialog (char* textBuffer, Tavi::USi
     NameDialog dialog (CollectElemNames (*project, *toolRegistry, tools), prompt);
     if (!dialog.Invoke ())
         return Tavi::Error;
-    const std::string& name = dialog.GetName ().ToUtf8 ();
+    const std::string name = dialog.GetName ().ToUtf8 ();
     Tavi::USize length = std::min (name.size (), bufferSize - 1);
     // Never cut a character in half.
     while (length > 0 && length < name.size () && (Tavi::UInt8 (name[length]) & 0xC0) == 0x80)
@@ -327,9 +328,9 @@ const PRJ::PlexaUserAttributes& SampleEnvironment::GetPlexaUserAttributes () con
 
 FindAndSelect::ICriteriaIFCCallbackInterface* SampleEnvironment::GetIFCCallbackInterface () const
 {
-    // FIXME: the IFC data of the project's elements is answered once the callback's
-    // namespace is settled; until then the host offers no IFC support.
-    return nullptr;
+    if (!settings.ifcSupport)
+        return &dummyIFCCallback;
+    return &ifcCallback;
 }
 
 // 37., 38.

@@ -5,11 +5,13 @@
 #include <functional>
 
 #include "CriteriaSetEditorEnvironment.hpp"
+#include "DummyIFCCriteriaCallbackSet.hpp"
 #include "base/Ref.hpp"
 #include "model/Selection.hpp"
 #include "model/ToolRegistry.hpp"
 #include "model/UIDataQuery.hpp"
 #include "project/Project.hpp"
+#include "samplehost/SampleIFCCallback.hpp"
 
 namespace SampleHost {
 
@@ -28,6 +30,10 @@ struct SampleEnvironmentSettings {
     const Property::ViewSetting* viewSetting = nullptr;
     // Value-selector dialogs of the property UI.
     Property::UIDataQuery uiDataQuery;
+
+    // Whether the host answers IFC questions from the project's IFC data; false gives the
+    // library's fallback, as a host without IFC support has. True by default.
+    bool ifcSupport = true;
 };
 
 class SampleEnvironment : public CriteriaSetEditor::ICriteriaSetEditorEnvironment {
@@ -42,6 +48,7 @@ public:
     EDB::Selection&                GetSelectionForModification () { return selection; }
     void                           SetSelectionDataIndex (Tavi::UInt32 index) { selectionDataIndex = index; }
     SampleEnvironmentSettings&     GetSettings () { return settings; }
+    SampleIFCCallback&             GetSampleIFCCallback () { return ifcCallback; }
     // Lists that registered themselves, in order, and the expressions handed over.
     const Tavi::Array<CriteriaSetEditor::CriteriaList*>&             GetRegisteredLists () const { return registeredLists; }
     const Tavi::Array<Tavi::Owner<MirelEF::CriterionExpression>>&    GetHandedOverExpressions () const { return handedOver; }
@@ -102,6 +109,9 @@ private:
     ADB::AttributeAccess                 attributeAccess;
     EDB::Selection                       selection;
     Tavi::UInt32                         selectionDataIndex = 0;
+    // The interface hands out non-const IFC callbacks from const operations.
+    mutable SampleIFCCallback                              ifcCallback;
+    mutable FindAndSelect::DummyIFCCriteriaCallbackSet     dummyIFCCallback;
 
     // The interface is const throughout; what the host records of the calls is not.
     mutable Tavi::Array<CriteriaSetEditor::CriteriaList*>          registeredLists;

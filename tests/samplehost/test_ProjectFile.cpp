@@ -265,10 +265,11 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
         const ProjectFileLoadResult result = LoadProjectFromText (c.text, "small.xml");
         EXPECT_EQ (result.project, nullptr);
         ASSERT_TRUE (result.error.has_value ());
-        if (c.line > 0)
+        if (c.line > 0) {
             EXPECT_EQ (result.error->line, c.line) << result.error->ToString ();
-        else
+        } else {
             EXPECT_GT (result.error->line, 0) << result.error->ToString ();
+        }
         EXPECT_EQ (result.error->element, c.element) << result.error->ToString ();
         EXPECT_NE (result.error->message.find (c.message), std::string::npos) << result.error->ToString ();
         EXPECT_EQ (result.error->ToString ().rfind ("small.xml:", 0), 0u) << result.error->ToString ();

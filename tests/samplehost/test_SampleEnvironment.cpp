@@ -57,8 +57,9 @@ TEST (SampleEnvironment, ToolsAndPopupLayoutOfEveryState)
         env.Get ().GetToolsOfState (tools, state, c.mode);
         Tavi::Array<ElementTypePopupListItem> layout;
         env.Get ().GetElementTypePopupLayout (layout, state, c.mode);
-        if (c.state != 14)
+        if (c.state != 14) {
             EXPECT_FALSE (tools.IsEmpty ());
+        }
 
         // The layout lists every tool of the state once, grouped by the tool information's
         // pop-up group, with one separator between groups and none at the ends.
@@ -71,8 +72,9 @@ TEST (SampleEnvironment, ToolsAndPopupLayoutOfEveryState)
         for (Tavi::USize i = 0; i < layout.GetSize (); ++i) {
             if (!layout[i].IsSeperator ()) {
                 EXPECT_TRUE (listed.Add (layout[i].GetTool ()));
-                if (i > 0 && !layout[i - 1].IsSeperator ())
+                if (i > 0 && !layout[i - 1].IsSeperator ()) {
                     EXPECT_EQ (groupOf (layout[i].GetTool ()), groupOf (layout[i - 1].GetTool ()));
+                }
                 continue;
             }
             EXPECT_GT (i, 0u);
