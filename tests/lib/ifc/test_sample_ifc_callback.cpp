@@ -6,8 +6,11 @@
 #include "DummyIFCCriteriaCallbackSet.hpp"
 #include "IFCTestSupport.hpp"
 #include "engine/AttributeGuids.hpp"
+#include "samplehost/SampleBuilding.hpp"
+#include "samplehost/SampleEnvironment.hpp"
 #include "samplehost/SampleIFCCallback.hpp"
 #include "support/ProjectBuilder.hpp"
+#include "model/ElemClasses.hpp"
 #include "toolkit/Testing/Driver.hpp"
 
 using namespace Tavi;
@@ -454,4 +457,73 @@ TEST_F (SampleIFCCriteria, PickUpFromTheBuilding)
     IFCTypeProductCondition typeProduct;
     EXPECT_TRUE (IFCTypeProductAttribute (environment).SetupCondition (outer, typeProduct, settings));
     EXPECT_EQ (typeProduct.GetIFCTypeProduct (), (IFCTypeProductForIES { 2, IfcWallType, "Exterior masonry" }));
+}
+
+// ---------------------------------------------------------------------------------------
+// The sample building through the sample host's environment
+
+namespace {
+
+// Counts the elements of the building the criterion matches, with the IFC attributes
+// registered for the environment as the criteria registry registers them.
+int CountMatches (const SampleHost::SampleEnvironment& environment, const PRJ::Project& project, const MirelEF::ICriterion& criterion)
+{
+    MirelEF::AttributeRegistry& registry = MirelEF::AttributeRegistry::GetInstance ();
+    const MirelEF::AttributeAvailability availability (1);
+    registry.RegisterCommonAttribute (MirelEF::IFCTypeGuid, IFCTypeAttribute (environment), availability);
+    registry.RegisterCommonAttribute (MirelEF::IFCPropertyGuid, IFCPropertyAttribute (environment), availability);
+    const MirelEF::EvaluationSettings settings;
+    int count = 0;
+    project.EnumerateElems ([&] (const PRJ::ElemSet&, const ConstRef<EDB::GeneralElem>& elem) {
+        if (criterion.Evaluate (MirelEF::ElemDataGetter (*elem), settings, nullptr))
+            ++count;
+    });
+    registry.Clear ();
+    return count;
+}
+
+}  // namespace
+
+TEST (SampleBuildingIFC, TheEnvironmentAnswersThroughTheSampleCallbackOrTheFallback)
+{
+    Ref<PRJ::Project> project (SampleHost::BuildSampleBuilding ());
+    int walls = 0;
+    int exteriorWalls = 0;
+    project->EnumerateElems ([&] (const PRJ::ElemSet&, const ConstRef<EDB::GeneralElem>& elem) {
+        if (elem->GetClassGuid () != MirelElem::Wall::GetClassInfo ().GetClassGuid ())
+            return;
+        ++walls;
+        const PRJ::ElemIFCData* data = project->GetElemIFCData (elem->GetId ());
+        const PRJ::IFCPropertyRecord* external = data != nullptr ? data->FindProperty ("Pset_WallCommon", "IsExternal") : nullptr;
+        if (external != nullptr && external->value == "true")
+            ++exteriorWalls;
+    });
+    ASSERT_GT (walls, 0);
+    ASSERT_GT (exteriorWalls, 0);
+    ASSERT_LT (exteriorWalls, walls);
+
+    const MirelEF::IntCriterion isWall (MirelEF::IntCondition (IfcWall, 0), MirelEF::IFCTypeGuid);
+    IFCPropertyCondition external;
+    external.SetContentType (IFCPropertyCondition::IFCProperty);
+    external.SetPropertySetName ("Pset_WallCommon");
+    external.SetPropertyName ("IsExternal");
+    external.SetIFCType (IfcWall);
+    external.SetType (IFCPropertyCondition::IsEqualValue);
+    external.SetValue ("True");
+    const IFCPropertyCriterion isExternal (external);
+
+    const SampleHost::SampleEnvironment environment (project);
+    ASSERT_NE (environment.GetIFCCallbackInterface (), nullptr);
+    EXPECT_FALSE (environment.GetIFCCallbackInterface ()->IsDummyInterface ());
+    EXPECT_EQ (CountMatches (environment, *project, isWall), walls);
+    EXPECT_EQ (CountMatches (environment, *project, isExternal), exteriorWalls);
+
+    SampleHost::SampleEnvironmentSettings withoutIFC;
+    withoutIFC.ifcSupport = false;
+    const SampleHost::SampleEnvironment fallback (project, withoutIFC);
+    ASSERT_NE (fallback.GetIFCCallbackInterface (), nullptr);
+    EXPECT_TRUE (fallback.GetIFCCallbackInterface ()->IsDummyInterface ());
+    CapturingAssertionReporter reports;
+    EXPECT_EQ (CountMatches (fallback, *project, isWall), 0);
+    EXPECT_EQ (reports.GetCount (), project->GetElemCount ());   // one report per question asked
 }
