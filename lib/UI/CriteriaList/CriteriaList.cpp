@@ -22,6 +22,7 @@
 #include "toolkit/Panel.hpp"
 #include "toolkit/PopupItems.hpp"
 #include "toolkit/UserControl.hpp"
+#include "toolkit/usercontrols/AttributeUserControls.hpp"
 
 namespace CriteriaSetEditor {
 

@@ -10,6 +10,7 @@
 #include "toolkit/ListBox.hpp"
 #include "toolkit/PopupItems.hpp"
 #include "toolkit/UserControl.hpp"
+#include "toolkit/usercontrols/AttributeUserControls.hpp"
 
 namespace CriteriaSetEditor {
 

@@ -6,6 +6,7 @@
 #include "toolkit/FontPopUp.hpp"
 #include "toolkit/PopupItems.hpp"
 #include "toolkit/UserControl.hpp"
+#include "toolkit/usercontrols/AttributeUserControls.hpp"
 
 namespace CriteriaSetEditor {
 
@@ -34,8 +35,8 @@ OnTabItems::OnTabItems (DG::Panel& panel)
     iconTextPopup = Create<DG::IconTextPopup> (panel, all);
     popupMenu = Create<DG::PopupMenu> (panel, all);
     popupControl = Create<DG::PopupControl> (panel, all);
-    userControl257 = Create<DG::UserControl> (panel, all);
-    userControl261 = Create<DG::UserControl> (panel, all);
+    userControl257 = Create<UC::UC257> (panel, all);
+    userControl261 = Create<UC::UC261> (panel, all);
     fontPopup = Create<DG::FontPopUp> (panel, all);
     intEdit = Create<DG::IntEdit> (panel, all);
     intEdit2 = Create<DG::IntEdit> (panel, all);

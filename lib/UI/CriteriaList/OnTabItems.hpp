@@ -8,6 +8,11 @@
 #include "base/Ref.hpp"
 #include "toolkit/Forward.hpp"
 
+namespace UC {
+class UC257;
+class UC261;
+}  // namespace UC
+
 namespace CriteriaSetEditor {
 
 struct OnTabItems {
@@ -28,8 +33,8 @@ struct OnTabItems {
     Tavi::Owner<DG::IconTextPopup>   iconTextPopup;
     Tavi::Owner<DG::PopupMenu>       popupMenu;          // the element type row's tool pop-up
     Tavi::Owner<DG::PopupControl>    popupControl;       // the element type row's sub-element pop-up
-    Tavi::Owner<DG::UserControl>     userControl257;
-    Tavi::Owner<DG::UserControl>     userControl261;
+    Tavi::Owner<UC::UC257>           userControl257;
+    Tavi::Owner<UC::UC261>           userControl261;
     Tavi::Owner<DG::FontPopUp>       fontPopup;
     Tavi::Owner<DG::IntEdit>         intEdit;
     Tavi::Owner<DG::IntEdit>         intEdit2;
