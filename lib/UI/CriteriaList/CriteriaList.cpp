@@ -11,6 +11,7 @@
 #include "UI/CriteriaList/ElemTypeCriteriaListItem.hpp"
 #include "UI/CriteriaList/ElemTypeGroupCriteriaListItem.hpp"
 #include "UI/CriteriaList/ElemTypeGroupCriteriaListItemInfo.hpp"
+#include "UI/CriteriaList/IFCPropertyCriteriaListItem.hpp"
 #include "UI/CriteriaList/OnTabItems.hpp"
 #include "base/Assertions.hpp"
 #include "engine/AttributeGuids.hpp"
@@ -375,11 +376,23 @@ CompositeCriteriaItem* CriteriaList::FindMatchingComposite (const SingleCriteria
     return nullptr;
 }
 
+CompositeCriteriaItem* CriteriaList::FindMatchingIFCComposite (const IFCPropertyCriteriaListItem& row) const
+{
+    for (CompositeCriteriaItem* composite : group.EnumerateItems ()) {
+        const auto* first = dynamic_cast<const IFCPropertyCriteriaListItem*> (composite->GetFirstItem ());
+        if (first != nullptr && first->GetName () == row.GetName ())
+            return composite;
+    }
+    return nullptr;
+}
+
 void CriteriaList::AddNewCriterion (SingleCriteriaItem* row)
 {
     if (row == nullptr)
         return;
-    CompositeCriteriaItem* composite = FindMatchingComposite (*row);
+    // FIXME: property rows find their composite by property once they exist.
+    const auto* ifcRow = dynamic_cast<const IFCPropertyCriteriaListItem*> (row);
+    CompositeCriteriaItem* composite = ifcRow != nullptr ? FindMatchingIFCComposite (*ifcRow) : FindMatchingComposite (*row);
     if (composite == nullptr)
         composite = new CompositeCriteriaItem (group);
     composite->AddItem (row);

@@ -21,6 +21,7 @@ namespace CriteriaSetEditor {
 
 class CompositeCriteriaItem;
 class ICriteriaSetEditorEnvironment;
+class IFCPropertyCriteriaListItem;
 class SingleCriteriaItem;
 struct OnTabItems;
 
@@ -95,6 +96,8 @@ public:
     Tavi::USize GetGroupCriteriaCount () const;
     // The first composite whose first row refers to the row's attribute; null for none.
     CompositeCriteriaItem* FindMatchingComposite (const SingleCriteriaItem& row) const;
+    // The first composite whose first row is an IFC property row of the same name.
+    CompositeCriteriaItem* FindMatchingIFCComposite (const IFCPropertyCriteriaListItem& row) const;
     // The row shown on a line; null for none.
     SingleCriteriaItem* GetRowOfLine (short line) const;
 

@@ -9,6 +9,7 @@
 #include "UI/CriteriaList/CriteriaColumnIds.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/ElemTypeCriteriaListItem.hpp"
+#include "UI/CriteriaList/IFCPropertyCriteriaListItem.hpp"
 #include "UI/CriteriaList/ListSelectCriteriaListItem.hpp"
 #include "UI/CriteriaList/OnTabItems.hpp"
 #include "engine/AttributeRegistry.hpp"
@@ -180,6 +181,23 @@ TEST_F (CriteriaListTest, RegistryRowsJoinTheirCompositeAndAndOrSwitches)
     EXPECT_EQ (Lines ().GetOnTabItem (LogicalOperatorColumn), nullptr);
     EXPECT_FALSE (Controls ().andOrPopup->IsVisible ());
     EXPECT_GT (observer.contentChanges, changes);
+}
+
+TEST_F (CriteriaListTest, IFCPropertyRowsJoinTheCompositeOfTheSameProperty)
+{
+    Create ();
+    const auto ifcRow = [] (const char* name) {
+        auto* row = new IFCPropertyCriteriaListItem ();
+        row->SetName (name);
+        return row;
+    };
+    list->AddNewCriterion (ifcRow ("FireRating"));
+    list->AddNewCriterion (ifcRow ("LoadBearing"));
+    list->AddNewCriterion (ifcRow ("FireRating"));
+    EXPECT_EQ (list->GetGroupCriteriaCount (), 3u);
+    EXPECT_EQ (list->GetGroup ().EnumerateItems ()[1]->GetItemsCount (), 2u);
+    EXPECT_EQ (Cell (3, NameColumn), "");
+    EXPECT_EQ (Cell (4, NameColumn), "LoadBearing");
 }
 
 TEST_F (CriteriaListTest, OperatorPopupPutsASeparatorBeforeTheExtendedOperators)
