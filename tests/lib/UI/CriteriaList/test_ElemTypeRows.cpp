@@ -14,6 +14,10 @@
 #include "engine/AttributeGuids.hpp"
 #include "engine/AttributedCriterion.hpp"
 #include "engine/ElemTypeCriteria.hpp"
+#include "engine/EngineAttributes.hpp"
+#include "engine/Evaluation.hpp"
+#include "model/ElemPartRef.hpp"
+#include "model/GeneralElem.hpp"
 #include "model/ElemClasses.hpp"
 #include "toolkit/Panel.hpp"
 #include "toolkit/PopupItems.hpp"
@@ -226,4 +230,26 @@ TEST (ElemTypeGroupCriteriaListItem, ChoicesComeFromTheRegisteredGroup)
     EXPECT_EQ (orphan.GetPreviewText1 (), Tavi::UniString (""));
     EXPECT_EQ (orphan.CreateCriterion (), nullptr);
     registry.Unregister (groupGuid);
+}
+
+TEST (ElemTypeCriteriaListItem, PickUpFromAWholeElementTakesIsAndNoSubElement)
+{
+    MirelEF::InitializeAttributeRegistry ();
+    TestEnvironment environment;
+    const MirelEF::EvaluationSettings settings (MirelEF::CriteriaEnvironmentType0, &environment.GetToolRegistry ());
+    const auto wall = Tavi::NewRef<EDB::GeneralElem> (Tavi::Id (Tavi::Guid::Generate ()), ElemType (Class (MirelElem::Wall::GetClassInfo ())));
+    const EDB::ElemPartRef part (wall);
+
+    ElemTypeCriteriaListItem row (environment, MirelEF::CriteriaEnvironmentState0, Tavi::NullGuid);
+    row.SelectOperator (MirelEF::NotEqual, false);
+    row.SelectSubElemGuid (Tavi::Guid ("{E5000000-0000-0000-0000-000000000030}"));
+    EXPECT_TRUE (row.Setup (part, settings));
+    EXPECT_EQ (row.GetSelectedOperator (), MirelEF::Equal);
+    EXPECT_TRUE (row.GetSelectedSubElemGuid ().IsNull ());
+
+    // A prototype refers to no attribute: nothing to take.
+    ElemTypeCriteriaListItem prototype (environment);
+    prototype.SelectOperator (MirelEF::NotEqual, false);
+    EXPECT_FALSE (prototype.Setup (part, settings));
+    EXPECT_EQ (prototype.GetSelectedOperator (), MirelEF::NotEqual);
 }
