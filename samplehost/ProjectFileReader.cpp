@@ -258,7 +258,7 @@ void ReadFloors (const FileReader& r, const pugi::xml_node& node, PRJ::Project& 
             r.UnknownElement (child);
         r.CheckLeaf (child, { "index", "name", "level", "height" });
         EDB::Floor floor;
-        floor.index = Tavi::Int16 (r.Int (child, "index", INT16_MIN + 1, INT16_MAX));
+        floor.index = Tavi::Int16 (r.Int (child, "index", EDB::InvalidFloorNumber + 1, INT16_MAX));
         floor.name = r.Text (child, "name", "");
         floor.level = r.Real (child, "level", 0.0);
         floor.height = r.Real (child, "height", 3.0);

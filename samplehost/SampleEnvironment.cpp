@@ -301,7 +301,7 @@ bool SampleEnvironment::GetStoryName (const PRJ::Project& ofProject, Tavi::Int16
         name = floor->name;
         return true;
     }
-    name = Tavi::UniString::Printf ("Story %d", floors.FloorIndexToDisplayNumber (storyIndex));
+    name = Tavi::UniString::Printf ("Story %d", floors.FloorNumberToDisplayNumber (storyIndex));
     return false;
 }
 

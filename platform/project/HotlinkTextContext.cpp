@@ -12,7 +12,7 @@ Tavi::UniString HotlinkTextContext::ComposeFloorName (Tavi::Int16 floorIndex) co
     const EDB::Floor* floor = floors.FindFloor (floorIndex);
     if (floor == nullptr)
         return "?";
-    const Tavi::Int32 number = floors.FloorIndexToDisplayNumber (floorIndex);
+    const Tavi::Int32 number = floors.FloorNumberToDisplayNumber (floorIndex);
     if (floor->name.IsEmpty ())
         return Tavi::UniString::Printf ("%d", number);
     return Tavi::UniString::Printf ("%d. %T", number, floor->name);
