@@ -347,6 +347,16 @@ ElemBuilder ProjectBuilder::Elem (PRJ::ElemSet& set, const MirelElem::ClassInfo&
     return ElemBuilder (*this, elem);
 }
 
+Tavi::Ref<FindAndSelect::NamedExpression> ProjectBuilder::CriteriaSet (const Tavi::UniString& name,
+                                                                       Tavi::Owner<MirelEF::CriterionExpression> expression, bool shared)
+{
+    const Tavi::Id owner = shared ? Tavi::NullId : project->GetProjectData ().GetTeamProjectState ().GetCurrentUserId ();
+    auto set = Tavi::NewRef<FindAndSelect::NamedExpression> (name, std::move (expression), owner);
+    set->SetId (Tavi::Id (NextGuid ()));
+    Check (project->GetProjectData ().GetNamedExpressionContainer (shared)->Add (set) == Tavi::NoError, "criteria set", name);
+    return set;
+}
+
 Tavi::Owner<PRJ::Project> ProjectBuilder::Build ()
 {
     return std::move (project);

@@ -9,6 +9,7 @@
 //     auto plan = b.FloorPlan ();
 //     b.Elem (*plan, MirelElem::Wall::GetClassInfo (), 0).Layer (walls).Geometry (EDB::GeometryKind::Length, 5.0);
 //     Tavi::Owner<PRJ::Project> project = b.Build ();
+#include "engine/NamedExpression.hpp"
 #include "model/Attributes.hpp"
 #include "model/ElemClasses.hpp"
 #include "model/PropertyDefinition.hpp"
@@ -103,6 +104,11 @@ public:
     Tavi::Ref<PRJ::ElemSet> FloorPlan (const Tavi::UniString& name = "Floor Plan");
     Tavi::Ref<PRJ::ElemSet> ElemSet (PRJ::ElemSetKind kind, const Tavi::UniString& name);
     ElemBuilder Elem (PRJ::ElemSet& set, const MirelElem::ClassInfo& classInfo, Tavi::Int16 floor, Tavi::UInt32 variation = 0);
+
+    // A stored criteria set with a fixed id: private sets belong to the current user, shared
+    // ones to nobody.
+    Tavi::Ref<FindAndSelect::NamedExpression> CriteriaSet (const Tavi::UniString& name, Tavi::Owner<MirelEF::CriterionExpression> expression,
+                                                           bool shared = false);
 
     // The project built so far, for lookups while building.
     PRJ::Project&       GetProject () { return *project; }

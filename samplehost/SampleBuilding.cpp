@@ -576,12 +576,8 @@ void MakeCriteriaSets (ProjectBuilder& b, const Attributes& a, const Properties&
 {
     const PRJ::Project& project = b.GetProject ();
     const auto registry = ToolRegistry::CreateDefault ();
-    const Tavi::Id user = project.GetProjectData ().GetTeamProjectState ().GetCurrentUserId ();
     const auto store = [&] (const char* name, Tavi::Owner<MirelEF::CriterionExpression> expression, bool shared) {
-        auto set = Tavi::NewRef<FindAndSelect::NamedExpression> (name, std::move (expression), shared ? Tavi::NullId : user);
-        set->SetId (Tavi::Id (b.NextGuid ()));   // fixed ids, so the file form stays the same
-        if (b.GetProject ().GetProjectData ().GetNamedExpressionContainer (shared)->Add (set) != Tavi::NoError)
-            throw Tavi::Exception (std::string ("sample building: cannot store ") + name);
+        b.CriteriaSet (name, std::move (expression), shared);
     };
 
     {

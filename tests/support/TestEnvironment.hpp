@@ -1,6 +1,6 @@
 #pragma once
-// A ready environment for tests: a small project (four stories, a few attributes, walls,
-// a slab, a zone, a door, stored sets) inside the sample host's environment.
+// A ready environment for tests: a small project (four stories, a few layers, walls, a
+// slab, a zone, a door) inside the sample host's environment.
 #include "samplehost/SampleEnvironment.hpp"
 #include "support/ProjectBuilder.hpp"
 
