@@ -3,6 +3,7 @@
 // order, so iteration is deterministic), Optional, Variant, GenericAny, Pair.
 #include <algorithm>
 #include <any>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -58,20 +59,104 @@ public:
 
 namespace ContainerDetail {
 
-// Erases items[pos] of an insertion-ordered container and moves the positions that its
-// index keeps for the items after it; the items before it keep theirs.
-template <typename Item, typename Index, typename KeyOf>
-void EraseOrdered (std::vector<Item>& items, Index& index, USize pos, KeyOf keyOf)
-{
-    items.erase (items.begin () + std::ptrdiff_t (pos));
-    for (USize i = pos; i < items.size (); ++i)
-        index.find (keyOf (items[i]))->second = i;
-}
+// Items in insertion order, with holes where items were deleted. A hole costs nothing to
+// make; the holes are squeezed out once they are the majority, so deleting stays O(1)
+// amortised and deleting every item is linear. Positions change only then.
+template <typename Item>
+class OrderedSlots {
+public:
+    template <typename Slot, typename Ref>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Item;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::remove_reference_t<Ref>*;
+        using reference = Ref;
+
+        Iterator () = default;
+        Iterator (Slot* at, Slot* end) : at (at), end (end) { Skip (); }
+
+        reference operator* () const { return **at; }
+        pointer operator-> () const { return &**at; }
+        Iterator& operator++ ()
+        {
+            ++at;
+            Skip ();
+            return *this;
+        }
+        Iterator operator++ (int)
+        {
+            Iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator== (const Iterator& other) const { return at == other.at; }
+        bool operator!= (const Iterator& other) const { return at != other.at; }
+
+    private:
+        void Skip ()
+        {
+            while (at != end && !at->has_value ())
+                ++at;
+        }
+
+        Slot* at = nullptr;
+        Slot* end = nullptr;
+    };
+    using iterator = Iterator<std::optional<Item>, Item&>;
+    using const_iterator = Iterator<const std::optional<Item>, const Item&>;
+
+    USize GetCount () const { return slots.size () - holes; }
+    USize GetEnd () const { return slots.size (); }   // the position the next item gets
+    Item& At (USize pos) { return *slots[pos]; }
+    const Item& At (USize pos) const { return *slots[pos]; }
+
+    template <typename... Args>
+    void Push (Args&&... args) { slots.emplace_back (std::in_place, std::forward<Args> (args)...); }
+
+    // Deletes the item at pos; when the holes are squeezed out, moved (item, new position)
+    // is called for every item that moves.
+    template <typename Moved>
+    void Delete (USize pos, Moved moved)
+    {
+        slots[pos].reset ();
+        ++holes;
+        if (holes < 16 || holes * 2 < slots.size ())
+            return;
+        USize to = 0;
+        for (USize from = 0; from < slots.size (); ++from) {
+            if (!slots[from].has_value ())
+                continue;
+            if (to != from) {
+                slots[to] = std::move (slots[from]);
+                moved (*slots[to], to);
+            }
+            ++to;
+        }
+        slots.resize (to);
+        holes = 0;
+    }
+    void Clear ()
+    {
+        slots.clear ();
+        holes = 0;
+    }
+
+    iterator begin () { return iterator (slots.data (), slots.data () + slots.size ()); }
+    iterator end () { return iterator (slots.data () + slots.size (), slots.data () + slots.size ()); }
+    const_iterator begin () const { return const_iterator (slots.data (), slots.data () + slots.size ()); }
+    const_iterator end () const { return const_iterator (slots.data () + slots.size (), slots.data () + slots.size ()); }
+
+private:
+    std::vector<std::optional<Item>> slots;
+    USize                            holes = 0;
+};
 
 }  // namespace ContainerDetail
 
-// Hash table that keeps insertion order. Deleting is O(n) in the number of entries after
-// the deleted one; lookups are O(1).
+// Hash table that keeps insertion order. Lookups, additions and deletions are O(1)
+// (deletions amortised).
 template <typename K, typename V, typename Hash = std::hash<K>>
 class HashTable {
 public:
@@ -81,15 +166,15 @@ public:
     {
         if (index.count (key) != 0)
             return false;
-        index.emplace (key, entries.size ());
-        entries.emplace_back (key, std::move (value));
+        index.emplace (key, entries.GetEnd ());
+        entries.Push (key, std::move (value));
         return true;
     }
     void Put (const K& key, V value)
     {
         const auto it = index.find (key);
         if (it != index.end ())
-            entries[it->second].second = std::move (value);
+            entries.At (it->second).second = std::move (value);
         else
             Add (key, std::move (value));
     }
@@ -97,12 +182,12 @@ public:
     V* Find (const K& key)
     {
         const auto it = index.find (key);
-        return it == index.end () ? nullptr : &entries[it->second].second;
+        return it == index.end () ? nullptr : &entries.At (it->second).second;
     }
     const V* Find (const K& key) const
     {
         const auto it = index.find (key);
-        return it == index.end () ? nullptr : &entries[it->second].second;
+        return it == index.end () ? nullptr : &entries.At (it->second).second;
     }
     V& Get (const K& key)
     {
@@ -125,16 +210,16 @@ public:
             return false;
         const USize pos = it->second;
         index.erase (it);
-        ContainerDetail::EraseOrdered (entries, index, pos, [] (const Entry& e) -> const K& { return e.first; });
+        entries.Delete (pos, [this] (const Entry& e, USize to) { index.find (e.first)->second = to; });
         return true;
     }
     void Clear ()
     {
         index.clear ();
-        entries.clear ();
+        entries.Clear ();
     }
-    USize GetSize () const { return entries.size (); }
-    bool IsEmpty () const { return entries.empty (); }
+    USize GetSize () const { return entries.GetCount (); }
+    bool IsEmpty () const { return GetSize () == 0; }
 
     auto begin () { return entries.begin (); }
     auto end () { return entries.end (); }
@@ -142,10 +227,11 @@ public:
     auto end () const { return entries.end (); }
 
 private:
-    std::vector<Entry> entries;
-    std::unordered_map<K, USize, Hash> index;
+    ContainerDetail::OrderedSlots<Entry> entries;
+    std::unordered_map<K, USize, Hash>   index;
 };
 
+// Hash set that keeps insertion order, with the costs of HashTable.
 template <typename T, typename Hash = std::hash<T>>
 class HashSet {
 public:
@@ -153,8 +239,8 @@ public:
     {
         if (index.count (value) != 0)
             return false;
-        index.emplace (value, items.size ());
-        items.push_back (value);
+        index.emplace (value, items.GetEnd ());
+        items.Push (value);
         return true;
     }
     bool Contains (const T& value) const { return index.count (value) != 0; }
@@ -165,21 +251,21 @@ public:
             return false;
         const USize pos = it->second;
         index.erase (it);
-        ContainerDetail::EraseOrdered (items, index, pos, [] (const T& v) -> const T& { return v; });
+        items.Delete (pos, [this] (const T& v, USize to) { index.find (v)->second = to; });
         return true;
     }
     void Clear ()
     {
         index.clear ();
-        items.clear ();
+        items.Clear ();
     }
-    USize GetSize () const { return items.size (); }
-    bool IsEmpty () const { return items.empty (); }
+    USize GetSize () const { return items.GetCount (); }
+    bool IsEmpty () const { return GetSize () == 0; }
     auto begin () const { return items.begin (); }
     auto end () const { return items.end (); }
 
 private:
-    std::vector<T> items;
+    ContainerDetail::OrderedSlots<T>   items;
     std::unordered_map<T, USize, Hash> index;
 };
 

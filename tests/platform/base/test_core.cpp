@@ -260,6 +260,35 @@ TEST (Containers, HashTableKeepsInsertionOrder)
     EXPECT_TRUE (numbers.Delete (2));
     EXPECT_EQ (std::vector<int> (numbers.begin (), numbers.end ()), (std::vector<int> { 5, 6 }));
 
+    // Many deletions, front first and from the middle, squeeze the holes out; order and
+    // lookups survive that, and so do later additions.
+    HashTable<int, int> many;
+    std::vector<int> expected;
+    for (int i = 0; i < 200; ++i)
+        many.Add (i, -i);
+    for (int i = 0; i < 200; ++i) {
+        if (i < 80 || i % 3 == 0)
+            EXPECT_TRUE (many.Delete (i));
+        else
+            expected.push_back (i);
+    }
+    for (int i = 200; i < 210; ++i) {
+        many.Add (i, -i);
+        expected.push_back (i);
+    }
+    EXPECT_EQ (many.GetSize (), expected.size ());
+    std::vector<int> order;
+    for (const auto& [k, v] : many) {
+        order.push_back (k);
+        EXPECT_EQ (v, -k);
+    }
+    EXPECT_EQ (order, expected);
+    for (const int k : expected)
+        ASSERT_NE (many.Find (k), nullptr) << k;
+    EXPECT_EQ (many.Find (3), nullptr);
+    EXPECT_TRUE (many.Delete (expected.back ()));
+    EXPECT_FALSE (many.ContainsKey (expected.back ()));
+
     GenericAny any = 5;
     EXPECT_TRUE (any.Is<int> ());
     EXPECT_EQ (any.Get<int> (), 5);
