@@ -122,28 +122,28 @@ Property::ConstSharedPtr<Property::PropertyDefinition> Custom (const char* name,
                                                            Property::SingleValueCollectionType, type, measure);
 }
 
-// A project property computed from the element.
+// A project property computed from the element, read in place.
 Property::ConstSharedPtr<Property::PropertyDefinition> Computed (const char* name, Property::ValueType type, Property::MeasureType measure,
-                                                               Property::PropertyDefinition::Evaluator evaluator)
+                                                               Property::PropertyDefinition::ViewEvaluator evaluator)
 {
     auto definition = std::make_shared<Property::PropertyDefinition> (*Custom (name, type, measure));
-    definition->SetEvaluator (std::move (evaluator));
+    definition->SetViewEvaluator (std::move (evaluator));
     return definition;
 }
 
-Owner<Tavi::DynamicValue> LayerNameOf (const Property::IPropertyOwner& owner)
+Property::ValueView LayerNameOf (const Property::IPropertyOwner& owner)
 {
     const EDB::GeneralElem* elem = owner.GetElem ();
     const ADB::AttributeSet* attributes = owner.GetAttributeSet ();
     const ADB::Layer* layer = elem != nullptr && attributes != nullptr ? attributes->Get<ADB::Layer> (elem->GetLayer ()) : nullptr;
-    return layer != nullptr ? NewOwner<Tavi::StringValue> (layer->GetName ()) : nullptr;
+    return layer != nullptr ? Property::ValueView::Text (layer->GetName ()) : Property::ValueView ();
 }
 
-Owner<Tavi::DynamicValue> WidthOf (const Property::IPropertyOwner& owner)
+Property::ValueView WidthOf (const Property::IPropertyOwner& owner)
 {
     const EDB::GeneralElem* elem = owner.GetElem ();
     const Tavi::Optional<double> width = elem != nullptr ? elem->GetGeometry (EDB::GeometryKind::Width) : Tavi::Optional<double> ();
-    return width.has_value () ? NewOwner<Tavi::NumValue> (*width) : nullptr;
+    return width.has_value () ? Property::ValueView::Real (*width) : Property::ValueView ();
 }
 
 // The workload as platform elements, with the project properties and layers it needs.

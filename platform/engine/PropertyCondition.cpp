@@ -27,17 +27,6 @@ namespace {
 
 constexpr double RealEpsilon = 1e-5;
 
-bool ToNumber (const DynamicValue& v, double& number)
-{
-    switch (v.GetKind ()) {
-        case Kind::Integer:        number = double (static_cast<const Tavi::IntValue&> (v).GetValue ()); return true;
-        case Kind::Real:           number = static_cast<const Tavi::NumValue&> (v).GetValue (); return true;
-        case Kind::AttributeIndex: number = static_cast<const Tavi::AttributeIndexValue&> (v).GetValue ().ToInt32 (); return true;
-        case Kind::Bool:           number = static_cast<const Tavi::BoolValue&> (v).GetValue () ? 1.0 : 0.0; return true;
-        default:                   return false;
-    }
-}
-
 // -1, 0, 1 for the ordering operators; equality of reals within the tolerance.
 bool CompareOrdered (CriteriaOperatorEnum op, int order)
 {
@@ -103,14 +92,14 @@ bool MeetsList (CriteriaOperatorEnum op, const std::vector<UniString>& items, co
     }
 }
 
-bool HasAnyValue (const DynamicValue* v)
+bool HasAnyValue (const Property::ValueView& v)
 {
-    if (v == nullptr || v->IsUndefined ())
+    if (!v.IsDefined ())
         return false;
-    if (v->GetKind () == Kind::String)
-        return !static_cast<const Tavi::StringValue&> (*v).GetValue ().IsEmpty ();
-    if (v->GetKind () == Kind::StringList)
-        return !static_cast<const Tavi::StringListValue&> (*v).GetValue ().empty ();
+    if (const UniString* text = v.GetText ())
+        return !text->IsEmpty ();
+    if (const std::vector<UniString>* items = v.GetTextList ())
+        return !items->empty ();
     return true;
 }
 
@@ -142,11 +131,13 @@ UInt32 AttributeTypeOfMeasure (Property::MeasureType measure)
 
 PropertyCondition::PropertyCondition () : value (Tavi::NewOwner<Tavi::StringValue> ())
 {
+    ValueChanged ();
 }
 
 PropertyCondition::PropertyCondition (const PropertyDefinition& definition, CriteriaOperatorEnum op, const DynamicValue& value)
     : propertyGuid (definition.GetGuid ()), op (op), value (value.Clone ())
 {
+    ValueChanged ();
     SetPropertyTypes (definition);
 }
 
@@ -160,6 +151,7 @@ PropertyCondition::PropertyCondition (const PropertyCondition& other)
       measureType (other.measureType),
       multiValue (other.multiValue)
 {
+    ValueChanged ();
 }
 
 PropertyCondition& PropertyCondition::operator= (const PropertyCondition& other)
@@ -168,6 +160,7 @@ PropertyCondition& PropertyCondition::operator= (const PropertyCondition& other)
         propertyGuid = other.propertyGuid;
         op = other.op;
         value = other.value->Clone ();
+        ValueChanged ();
         collectionType = other.collectionType;
         valueType = other.valueType;
         measureType = other.measureType;
@@ -217,42 +210,53 @@ bool PropertyCondition::TakeValue (const DynamicValue& newValue, const Property:
     if (!CanTakeValue (newValue, query))
         return false;
     value = newValue.Clone ();
+    ValueChanged ();
     return true;
 }
 
 bool PropertyCondition::Meets (const DynamicValue* elemValue) const
 {
+    return Meets (elemValue == nullptr ? Property::ValueView () : Property::ValueView::Of (*elemValue));
+}
+
+bool PropertyCondition::Meets (const Property::ValueView& elemValue) const
+{
     if (op == HasValue)
         return HasAnyValue (elemValue);
     if (op == HasNoValue)
         return !HasAnyValue (elemValue);
-    if (elemValue == nullptr || elemValue->IsUndefined () || value->IsUndefined ())
+    if (!elemValue.IsDefined () || !valueView.IsDefined ())
         return op == NotEqual || op == DoesNotContain;
 
-    switch (elemValue->GetKind ()) {
+    switch (elemValue.GetKind ()) {
         case Kind::String: {
-            if (value->GetKind () != Kind::String)
+            const UniString* text = valueView.GetText ();
+            if (text == nullptr)
                 return op == NotEqual || op == DoesNotContain;
-            return MeetsText (op, static_cast<const Tavi::StringValue&> (*elemValue).GetValue ().ToUtf8 (),
-                              static_cast<const Tavi::StringValue&> (*value).GetValue ().ToUtf8 ());
+            return MeetsText (op, elemValue.GetText ()->ToUtf8 (), text->ToUtf8 ());
         }
         case Kind::StringList:
-            return MeetsList (op, static_cast<const Tavi::StringListValue&> (*elemValue).GetValue (), *value);
+            return MeetsList (op, *elemValue.GetTextList (), *value);
         case Kind::Guid: {
-            if (value->GetKind () != Kind::Guid || (op != Equal && op != NotEqual))
+            const Tavi::Guid* guid = valueView.GetGuid ();
+            if (guid == nullptr || (op != Equal && op != NotEqual))
                 return op == NotEqual;
-            const bool equal = static_cast<const Tavi::GuidValue&> (*elemValue).GetValue () ==
-                               static_cast<const Tavi::GuidValue&> (*value).GetValue ();
+            const bool equal = *elemValue.GetGuid () == *guid;
             return op == Equal ? equal : !equal;
         }
         default: {
             double elemNumber = 0.0;
-            double number = 0.0;
-            if (!ToNumber (*elemValue, elemNumber) || !ToNumber (*value, number))
+            if (!valueIsNumber || !elemValue.ToNumber (elemNumber))
                 return op == NotEqual;
-            return MeetsNumber (op, elemNumber, number);
+            return MeetsNumber (op, elemNumber, valueNumber);
         }
     }
+}
+
+void PropertyCondition::ValueChanged ()
+{
+    valueView = Property::ValueView::Of (*value);
+    valueIsNumber = valueView.ToNumber (valueNumber);
 }
 
 bool PropertyCondition::IsNegatedOperationType () const
@@ -329,6 +333,7 @@ GSErrCode PropertyCondition::Read (Tavi::MemoryIChannel& ic)
     measureType = Property::MeasureType (fields.measureType);
     multiValue = fields.multiValue;
     value = std::move (newValue);
+    ValueChanged ();
     return NoError;
 }
 
@@ -382,6 +387,7 @@ GSErrCode PropertyCondition::ReadXML (Tavi::XMLIChannel& ic)
     measureType = Property::MeasureType (fields.measureType);
     multiValue = fields.multiValue;
     value = std::move (newValue);
+    ValueChanged ();
     return NoError;
 }
 
@@ -420,7 +426,8 @@ void PropertyCriterion::SetCondition (const PropertyCondition& newCondition)
 const PropertyDefinition* PropertyCriterion::FindDefinition (const IEvaluationSettings& settings) const
 {
     if (cachedRunId != settings.GetRunId ()) {
-        const Property::PropertyQuery query (settings.GetPropertyEvaluationEnvironment ().definitions);
+        cachedEnvironment = settings.GetPropertyEvaluationEnvironment ();
+        const Property::PropertyQuery query (cachedEnvironment.definitions);
         cachedDefinition = query.GetDefinition (condition->GetPropertyGuid ());
         cachedRunId = settings.GetRunId ();
     }
@@ -437,11 +444,9 @@ bool PropertyCriterion::Evaluate (const IElemDataGetter& elemData, const IEvalua
     const PropertyDefinition* definition = FindDefinition (settings);
     if (definition == nullptr)
         return false;
-    const ElemDataPropertyOwner owner (elem, settings.GetPropertyEvaluationEnvironment ());
-    if (definition->GetCollectionType () != Property::ListCollectionType) {
-        const Owner<DynamicValue> elemValue = definition->GetValue (owner);
-        return condition->Meets (elemValue.get ());
-    }
+    const ElemDataPropertyOwner owner (elem, cachedEnvironment);
+    if (definition->GetCollectionType () != Property::ListCollectionType)
+        return condition->Meets (definition->GetValueView (owner));
     // A list: texts are tested as one list; other items one by one, where a positive test
     // needs one item to meet it and a negated test every item.
     Tavi::Array<Owner<DynamicValue>> items = definition->GetListValue (owner);

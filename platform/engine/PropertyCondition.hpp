@@ -45,7 +45,11 @@ public:
     virtual CriteriaOperatorEnum GetOperator () const { return op; }
     virtual void SetOperator (CriteriaOperatorEnum newOperator) { op = newOperator; }
     virtual const Tavi::DynamicValue& GetValue () const { return *value; }
-    virtual void SetValue (const Tavi::DynamicValue& newValue) { value = newValue.Clone (); }
+    virtual void SetValue (const Tavi::DynamicValue& newValue)
+    {
+        value = newValue.Clone ();
+        ValueChanged ();
+    }
 
     // Whether the value (one evaluated on an element, at pick-up) fits the property.
     virtual bool CanTakeValue (const Tavi::DynamicValue& newValue, const Property::PropertyQuery& query) const;
@@ -61,6 +65,7 @@ public:
 
     // The test of one value of the element; null for an element without a value.
     bool Meets (const Tavi::DynamicValue* elemValue) const;
+    bool Meets (const Property::ValueView& elemValue) const;
     bool IsNegatedOperationType () const override;
 
     GSErrCode Read (Tavi::MemoryIChannel& ic) override;
@@ -69,6 +74,9 @@ public:
     GSErrCode WriteXML (Tavi::XMLOChannel& oc) const override;
 
 private:
+    // Keeps the view of the value (and the value as a number) in step with the value.
+    void ValueChanged ();
+
     Tavi::Guid propertyGuid;
     CriteriaOperatorEnum op = Equal;
     Tavi::Owner<Tavi::DynamicValue> value;
@@ -76,6 +84,9 @@ private:
     Property::ValueType valueType = Property::StringValueType;
     Property::MeasureType measureType = Property::MeasureDefault;
     bool multiValue = false;
+    Property::ValueView valueView;
+    double valueNumber = 0.0;
+    bool valueIsNumber = false;
 };
 
 // The property criterion: evaluates its condition on the property's value for the
@@ -118,6 +129,7 @@ private:
     // The definition found for the last evaluation run.
     mutable Tavi::UInt64 cachedRunId = 0;
     mutable Property::ConstSharedPtr<Property::PropertyDefinition> cachedDefinition;
+    mutable PropertyEvaluationEnvironment cachedEnvironment;
 };
 
 // A property owner over the element of an element data getter: the property values of

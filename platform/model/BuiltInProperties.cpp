@@ -14,6 +14,7 @@ using EDB::GeometryKind;
 using EDB::PenKind;
 using EDB::TextKind;
 using Evaluator = PropertyDefinition::Evaluator;
+using ViewEvaluator = PropertyDefinition::ViewEvaluator;
 using ListEvaluator = PropertyDefinition::ListEvaluator;
 
 UniString ToIfcGlobalId (const Guid& guid)
@@ -46,88 +47,98 @@ UniString ToIfcGlobalId (const Guid& guid)
 
 namespace {
 
-// A value the element keeps in one of its fields; no value without element or field.
-template <typename ValueClass, typename Read>
-Evaluator ElemField (Read read)
+// A value the element keeps in one of its fields, read in place; no value without element
+// or field.
+template <typename Read>
+ViewEvaluator ElemField (Read read)
 {
-    return [read] (const IPropertyOwner& owner) -> Owner<DynamicValue> {
+    return [read] (const IPropertyOwner& owner) -> ValueView {
         const EDB::GeneralElem* elem = owner.GetElem ();
-        if (elem == nullptr)
-            return nullptr;
-        const auto field = read (*elem);
-        return field ? NewOwner<ValueClass> (*field) : nullptr;
+        return elem == nullptr ? ValueView () : read (*elem);
     };
 }
 
-Evaluator TextOf (TextKind kind)
+ViewEvaluator TextOf (TextKind kind)
 {
-    return ElemField<StringValue> ([kind] (const EDB::GeneralElem& elem) { return elem.GetText (kind); });
+    return ElemField ([kind] (const EDB::GeneralElem& elem) {
+        const Optional<UniString>& text = elem.GetText (kind);
+        return text ? ValueView::Text (*text) : ValueView ();
+    });
 }
 
-Evaluator GeometryOf (GeometryKind kind)
+ViewEvaluator GeometryOf (GeometryKind kind)
 {
-    return ElemField<NumValue> ([kind] (const EDB::GeneralElem& elem) { return elem.GetGeometry (kind); });
+    return ElemField ([kind] (const EDB::GeneralElem& elem) {
+        const Optional<double> value = elem.GetGeometry (kind);
+        return value ? ValueView::Real (*value) : ValueView ();
+    });
 }
 
-Evaluator PenOf (PenKind kind)
+ViewEvaluator PenOf (PenKind kind)
 {
-    return ElemField<IntValue> ([kind] (const EDB::GeneralElem& elem) { return elem.GetPen (kind); });
+    return ElemField ([kind] (const EDB::GeneralElem& elem) {
+        const Optional<Int32> pen = elem.GetPen (kind);
+        return pen ? ValueView::Integer (*pen) : ValueView ();
+    });
 }
 
-Evaluator AttributeRefOf (AttributeRefKind kind)
+ViewEvaluator AttributeRefOf (AttributeRefKind kind)
 {
-    return ElemField<AttributeIndexValue> ([kind] (const EDB::GeneralElem& elem) { return elem.GetAttributeRef (kind); });
+    return ElemField ([kind] (const EDB::GeneralElem& elem) {
+        const Optional<AttributeIndex> index = elem.GetAttributeRef (kind);
+        return index ? ValueView::Index (*index) : ValueView ();
+    });
 }
 
-Owner<DynamicValue> LayerOf (const IPropertyOwner& owner)
+ValueView LayerOf (const IPropertyOwner& owner)
 {
     const EDB::GeneralElem* elem = owner.GetElem ();
-    return elem == nullptr ? nullptr : NewOwner<AttributeIndexValue> (elem->GetLayer ());
+    return elem == nullptr ? ValueView () : ValueView::Index (elem->GetLayer ());
 }
 
-Owner<DynamicValue> FloorOf (const IPropertyOwner& owner)
+ValueView FloorOf (const IPropertyOwner& owner)
 {
     const EDB::GeneralElem* elem = owner.GetElem ();
-    return elem == nullptr ? nullptr : NewOwner<IntValue> (elem->GetFloorIndex ());
+    return elem == nullptr ? ValueView () : ValueView::Integer (elem->GetFloorIndex ());
 }
 
 // Layer state of the element's layer; no value without attributes or layer.
-Evaluator LayerFlag (bool locked)
+ViewEvaluator LayerFlag (bool locked)
 {
-    return [locked] (const IPropertyOwner& owner) -> Owner<DynamicValue> {
+    return [locked] (const IPropertyOwner& owner) -> ValueView {
         const EDB::GeneralElem* elem = owner.GetElem ();
         const ADB::AttributeSet* attributes = owner.GetAttributeSet ();
         if (elem == nullptr || attributes == nullptr)
-            return nullptr;
+            return ValueView ();
         const ADB::Layer* layer = attributes->Get<ADB::Layer> (elem->GetLayer ());
         if (layer == nullptr)
-            return nullptr;
-        return NewOwner<BoolValue> (locked ? layer->IsLocked () : !layer->IsHidden ());
+            return ValueView ();
+        return ValueView::Bool (locked ? layer->IsLocked () : !layer->IsHidden ());
     };
 }
 
-Owner<DynamicValue> InvertedHeightOf (const IPropertyOwner& owner)
+ValueView InvertedHeightOf (const IPropertyOwner& owner)
 {
     const EDB::GeneralElem* elem = owner.GetElem ();
     if (elem == nullptr)
-        return nullptr;
+        return ValueView ();
     if (const auto height = elem->GetGeometry (GeometryKind::Height))
-        return NewOwner<BoolValue> (*height < 0.0);
+        return ValueView::Bool (*height < 0.0);
     const auto bottom = elem->GetGeometry (GeometryKind::BottomElevation);
     const auto top = elem->GetGeometry (GeometryKind::TopElevation);
     if (bottom && top)
-        return NewOwner<BoolValue> (*top < *bottom);
-    return nullptr;
+        return ValueView::Bool (*top < *bottom);
+    return ValueView ();
 }
 
 // A stair is invalid when it has no positive height.
-Owner<DynamicValue> StairInvalidHeightOf (const IPropertyOwner& owner)
+ValueView StairInvalidHeightOf (const IPropertyOwner& owner)
 {
     const EDB::GeneralElem* elem = owner.GetElem ();
     if (elem == nullptr)
-        return nullptr;
+        return ValueView ();
     const auto height = elem->GetGeometry (GeometryKind::Height);
-    return NewOwner<BoolValue> (!height || *height <= 0.0);
+    return ValueView::Bool (!height || *height <= 0.0);
 }
 
 Owner<DynamicValue> IfcGlobalIdOf (const IPropertyOwner& owner)
@@ -236,8 +247,8 @@ Array<ConstSharedPtr<PropertyDefinition>> CreateBuiltInDefinitions ()
     const auto E = EnumerationCollectionType;
 
     // Model view
-    b.Add (ModelViewIsLayerVisiblePropertyId, "Layer Visible", modelView, S, BoolValueType, MeasureDefault)->SetEvaluator (LayerFlag (false));
-    b.Add (ModelViewIsLayerLockedPropertyId, "Layer Locked", modelView, S, BoolValueType, MeasureDefault)->SetEvaluator (LayerFlag (true));
+    b.Add (ModelViewIsLayerVisiblePropertyId, "Layer Visible", modelView, S, BoolValueType, MeasureDefault)->SetViewEvaluator (LayerFlag (false));
+    b.Add (ModelViewIsLayerLockedPropertyId, "Layer Locked", modelView, S, BoolValueType, MeasureDefault)->SetViewEvaluator (LayerFlag (true));
     b.Add (ModelViewPenSetPropertyId, "Pen Set", modelView, S, IntegerValueType, MeasurePenSetIndex)->SetDefaultValue (AttributeIndexValue (InvalidAttributeIndex));
     b.Add (ModelViewVisibleInLayerCombinationsPropertyId, "Visible in Layer Combinations", modelView, L, IntegerValueType, MeasureLayerCombination)
         ->SetListEvaluator (VisibleInLayerCombinationsOf);
@@ -245,83 +256,83 @@ Array<ConstSharedPtr<PropertyDefinition>> CreateBuiltInDefinitions ()
     // Geometry
     {
         auto d = b.Add (GeometryInvertedHeightPropertyId, "Inverted Height", geometry, S, BoolValueType, MeasureDefault);
-        d->SetEvaluator (InvertedHeightOf);
+        d->SetViewEvaluator (InvertedHeightOf);
         AvailableFor (*d, { &Wall::GetClassInfo (), &Column::GetClassInfo (), &Room::GetClassInfo () });
         d = b.Add (GeometryStairInvalidHeightPropertyId, "Invalid Stair Height", geometry, S, BoolValueType, MeasureDefault);
-        d->SetEvaluator (StairInvalidHeightOf);
+        d->SetViewEvaluator (StairInvalidHeightOf);
         AvailableFor (*d, { &Stair::GetClassInfo () });
         d = b.Add (GeometryStairRiserCountPropertyId, "Number of Risers", geometry, S, IntegerValueType, MeasureInteger);
         d->SetDefaultValue (IntValue (0));
         AvailableFor (*d, { &Stair::GetClassInfo () });
     }
     b.Add (GeometrySegmentCountPropertyId, "Number of Segments", geometry, S, IntegerValueType, MeasureDefault)->SetDefaultValue (IntValue (1));
-    b.Add (GeometryHeightPropertyId, "Height", geometry, S, RealValueType, MeasureLength)->SetEvaluator (GeometryOf (GeometryKind::Height));
-    b.Add (GeometryLengthPropertyId, "Length", geometry, S, RealValueType, MeasureLength)->SetEvaluator (GeometryOf (GeometryKind::Length));
-    b.Add (GeometryThicknessPropertyId, "Thickness", geometry, S, RealValueType, MeasureLength)->SetEvaluator (GeometryOf (GeometryKind::Thickness));
-    b.Add (GeometryAnglePropertyId, "Slant Angle", geometry, S, RealValueType, MeasureAngle)->SetEvaluator (GeometryOf (GeometryKind::Angle));
+    b.Add (GeometryHeightPropertyId, "Height", geometry, S, RealValueType, MeasureLength)->SetViewEvaluator (GeometryOf (GeometryKind::Height));
+    b.Add (GeometryLengthPropertyId, "Length", geometry, S, RealValueType, MeasureLength)->SetViewEvaluator (GeometryOf (GeometryKind::Length));
+    b.Add (GeometryThicknessPropertyId, "Thickness", geometry, S, RealValueType, MeasureLength)->SetViewEvaluator (GeometryOf (GeometryKind::Thickness));
+    b.Add (GeometryAnglePropertyId, "Slant Angle", geometry, S, RealValueType, MeasureAngle)->SetViewEvaluator (GeometryOf (GeometryKind::Angle));
     {
         auto d = b.Add (GeometryAreaPropertyId, "Area", geometry, S, RealValueType, MeasureArea);
-        d->SetEvaluator (GeometryOf (GeometryKind::Area));
+        d->SetViewEvaluator (GeometryOf (GeometryKind::Area));
         d->SetApproximatelyCalculated (true);
         d = b.Add (GeometrySurfaceAreaPropertyId, "Surface Area", geometry, S, RealValueType, MeasureArea);
-        d->SetEvaluator (GeometryOf (GeometryKind::Area));
+        d->SetViewEvaluator (GeometryOf (GeometryKind::Area));
         d->SetHandledInNonGuidWay (true, CriteriaUsageContext | ScheduleUsageContext);
         d = b.Add (GeometryVolumePropertyId, "Volume", geometry, S, RealValueType, MeasureVolume);
-        d->SetEvaluator (GeometryOf (GeometryKind::Volume));
+        d->SetViewEvaluator (GeometryOf (GeometryKind::Volume));
         d->SetApproximatelyCalculated (true);
         d = b.Add (GeometryRevealDepthPropertyId, "Reveal Depth", geometry, S, RealValueType, MeasureLength, DynamicBuiltInDefinition);
-        d->SetEvaluator (GeometryOf (GeometryKind::RevealDepth));
+        d->SetViewEvaluator (GeometryOf (GeometryKind::RevealDepth));
         AvailableFor (*d, { &Door::GetClassInfo (), &Window::GetClassInfo (), &Skylight::GetClassInfo () });
     }
     b.Add (GeometrySegmentAnglesPropertyId, "Segment Angles", geometry, L, RealValueType, MeasureAngle);
 
     // Identification and categories
-    b.Add (IdAndCategoriesNamePropertyId, "Name", ids, S, StringValueType, MeasureDefault)->SetEvaluator (TextOf (TextKind::Name));
+    b.Add (IdAndCategoriesNamePropertyId, "Name", ids, S, StringValueType, MeasureDefault)->SetViewEvaluator (TextOf (TextKind::Name));
     {
         auto d = b.Add (IdAndCategoriesZoneStampNamePropertyId, "Zone Stamp Name", ids, S, StringValueType, MeasureDefault);
-        d->SetEvaluator (TextOf (TextKind::ZoneStampName));
+        d->SetViewEvaluator (TextOf (TextKind::ZoneStampName));
         AvailableFor (*d, { &Room::GetClassInfo () });
         d = b.Add (IdAndCategoriesMarkerNamePropertyId, "Marker Name", ids, S, StringValueType, MeasureDefault);
-        d->SetEvaluator (TextOf (TextKind::MarkerName));
+        d->SetViewEvaluator (TextOf (TextKind::MarkerName));
         AvailableFor (*d, { &SectionMarker::GetClassInfo (), &ElevationMarker::GetClassInfo (), &DetailMarker::GetClassInfo () });
         d = b.Add (IdAndCategoriesZoneNumberPropertyId, "Zone Number", ids, S, StringValueType, MeasureDefault);
-        d->SetEvaluator (TextOf (TextKind::ZoneNumber));
+        d->SetViewEvaluator (TextOf (TextKind::ZoneNumber));
         AvailableFor (*d, { &Room::GetClassInfo () });
         d = b.Add (IdAndCategoriesZoneCategoryPropertyId, "Zone Category", ids, S, IntegerValueType, MeasureRoomCategory);
-        d->SetEvaluator (AttributeRefOf (AttributeRefKind::RoomCategory));
+        d->SetViewEvaluator (AttributeRefOf (AttributeRefKind::RoomCategory));
         AvailableFor (*d, { &Room::GetClassInfo () });
     }
-    b.Add (IdAndCategoriesElementIDPropertyId, "Element ID", ids, S, StringValueType, MeasureDefault)->SetEvaluator (TextOf (TextKind::ElementId));
-    b.Add (IdAndCategoriesLayerPropertyId, "Layer", ids, S, IntegerValueType, MeasureLayer)->SetEvaluator (LayerOf);
+    b.Add (IdAndCategoriesElementIDPropertyId, "Element ID", ids, S, StringValueType, MeasureDefault)->SetViewEvaluator (TextOf (TextKind::ElementId));
+    b.Add (IdAndCategoriesLayerPropertyId, "Layer", ids, S, IntegerValueType, MeasureLayer)->SetViewEvaluator (LayerOf);
     b.Add (IdAndCategoriesHotlinkSourcePropertyId, "Hotlink Source", ids, S, GuidValueType, MeasureHotlinkSource);
     b.Add (IdAndCategoriesKeywordsPropertyId, "Keywords", ids, L, StringValueType, MeasureDefault);
     b.Add (IdAndCategoriesLegacyIDPropertyId, "Legacy ID", ids, S, StringValueType, MeasureDefault)->SetObsolete (true);
     {
         auto d = b.Add (LayoutingDrawingIDPropertyId, "Drawing ID", layouting, S, StringValueType, MeasureIdentifierText);
-        d->SetEvaluator (TextOf (TextKind::DrawingId));
+        d->SetViewEvaluator (TextOf (TextKind::DrawingId));
         AvailableFor (*d, { &Drawing::GetClassInfo () });
     }
 
     // Positioning
-    b.Add (PositioningHomeStoryPropertyId, "Home Story", positioning, S, IntegerValueType, MeasureHomeStory)->SetEvaluator (FloorOf);
-    b.Add (PositioningHomeStoryNumberPropertyId, "Home Story Number", positioning, S, IntegerValueType, MeasureHomeStoryNumber)->SetEvaluator (FloorOf);
+    b.Add (PositioningHomeStoryPropertyId, "Home Story", positioning, S, IntegerValueType, MeasureHomeStory)->SetViewEvaluator (FloorOf);
+    b.Add (PositioningHomeStoryNumberPropertyId, "Home Story Number", positioning, S, IntegerValueType, MeasureHomeStoryNumber)->SetViewEvaluator (FloorOf);
     b.Add (PositioningTopLinkStoryPropertyId, "Top Link Story", positioning, S, IntegerValueType, MeasureAbsoluteTopLinkStory)
         ->SetDefaultValue (IntValue (NotLinkedStoryValue));
     b.Add (PositioningRelativeTopLinkStoryPropertyId, "Relative Top Link Story", positioning, S, IntegerValueType, MeasureRelativeTopLinkStory)
         ->SetDefaultValue (IntValue (NotLinkedStoryValue));
     b.Add (PositioningBottomElevationPropertyId, "Bottom Elevation", positioning, S, RealValueType, MeasureLength)
-        ->SetEvaluator (GeometryOf (GeometryKind::BottomElevation));
+        ->SetViewEvaluator (GeometryOf (GeometryKind::BottomElevation));
     {
         auto d = b.Add (PositioningRefLineOffsetPropertyId, "Reference Line Offset", positioning, S, RealValueType, MeasureLength);
-        d->SetEvaluator (GeometryOf (GeometryKind::RefLineOffset));
+        d->SetViewEvaluator (GeometryOf (GeometryKind::RefLineOffset));
         AvailableFor (*d, { &Wall::GetClassInfo () });
     }
 
     // Floor plan and section
-    b.Add (FloorPlanContourPenPropertyId, "Contour Pen", plan, S, IntegerValueType, MeasurePen)->SetEvaluator (PenOf (PenKind::Contour));
-    b.Add (FloorPlanCutFillPropertyId, "Cut Fill", plan, S, IntegerValueType, MeasureCutFill)->SetEvaluator (AttributeRefOf (AttributeRefKind::CutFill));
-    b.Add (FloorPlanCoverFillPropertyId, "Cover Fill", plan, S, IntegerValueType, MeasureFill)->SetEvaluator (AttributeRefOf (AttributeRefKind::CoverFill));
-    b.Add (FloorPlanLineTypePropertyId, "Line Type", plan, S, IntegerValueType, MeasureLineType)->SetEvaluator (AttributeRefOf (AttributeRefKind::LineType));
+    b.Add (FloorPlanContourPenPropertyId, "Contour Pen", plan, S, IntegerValueType, MeasurePen)->SetViewEvaluator (PenOf (PenKind::Contour));
+    b.Add (FloorPlanCutFillPropertyId, "Cut Fill", plan, S, IntegerValueType, MeasureCutFill)->SetViewEvaluator (AttributeRefOf (AttributeRefKind::CutFill));
+    b.Add (FloorPlanCoverFillPropertyId, "Cover Fill", plan, S, IntegerValueType, MeasureFill)->SetViewEvaluator (AttributeRefOf (AttributeRefKind::CoverFill));
+    b.Add (FloorPlanLineTypePropertyId, "Line Type", plan, S, IntegerValueType, MeasureLineType)->SetViewEvaluator (AttributeRefOf (AttributeRefKind::LineType));
     b.Add (FloorPlanLineTypesUsedPropertyId, "Line Types Used", plan, L, IntegerValueType, MeasureLineType);
     for (const auto& [id, name, measure] : { std::tuple { &FloorPlanTextFontsPropertyId, "Fonts", MeasureFont },
                                              std::tuple { &FloorPlanTextLeadingsPropertyId, "Leadings", MeasureLeading },
@@ -347,9 +358,9 @@ Array<ConstSharedPtr<PropertyDefinition>> CreateBuiltInDefinitions ()
     }
 
     // Surfaces and materials
-    b.Add (SurfacesSurfacePropertyId, "Surface", surfaces, S, IntegerValueType, MeasureSurface)->SetEvaluator (AttributeRefOf (AttributeRefKind::Surface));
+    b.Add (SurfacesSurfacePropertyId, "Surface", surfaces, S, IntegerValueType, MeasureSurface)->SetViewEvaluator (AttributeRefOf (AttributeRefKind::Surface));
     b.Add (SurfacesBuildingMaterialPropertyId, "Building Material", surfaces, S, IntegerValueType, MeasureBuildingMaterial)
-        ->SetEvaluator (AttributeRefOf (AttributeRefKind::BuildingMaterial));
+        ->SetViewEvaluator (AttributeRefOf (AttributeRefKind::BuildingMaterial));
     b.Add (SurfacesSkinCutFillsPropertyId, "Skin Cut Fills", surfaces, L, IntegerValueType, MeasureFill)
         ->SetListEvaluator (PerSkin ([] (const ADB::CompositeSkin&, const ADB::BuildingMaterial* m) -> Owner<DynamicValue> {
             return m == nullptr ? nullptr : NewOwner<AttributeIndexValue> (m->GetCutFill ());
@@ -369,9 +380,9 @@ Array<ConstSharedPtr<PropertyDefinition>> CreateBuiltInDefinitions ()
 
     // Construction
     b.Add (ConstructionCompositePropertyId, "Composite Structure", construction, S, IntegerValueType, MeasureComposite)
-        ->SetEvaluator (AttributeRefOf (AttributeRefKind::Composite));
+        ->SetViewEvaluator (AttributeRefOf (AttributeRefKind::Composite));
     b.Add (ConstructionProfilePropertyId, "Profile", construction, S, IntegerValueType, MeasureProfile)
-        ->SetEvaluator (AttributeRefOf (AttributeRefKind::Profile));
+        ->SetViewEvaluator (AttributeRefOf (AttributeRefKind::Profile));
     b.Add (ConstructionThermalTransmittancePropertyId, "Thermal Transmittance", construction, S, RealValueType, MeasureDefault);
     b.Add (ConstructionSkinThicknessesPropertyId, "Skin Thicknesses", construction, L, RealValueType, MeasureLength)
         ->SetListEvaluator (PerSkin ([] (const ADB::CompositeSkin& skin, const ADB::BuildingMaterial*) -> Owner<DynamicValue> {
@@ -409,7 +420,7 @@ Array<ConstSharedPtr<PropertyDefinition>> CreateBuiltInDefinitions ()
         auto d = b.Add (*id, name, construction, S, RealValueType, measure);
         AvailableFor (*d, { &Beam::GetClassInfo (), &Column::GetClassInfo (), &Slab::GetClassInfo (), &Wall::GetClassInfo () });
     }
-    b.Add (MEPSystemPropertyId, "MEP System", main, S, IntegerValueType, MeasureMEPSystem)->SetEvaluator (AttributeRefOf (AttributeRefKind::MEPSystem));
+    b.Add (MEPSystemPropertyId, "MEP System", main, S, IntegerValueType, MeasureMEPSystem)->SetViewEvaluator (AttributeRefOf (AttributeRefKind::MEPSystem));
     b.Add (MEPSystemsPropertyId, "MEP Systems", main, L, IntegerValueType, MeasureMEPSystem);
 
     // Revision, rules, classification, IFC

@@ -57,6 +57,7 @@ PropertyDefinition::PropertyDefinition (const PropertyDefinition& other)
       usableContexts (other.usableContexts),
       approximate (other.approximate),
       evaluator (other.evaluator),
+      viewEvaluator (other.viewEvaluator),
       listEvaluator (other.listEvaluator),
       displayConverter (other.displayConverter)
 {
@@ -120,17 +121,25 @@ bool PropertyDefinition::IsUsableInContext (UsageContext context) const
 
 Owner<DynamicValue> PropertyDefinition::GetValue (const IPropertyOwner& owner) const
 {
-    if (evaluator) {
-        if (Owner<DynamicValue> v = evaluator (owner))
+    return GetValueView (owner).ToDynamicValue ();
+}
+
+ValueView PropertyDefinition::GetValueView (const IPropertyOwner& owner) const
+{
+    if (viewEvaluator) {
+        if (ValueView v = viewEvaluator (owner); v.IsPresent ())
             return v;
+    } else if (evaluator) {
+        if (Owner<DynamicValue> v = evaluator (owner))
+            return ValueView::Owned (std::move (v));
     } else if (listEvaluator) {
         Array<Owner<DynamicValue>> items = listEvaluator (owner);
         if (!items.IsEmpty ())
-            return std::move (items.GetFirst ());
+            return ValueView::Owned (std::move (items.GetFirst ()));
     }
     if (const DynamicValue* stored = owner.GetStoredValue (guid))
-        return stored->Clone ();
-    return defaultValue->Clone ();
+        return ValueView::Of (*stored);
+    return ValueView::Of (*defaultValue);
 }
 
 Array<Owner<DynamicValue>> PropertyDefinition::GetListValue (const IPropertyOwner& owner) const
@@ -141,7 +150,7 @@ Array<Owner<DynamicValue>> PropertyDefinition::GetListValue (const IPropertyOwne
         if (!result.IsEmpty ())
             return result;
     }
-    if (collection == ListCollectionType && !evaluator) {
+    if (collection == ListCollectionType && !evaluator && !viewEvaluator) {
         // A stored string list holds the items of a text list.
         if (const DynamicValue* stored = owner.GetStoredValue (guid)) {
             if (const auto* list = dynamic_cast<const StringListValue*> (stored); list != nullptr && !list->IsUndefined ()) {

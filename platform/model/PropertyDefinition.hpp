@@ -6,6 +6,7 @@
 #include "base/Containers.hpp"
 #include "base/DynamicValue.hpp"
 #include "model/PropertyOwner.hpp"
+#include "model/PropertyValueView.hpp"
 #include "model/PropertyTypes.hpp"
 #include "model/ValueDescriptor.hpp"
 
@@ -33,6 +34,9 @@ class PropertyDefinition {
 public:
     // Computes the value for an owner; null when it has none (the default is used then).
     using Evaluator = std::function<Owner<DynamicValue> (const IPropertyOwner&)>;
+    // Computes the value as a view, without making a dynamic value where it can; no value
+    // (a view that is not present) when the owner has none. Used instead of the evaluator.
+    using ViewEvaluator = std::function<ValueView (const IPropertyOwner&)>;
     // Computes every item of a list value.
     using ListEvaluator = std::function<Tavi::Array<Owner<DynamicValue>> (const IPropertyOwner&)>;
     // Turns a stored value into the value shown to users; null when it has none.
@@ -100,12 +104,15 @@ public:
     void SetApproximatelyCalculated (bool value) { approximate = value; }
 
     void SetEvaluator (Evaluator fn) { evaluator = std::move (fn); }
+    void SetViewEvaluator (ViewEvaluator fn) { viewEvaluator = std::move (fn); }
     void SetListEvaluator (ListEvaluator fn) { listEvaluator = std::move (fn); }
     void SetDisplayConverter (DisplayConverter fn) { displayConverter = std::move (fn); }
 
     // The value for an owner: computed, else what the owner stores for this GUID, else a
     // copy of the default. For lists: the first item, or the default when there is none.
     Owner<DynamicValue> GetValue (const IPropertyOwner& owner) const;
+    // The same value as a view; valid while the owner's data and the definition are unchanged.
+    ValueView GetValueView (const IPropertyOwner& owner) const;
     // Every item for list collections; the single value otherwise.
     Tavi::Array<Owner<DynamicValue>> GetListValue (const IPropertyOwner& owner) const;
     // Display value of a stored value: enumeration keys become their display values (a
@@ -139,6 +146,7 @@ private:
     UInt32                          usableContexts = 0;
     bool                            approximate = false;
     Evaluator                       evaluator;
+    ViewEvaluator                   viewEvaluator;
     ListEvaluator                   listEvaluator;
     DisplayConverter                displayConverter;
 };
