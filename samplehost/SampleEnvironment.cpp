@@ -240,12 +240,26 @@ Tavi::GSErrCode SampleEnvironment::InvokeNameDialog (char* textBuffer, Tavi::USi
 // 23., 24.
 void SampleEnvironment::RequestQuickRefreshFromEventLoop (CriteriaSetEditor::CriteriaList& criteriaList) const
 {
-    DG::EventLoop::Get ().Post ([&criteriaList] { criteriaList.QuickRefreshAllItems (); });
+    // The list may be gone by the time the loop gets here.
+    DG::EventLoop::Get ().Post ([&criteriaList, alive = criteriaList.GetLifetimeToken ()] {
+        if (!alive.expired ())
+            criteriaList.QuickRefreshAllItems ();
+    });
 }
 
 void SampleEnvironment::RegisterCriteriaList (CriteriaSetEditor::CriteriaList& criteriaList) const
 {
-    registeredLists.Push (&criteriaList);
+    std::erase_if (registeredLists, [] (const RegisteredList& entry) { return entry.alive.expired (); });
+    registeredLists.Push ({ &criteriaList, criteriaList.GetLifetimeToken () });
+}
+
+Tavi::Array<CriteriaSetEditor::CriteriaList*> SampleEnvironment::GetRegisteredLists () const
+{
+    Tavi::Array<CriteriaSetEditor::CriteriaList*> lists;
+    for (const RegisteredList& entry : registeredLists)
+        if (!entry.alive.expired ())
+            lists.Push (entry.list);
+    return lists;
 }
 
 // 25., 26.

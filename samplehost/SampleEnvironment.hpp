@@ -1,4 +1,6 @@
 #pragma once
+
+#include <memory>
 // The sample host's editor environment: everything the library asks of its host, answered
 // from a project and a few settings (the current selection, texts, the view setting and
 // the user's choices in the name dialog come through the toolkit like any other dialog).
@@ -50,7 +52,8 @@ public:
     SampleEnvironmentSettings&     GetSettings () { return settings; }
     SampleIFCCallback&             GetSampleIFCCallback () { return ifcCallback; }
     // Lists that registered themselves, in order, and the expressions handed over.
-    const Tavi::Array<CriteriaSetEditor::CriteriaList*>&             GetRegisteredLists () const { return registeredLists; }
+    // The registered lists that still exist, in registration order.
+    Tavi::Array<CriteriaSetEditor::CriteriaList*>                    GetRegisteredLists () const;
     const Tavi::Array<Tavi::Owner<MirelEF::CriterionExpression>>&    GetHandedOverExpressions () const { return handedOver; }
     Tavi::UInt32 GetCriteriaRegistryInitCount () const { return registryInitCount; }
 
@@ -114,7 +117,11 @@ private:
     mutable FindAndSelect::DummyIFCCriteriaCallbackSet     dummyIFCCallback;
 
     // The interface is const throughout; what the host records of the calls is not.
-    mutable Tavi::Array<CriteriaSetEditor::CriteriaList*>          registeredLists;
+    struct RegisteredList {
+        CriteriaSetEditor::CriteriaList* list;
+        std::weak_ptr<const void>        alive;
+    };
+    mutable Tavi::Array<RegisteredList>                            registeredLists;
     mutable Tavi::Array<Tavi::Owner<MirelEF::CriterionExpression>> handedOver;
     mutable Tavi::UInt32                                           registryInitCount = 0;
 };

@@ -262,5 +262,17 @@ TEST (SampleEnvironment, CriteriaListsRegisterAndQuickRefreshFromTheEventLoop)
     EXPECT_TRUE (list.IsQuickRefreshPending ());
     driver.ProcessEvents ();
     EXPECT_FALSE (list.IsQuickRefreshPending ());
+
+    // A list destroyed before the loop runs its refresh is neither refreshed nor listed.
+    {
+        DG::Panel otherPanel (module, 1);
+        auto shortLived = Tavi::NewOwner<CriteriaSetEditor::CriteriaList> (otherPanel, listItem, env.Get (),
+                                                                          MirelEF::CriteriaEnvironmentType1);
+        EXPECT_EQ (env.Get ().GetRegisteredLists ().GetSize (), 2u);
+        shortLived->QuickRefreshFromEventLoop ();
+    }
+    driver.ProcessEvents ();
+    ASSERT_EQ (env.Get ().GetRegisteredLists ().GetSize (), 1u);
+    EXPECT_EQ (env.Get ().GetRegisteredLists ()[0], &list);
     DG::UnregisterPanelResources (module);
 }

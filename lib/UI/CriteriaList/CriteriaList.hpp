@@ -1,4 +1,6 @@
 #pragma once
+
+#include <memory>
 // The editor of one criterion expression: a list box on a host panel with one line per row,
 // the shared on-tab controls that the selected row borrows, and the group that holds the
 // composites and rows. Routes every event of its controls to the row being edited, keeps
@@ -113,6 +115,9 @@ public:
     static void DisableQuickRefreshFromEventLoop ();
     static bool IsQuickRefreshFromEventLoopEnabled ();
     bool IsQuickRefreshPending () const { return quickRefreshPending; }
+    // Expires when the list is destroyed. An environment that posts work for the list to its
+    // event loop keeps this beside the reference and drops the work once it has expired.
+    std::weak_ptr<const void> GetLifetimeToken () const { return lifetimeToken; }
     void ReFillAddPopup ();
     Tavi::Array<CriteriaPopUpControlDataGroup> GetFilteredCritiriaItems () const;
     Tavi::Array<Tavi::Guid> GetSelectedToolClassIds () const;
@@ -200,6 +205,7 @@ private:
     Tavi::Optional<DG::Color>                  sectionHeaderBackgroundColor;
     Tavi::UInt32                               drawSuspensionCount = 0;
     bool                                       quickRefreshPending = false;
+    std::shared_ptr<const void>                lifetimeToken = std::make_shared<int> (0);
     DG::Color                                  enabledRowColor;
     DG::Color                                  disabledRowColor;
     GroupCriteriaListItem                      group;

@@ -70,7 +70,10 @@ void TestEnvironment::RequestQuickRefreshFromEventLoop (CriteriaSetEditor::Crite
 {
     ++quickRefreshRequests;
     if (postQuickRefreshes)
-        DG::EventLoop::Get ().Post ([&criteriaList] { criteriaList.QuickRefreshAllItems (); });
+        DG::EventLoop::Get ().Post ([&criteriaList, alive = criteriaList.GetLifetimeToken ()] {
+            if (!alive.expired ())
+                criteriaList.QuickRefreshAllItems ();
+        });
     else
         pendingQuickRefreshes.Push (&criteriaList);
 }

@@ -373,6 +373,12 @@ TEST_F (CriteriaListTest, QuickRefreshesAreRequestedOnceAndGuardsNest)
     driver.ProcessEvents ();
     EXPECT_FALSE (list->IsQuickRefreshPending ());
     EXPECT_EQ (environment.quickRefreshRequests, 3);
+
+    // A list destroyed before the event loop gets to its request is left alone.
+    list->QuickRefreshFromEventLoop ();
+    list.reset ();
+    driver.ProcessEvents ();
+    EXPECT_EQ (environment.quickRefreshRequests, 4);
 }
 
 TEST_F (CriteriaListTest, ConstructionGeometryAndLayout)
