@@ -1,5 +1,7 @@
 #include "MirelElemFilterUIMain.hpp"
 
+#include "CommonAttributes.hpp"
+
 #include <string>
 
 #include "base/Assertions.hpp"
@@ -58,6 +60,9 @@ Tavi::Int32 ModuleLoadHook (Tavi::Int64 moduleInstance, Tavi::Int32 reason)
                 service.ReleaseImageCache (libResModule);
             RegisterModuleImage (moduleInstance);
             libResModule = service.OpenImageCache (moduleInstance);
+            // Stored IFC criteria are re-created by class GUID; a static library's own
+            // initialisers may never run when nothing else of that unit is referenced.
+            FindAndSelect::RegisterIFCClasses ();
             break;
         case ModuleUnload:
             if (libResModule > 0)

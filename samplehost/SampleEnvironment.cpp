@@ -126,7 +126,9 @@ Tavi::Array<CriteriaSetEditor::ElementTypePopupListItem>& SampleEnvironment::Get
         const Tavi::Int32 groupId = info ? info->popupGroup : 0;
         auto it = std::find_if (groups.begin (), groups.end (), [&] (const Group& g) { return g.id == groupId; });
         if (it == groups.end ()) {
-            groups.Push (Group { groupId, false, {} });
+            Group group;
+            group.id = groupId;
+            groups.Push (std::move (group));
             it = groups.end () - 1;
         }
         it->tools.Push (tool);
