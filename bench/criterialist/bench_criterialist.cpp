@@ -36,6 +36,10 @@ void* operator new (std::size_t size)
     return static_cast<char*> (block) + Header;
 }
 void* operator new[] (std::size_t size) { return operator new (size); }
+// NOTE: g++ pairs the free below with this file's operator new and warns; the block did
+// come from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete (void* p) noexcept
 {
     if (p == nullptr)
@@ -44,6 +48,7 @@ void operator delete (void* p) noexcept
     liveBytes -= (long long) *reinterpret_cast<std::size_t*> (block);
     std::free (block);
 }
+#pragma GCC diagnostic pop
 void operator delete[] (void* p) noexcept { operator delete (p); }
 void operator delete (void* p, std::size_t) noexcept { operator delete (p); }
 void operator delete[] (void* p, std::size_t) noexcept { operator delete (p); }
