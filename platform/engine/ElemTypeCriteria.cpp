@@ -23,15 +23,6 @@ const ClassInfo SubElemTypeCriterion::classInfo ("SubElemTypeCriterion", "{4E420
 
 // --- CritToolType
 
-bool CritToolType::Covers (const ElemType& type) const
-{
-    if (IsEmpty ())
-        return true;
-    if (type.GetClassGuid () != elemType.GetClassGuid ())
-        return false;
-    return elemType.IsBaseType () || type.GetVariation () == elemType.GetVariation ();
-}
-
 CritToolType CreateCritToolTypeByElemType (const MirelElem::IToolRegistry& registry, const ElemType& elemType)
 {
     if (!elemType.IsValid ())
@@ -90,6 +81,18 @@ void ElemTypeCriterion::Fields (Self& self, IO& io)
 bool ElemTypeCriterion::IsOfType (const ElemType& elemType, const IEvaluationSettings&) const
 {
     return tool.Covers (elemType);
+}
+
+bool ElemTypeCriterion::Evaluate (const IElemDataGetter& elemData, const IEvaluationSettings&, EvaluationResults*) const
+{
+    const EDB::GeneralElem* elem = elemData.GetElem ();
+    if (elem == nullptr)
+        return false;
+    switch (op) {
+        case Is:    return tool.Covers (elem->GetElemType ());
+        case IsNot: return !tool.Covers (elem->GetElemType ());
+        default:    return false;
+    }
 }
 
 bool ElemTypeCriterion::IsSupportedSubElemEditMode (const Guid& subElemEditMode) const

@@ -2,6 +2,9 @@
 // Element type criteria: the element is (operator 1) or is not (operator 2) of a tool's
 // element type, a drawing element, a model element, or a given sub-element of a type.
 // All of them are attributed criteria of the element type attribute (ElemTypeGuid).
+#include <cstring>
+#include <type_traits>
+
 #include "engine/AttributeGuids.hpp"
 #include "engine/AttributedCriterion.hpp"
 #include "model/Tool.hpp"
@@ -19,15 +22,28 @@ public:
 
     const MirelElem::ElemType& GetElemType () const { return elemType; }
     const MirelElem::UnID& GetCreatorUnID () const { return creatorUnID; }
-    bool IsEmpty () const { return !elemType.IsValid (); }
+    bool IsEmpty () const { return elemType.GetClassGuid () == Tavi::NullGuid; }
 
     // Whether an element of the type is of this tool's type. A base type (variation 0)
-    // covers every variation of its class; an empty tool covers everything.
-    bool Covers (const MirelElem::ElemType& type) const;
+    // covers every variation of its class; an empty tool covers everything. Inline: it is
+    // asked once per element and tool.
+    bool Covers (const MirelElem::ElemType& type) const
+    {
+        if (!SameGuid (type.GetClassGuid (), elemType.GetClassGuid ()))
+            return IsEmpty ();
+        return elemType.IsBaseType () || type.GetVariation () == elemType.GetVariation () || IsEmpty ();
+    }
 
     bool operator== (const CritToolType& other) const = default;
 
 private:
+    // The GUID's sixteen bytes at once; the member-wise comparison goes byte by byte.
+    static bool SameGuid (const Tavi::Guid& a, const Tavi::Guid& b)
+    {
+        static_assert (sizeof (Tavi::Guid) == 16 && std::has_unique_object_representations_v<Tavi::Guid>);
+        return std::memcmp (&a, &b, sizeof (Tavi::Guid)) == 0;
+    }
+
     MirelElem::ElemType elemType;
     MirelElem::UnID creatorUnID;
 };
@@ -82,6 +98,9 @@ public:
     const CritToolType& GetTool () const { return tool; }
     void SetTool (const CritToolType& newTool) { tool = newTool; }
 
+    // The common evaluation with the tool's test called directly.
+    bool Evaluate (const IElemDataGetter& elemData, const IEvaluationSettings& settings, EvaluationResults* results) const final;
+
     // Not editing sub-elements: any type that is no sub-element; editing: any type
     // allowed in that mode, and the empty tool (every type).
     bool IsSupportedSubElemEditMode (const Tavi::Guid& subElemEditMode) const override;
@@ -98,7 +117,7 @@ public:
     bool IsValidState () const { return IsValidOperator (); }
 
 protected:
-    bool IsOfType (const MirelElem::ElemType& elemType, const IEvaluationSettings& settings) const override;
+    bool IsOfType (const MirelElem::ElemType& elemType, const IEvaluationSettings& settings) const final;
 
 private:
     CritToolType tool;

@@ -410,6 +410,7 @@ PropertyCriterion& PropertyCriterion::operator= (const PropertyCriterion& other)
         condition = other.condition != nullptr ? CloneOwner (*other.condition) : nullptr;
         cachedRunId = 0;
         cachedDefinition = nullptr;
+        cachedField = {};
     }
     return *this;
 }
@@ -421,6 +422,7 @@ void PropertyCriterion::SetCondition (const PropertyCondition& newCondition)
     condition = CloneOwner (newCondition);
     cachedRunId = 0;
     cachedDefinition = nullptr;
+    cachedField = {};
 }
 
 const PropertyDefinition* PropertyCriterion::FindDefinition (const IEvaluationSettings& settings) const
@@ -429,6 +431,7 @@ const PropertyDefinition* PropertyCriterion::FindDefinition (const IEvaluationSe
         cachedEnvironment = settings.GetPropertyEvaluationEnvironment ();
         const Property::PropertyQuery query (cachedEnvironment.definitions);
         cachedDefinition = query.GetDefinition (condition->GetPropertyGuid ());
+        cachedField = cachedDefinition != nullptr ? cachedDefinition->GetElemField () : Property::ElemFieldSource ();
         cachedRunId = settings.GetRunId ();
     }
     return cachedDefinition.get ();
@@ -441,12 +444,17 @@ bool PropertyCriterion::Evaluate (const IElemDataGetter& elemData, const IEvalua
     if (elem == nullptr || condition == nullptr)
         return false;
     // A property the project no longer has never matches.
-    const PropertyDefinition* definition = FindDefinition (settings);
+    const PropertyDefinition* definition = cachedRunId == settings.GetRunId () ? cachedDefinition.get () : FindDefinition (settings);
     if (definition == nullptr)
         return false;
+    if (definition->GetCollectionType () != Property::ListCollectionType) {
+        // An element field is read in place; the definition answers everything else.
+        if (cachedField.source != Property::ElemFieldSource::None)
+            if (Property::ValueView v = Property::ReadElemField (*elem, cachedField); v.IsPresent ())
+                return condition->Meets (v);
+        return condition->Meets (definition->GetValueView (ElemDataPropertyOwner (elem, cachedEnvironment)));
+    }
     const ElemDataPropertyOwner owner (elem, cachedEnvironment);
-    if (definition->GetCollectionType () != Property::ListCollectionType)
-        return condition->Meets (definition->GetValueView (owner));
     // A list: texts are tested as one list; other items one by one, where a positive test
     // needs one item to meet it and a negated test every item.
     Tavi::Array<Owner<DynamicValue>> items = definition->GetListValue (owner);
@@ -518,6 +526,7 @@ GSErrCode PropertyCriterion::Read (Tavi::MemoryIChannel& ic)
         condition = std::move (newCondition);
         cachedRunId = 0;
         cachedDefinition = nullptr;
+        cachedField = {};
     }
     return err;
 }
@@ -555,6 +564,7 @@ GSErrCode PropertyCriterion::ReadXML (Tavi::XMLIChannel& ic, const IXMLIOService
         condition = std::move (newCondition);
         cachedRunId = 0;
         cachedDefinition = nullptr;
+        cachedField = {};
     }
     return err;
 }

@@ -130,6 +130,7 @@ private:
     mutable Tavi::UInt64 cachedRunId = 0;
     mutable Property::ConstSharedPtr<Property::PropertyDefinition> cachedDefinition;
     mutable PropertyEvaluationEnvironment cachedEnvironment;
+    mutable Property::ElemFieldSource cachedField;
 };
 
 // A property owner over the element of an element data getter: the property values of

@@ -47,60 +47,13 @@ UniString ToIfcGlobalId (const Guid& guid)
 
 namespace {
 
-// A value the element keeps in one of its fields, read in place; no value without element
-// or field.
-template <typename Read>
-ViewEvaluator ElemField (Read read)
-{
-    return [read] (const IPropertyOwner& owner) -> ValueView {
-        const EDB::GeneralElem* elem = owner.GetElem ();
-        return elem == nullptr ? ValueView () : read (*elem);
-    };
-}
-
-ViewEvaluator TextOf (TextKind kind)
-{
-    return ElemField ([kind] (const EDB::GeneralElem& elem) {
-        const Optional<UniString>& text = elem.GetText (kind);
-        return text ? ValueView::Text (*text) : ValueView ();
-    });
-}
-
-ViewEvaluator GeometryOf (GeometryKind kind)
-{
-    return ElemField ([kind] (const EDB::GeneralElem& elem) {
-        const Optional<double> value = elem.GetGeometry (kind);
-        return value ? ValueView::Real (*value) : ValueView ();
-    });
-}
-
-ViewEvaluator PenOf (PenKind kind)
-{
-    return ElemField ([kind] (const EDB::GeneralElem& elem) {
-        const Optional<Int32> pen = elem.GetPen (kind);
-        return pen ? ValueView::Integer (*pen) : ValueView ();
-    });
-}
-
-ViewEvaluator AttributeRefOf (AttributeRefKind kind)
-{
-    return ElemField ([kind] (const EDB::GeneralElem& elem) {
-        const Optional<AttributeIndex> index = elem.GetAttributeRef (kind);
-        return index ? ValueView::Index (*index) : ValueView ();
-    });
-}
-
-ValueView LayerOf (const IPropertyOwner& owner)
-{
-    const EDB::GeneralElem* elem = owner.GetElem ();
-    return elem == nullptr ? ValueView () : ValueView::Index (elem->GetLayer ());
-}
-
-ValueView FloorOf (const IPropertyOwner& owner)
-{
-    const EDB::GeneralElem* elem = owner.GetElem ();
-    return elem == nullptr ? ValueView () : ValueView::Integer (elem->GetFloorIndex ());
-}
+// Values the element keeps in one of its fields.
+ElemFieldSource TextOf (TextKind kind) { return { ElemFieldSource::Text, UInt8 (kind) }; }
+ElemFieldSource GeometryOf (GeometryKind kind) { return { ElemFieldSource::Geometry, UInt8 (kind) }; }
+ElemFieldSource PenOf (PenKind kind) { return { ElemFieldSource::Pen, UInt8 (kind) }; }
+ElemFieldSource AttributeRefOf (AttributeRefKind kind) { return { ElemFieldSource::AttributeRef, UInt8 (kind) }; }
+const ElemFieldSource LayerOf { ElemFieldSource::Layer };
+const ElemFieldSource FloorOf { ElemFieldSource::Floor };
 
 // Layer state of the element's layer; no value without attributes or layer.
 ViewEvaluator LayerFlag (bool locked)
@@ -266,73 +219,73 @@ Array<ConstSharedPtr<PropertyDefinition>> CreateBuiltInDefinitions ()
         AvailableFor (*d, { &Stair::GetClassInfo () });
     }
     b.Add (GeometrySegmentCountPropertyId, "Number of Segments", geometry, S, IntegerValueType, MeasureDefault)->SetDefaultValue (IntValue (1));
-    b.Add (GeometryHeightPropertyId, "Height", geometry, S, RealValueType, MeasureLength)->SetViewEvaluator (GeometryOf (GeometryKind::Height));
-    b.Add (GeometryLengthPropertyId, "Length", geometry, S, RealValueType, MeasureLength)->SetViewEvaluator (GeometryOf (GeometryKind::Length));
-    b.Add (GeometryThicknessPropertyId, "Thickness", geometry, S, RealValueType, MeasureLength)->SetViewEvaluator (GeometryOf (GeometryKind::Thickness));
-    b.Add (GeometryAnglePropertyId, "Slant Angle", geometry, S, RealValueType, MeasureAngle)->SetViewEvaluator (GeometryOf (GeometryKind::Angle));
+    b.Add (GeometryHeightPropertyId, "Height", geometry, S, RealValueType, MeasureLength)->SetElemField (GeometryOf (GeometryKind::Height));
+    b.Add (GeometryLengthPropertyId, "Length", geometry, S, RealValueType, MeasureLength)->SetElemField (GeometryOf (GeometryKind::Length));
+    b.Add (GeometryThicknessPropertyId, "Thickness", geometry, S, RealValueType, MeasureLength)->SetElemField (GeometryOf (GeometryKind::Thickness));
+    b.Add (GeometryAnglePropertyId, "Slant Angle", geometry, S, RealValueType, MeasureAngle)->SetElemField (GeometryOf (GeometryKind::Angle));
     {
         auto d = b.Add (GeometryAreaPropertyId, "Area", geometry, S, RealValueType, MeasureArea);
-        d->SetViewEvaluator (GeometryOf (GeometryKind::Area));
+        d->SetElemField (GeometryOf (GeometryKind::Area));
         d->SetApproximatelyCalculated (true);
         d = b.Add (GeometrySurfaceAreaPropertyId, "Surface Area", geometry, S, RealValueType, MeasureArea);
-        d->SetViewEvaluator (GeometryOf (GeometryKind::Area));
+        d->SetElemField (GeometryOf (GeometryKind::Area));
         d->SetHandledInNonGuidWay (true, CriteriaUsageContext | ScheduleUsageContext);
         d = b.Add (GeometryVolumePropertyId, "Volume", geometry, S, RealValueType, MeasureVolume);
-        d->SetViewEvaluator (GeometryOf (GeometryKind::Volume));
+        d->SetElemField (GeometryOf (GeometryKind::Volume));
         d->SetApproximatelyCalculated (true);
         d = b.Add (GeometryRevealDepthPropertyId, "Reveal Depth", geometry, S, RealValueType, MeasureLength, DynamicBuiltInDefinition);
-        d->SetViewEvaluator (GeometryOf (GeometryKind::RevealDepth));
+        d->SetElemField (GeometryOf (GeometryKind::RevealDepth));
         AvailableFor (*d, { &Door::GetClassInfo (), &Window::GetClassInfo (), &Skylight::GetClassInfo () });
     }
     b.Add (GeometrySegmentAnglesPropertyId, "Segment Angles", geometry, L, RealValueType, MeasureAngle);
 
     // Identification and categories
-    b.Add (IdAndCategoriesNamePropertyId, "Name", ids, S, StringValueType, MeasureDefault)->SetViewEvaluator (TextOf (TextKind::Name));
+    b.Add (IdAndCategoriesNamePropertyId, "Name", ids, S, StringValueType, MeasureDefault)->SetElemField (TextOf (TextKind::Name));
     {
         auto d = b.Add (IdAndCategoriesZoneStampNamePropertyId, "Zone Stamp Name", ids, S, StringValueType, MeasureDefault);
-        d->SetViewEvaluator (TextOf (TextKind::ZoneStampName));
+        d->SetElemField (TextOf (TextKind::ZoneStampName));
         AvailableFor (*d, { &Room::GetClassInfo () });
         d = b.Add (IdAndCategoriesMarkerNamePropertyId, "Marker Name", ids, S, StringValueType, MeasureDefault);
-        d->SetViewEvaluator (TextOf (TextKind::MarkerName));
+        d->SetElemField (TextOf (TextKind::MarkerName));
         AvailableFor (*d, { &SectionMarker::GetClassInfo (), &ElevationMarker::GetClassInfo (), &DetailMarker::GetClassInfo () });
         d = b.Add (IdAndCategoriesZoneNumberPropertyId, "Zone Number", ids, S, StringValueType, MeasureDefault);
-        d->SetViewEvaluator (TextOf (TextKind::ZoneNumber));
+        d->SetElemField (TextOf (TextKind::ZoneNumber));
         AvailableFor (*d, { &Room::GetClassInfo () });
         d = b.Add (IdAndCategoriesZoneCategoryPropertyId, "Zone Category", ids, S, IntegerValueType, MeasureRoomCategory);
-        d->SetViewEvaluator (AttributeRefOf (AttributeRefKind::RoomCategory));
+        d->SetElemField (AttributeRefOf (AttributeRefKind::RoomCategory));
         AvailableFor (*d, { &Room::GetClassInfo () });
     }
-    b.Add (IdAndCategoriesElementIDPropertyId, "Element ID", ids, S, StringValueType, MeasureDefault)->SetViewEvaluator (TextOf (TextKind::ElementId));
-    b.Add (IdAndCategoriesLayerPropertyId, "Layer", ids, S, IntegerValueType, MeasureLayer)->SetViewEvaluator (LayerOf);
+    b.Add (IdAndCategoriesElementIDPropertyId, "Element ID", ids, S, StringValueType, MeasureDefault)->SetElemField (TextOf (TextKind::ElementId));
+    b.Add (IdAndCategoriesLayerPropertyId, "Layer", ids, S, IntegerValueType, MeasureLayer)->SetElemField (LayerOf);
     b.Add (IdAndCategoriesHotlinkSourcePropertyId, "Hotlink Source", ids, S, GuidValueType, MeasureHotlinkSource);
     b.Add (IdAndCategoriesKeywordsPropertyId, "Keywords", ids, L, StringValueType, MeasureDefault);
     b.Add (IdAndCategoriesLegacyIDPropertyId, "Legacy ID", ids, S, StringValueType, MeasureDefault)->SetObsolete (true);
     {
         auto d = b.Add (LayoutingDrawingIDPropertyId, "Drawing ID", layouting, S, StringValueType, MeasureIdentifierText);
-        d->SetViewEvaluator (TextOf (TextKind::DrawingId));
+        d->SetElemField (TextOf (TextKind::DrawingId));
         AvailableFor (*d, { &Drawing::GetClassInfo () });
     }
 
     // Positioning
-    b.Add (PositioningHomeStoryPropertyId, "Home Story", positioning, S, IntegerValueType, MeasureHomeStory)->SetViewEvaluator (FloorOf);
-    b.Add (PositioningHomeStoryNumberPropertyId, "Home Story Number", positioning, S, IntegerValueType, MeasureHomeStoryNumber)->SetViewEvaluator (FloorOf);
+    b.Add (PositioningHomeStoryPropertyId, "Home Story", positioning, S, IntegerValueType, MeasureHomeStory)->SetElemField (FloorOf);
+    b.Add (PositioningHomeStoryNumberPropertyId, "Home Story Number", positioning, S, IntegerValueType, MeasureHomeStoryNumber)->SetElemField (FloorOf);
     b.Add (PositioningTopLinkStoryPropertyId, "Top Link Story", positioning, S, IntegerValueType, MeasureAbsoluteTopLinkStory)
         ->SetDefaultValue (IntValue (NotLinkedStoryValue));
     b.Add (PositioningRelativeTopLinkStoryPropertyId, "Relative Top Link Story", positioning, S, IntegerValueType, MeasureRelativeTopLinkStory)
         ->SetDefaultValue (IntValue (NotLinkedStoryValue));
     b.Add (PositioningBottomElevationPropertyId, "Bottom Elevation", positioning, S, RealValueType, MeasureLength)
-        ->SetViewEvaluator (GeometryOf (GeometryKind::BottomElevation));
+        ->SetElemField (GeometryOf (GeometryKind::BottomElevation));
     {
         auto d = b.Add (PositioningRefLineOffsetPropertyId, "Reference Line Offset", positioning, S, RealValueType, MeasureLength);
-        d->SetViewEvaluator (GeometryOf (GeometryKind::RefLineOffset));
+        d->SetElemField (GeometryOf (GeometryKind::RefLineOffset));
         AvailableFor (*d, { &Wall::GetClassInfo () });
     }
 
     // Floor plan and section
-    b.Add (FloorPlanContourPenPropertyId, "Contour Pen", plan, S, IntegerValueType, MeasurePen)->SetViewEvaluator (PenOf (PenKind::Contour));
-    b.Add (FloorPlanCutFillPropertyId, "Cut Fill", plan, S, IntegerValueType, MeasureCutFill)->SetViewEvaluator (AttributeRefOf (AttributeRefKind::CutFill));
-    b.Add (FloorPlanCoverFillPropertyId, "Cover Fill", plan, S, IntegerValueType, MeasureFill)->SetViewEvaluator (AttributeRefOf (AttributeRefKind::CoverFill));
-    b.Add (FloorPlanLineTypePropertyId, "Line Type", plan, S, IntegerValueType, MeasureLineType)->SetViewEvaluator (AttributeRefOf (AttributeRefKind::LineType));
+    b.Add (FloorPlanContourPenPropertyId, "Contour Pen", plan, S, IntegerValueType, MeasurePen)->SetElemField (PenOf (PenKind::Contour));
+    b.Add (FloorPlanCutFillPropertyId, "Cut Fill", plan, S, IntegerValueType, MeasureCutFill)->SetElemField (AttributeRefOf (AttributeRefKind::CutFill));
+    b.Add (FloorPlanCoverFillPropertyId, "Cover Fill", plan, S, IntegerValueType, MeasureFill)->SetElemField (AttributeRefOf (AttributeRefKind::CoverFill));
+    b.Add (FloorPlanLineTypePropertyId, "Line Type", plan, S, IntegerValueType, MeasureLineType)->SetElemField (AttributeRefOf (AttributeRefKind::LineType));
     b.Add (FloorPlanLineTypesUsedPropertyId, "Line Types Used", plan, L, IntegerValueType, MeasureLineType);
     for (const auto& [id, name, measure] : { std::tuple { &FloorPlanTextFontsPropertyId, "Fonts", MeasureFont },
                                              std::tuple { &FloorPlanTextLeadingsPropertyId, "Leadings", MeasureLeading },
@@ -358,9 +311,9 @@ Array<ConstSharedPtr<PropertyDefinition>> CreateBuiltInDefinitions ()
     }
 
     // Surfaces and materials
-    b.Add (SurfacesSurfacePropertyId, "Surface", surfaces, S, IntegerValueType, MeasureSurface)->SetViewEvaluator (AttributeRefOf (AttributeRefKind::Surface));
+    b.Add (SurfacesSurfacePropertyId, "Surface", surfaces, S, IntegerValueType, MeasureSurface)->SetElemField (AttributeRefOf (AttributeRefKind::Surface));
     b.Add (SurfacesBuildingMaterialPropertyId, "Building Material", surfaces, S, IntegerValueType, MeasureBuildingMaterial)
-        ->SetViewEvaluator (AttributeRefOf (AttributeRefKind::BuildingMaterial));
+        ->SetElemField (AttributeRefOf (AttributeRefKind::BuildingMaterial));
     b.Add (SurfacesSkinCutFillsPropertyId, "Skin Cut Fills", surfaces, L, IntegerValueType, MeasureFill)
         ->SetListEvaluator (PerSkin ([] (const ADB::CompositeSkin&, const ADB::BuildingMaterial* m) -> Owner<DynamicValue> {
             return m == nullptr ? nullptr : NewOwner<AttributeIndexValue> (m->GetCutFill ());
@@ -380,9 +333,9 @@ Array<ConstSharedPtr<PropertyDefinition>> CreateBuiltInDefinitions ()
 
     // Construction
     b.Add (ConstructionCompositePropertyId, "Composite Structure", construction, S, IntegerValueType, MeasureComposite)
-        ->SetViewEvaluator (AttributeRefOf (AttributeRefKind::Composite));
+        ->SetElemField (AttributeRefOf (AttributeRefKind::Composite));
     b.Add (ConstructionProfilePropertyId, "Profile", construction, S, IntegerValueType, MeasureProfile)
-        ->SetViewEvaluator (AttributeRefOf (AttributeRefKind::Profile));
+        ->SetElemField (AttributeRefOf (AttributeRefKind::Profile));
     b.Add (ConstructionThermalTransmittancePropertyId, "Thermal Transmittance", construction, S, RealValueType, MeasureDefault);
     b.Add (ConstructionSkinThicknessesPropertyId, "Skin Thicknesses", construction, L, RealValueType, MeasureLength)
         ->SetListEvaluator (PerSkin ([] (const ADB::CompositeSkin& skin, const ADB::BuildingMaterial*) -> Owner<DynamicValue> {
@@ -420,7 +373,7 @@ Array<ConstSharedPtr<PropertyDefinition>> CreateBuiltInDefinitions ()
         auto d = b.Add (*id, name, construction, S, RealValueType, measure);
         AvailableFor (*d, { &Beam::GetClassInfo (), &Column::GetClassInfo (), &Slab::GetClassInfo (), &Wall::GetClassInfo () });
     }
-    b.Add (MEPSystemPropertyId, "MEP System", main, S, IntegerValueType, MeasureMEPSystem)->SetViewEvaluator (AttributeRefOf (AttributeRefKind::MEPSystem));
+    b.Add (MEPSystemPropertyId, "MEP System", main, S, IntegerValueType, MeasureMEPSystem)->SetElemField (AttributeRefOf (AttributeRefKind::MEPSystem));
     b.Add (MEPSystemsPropertyId, "MEP Systems", main, L, IntegerValueType, MeasureMEPSystem);
 
     // Revision, rules, classification, IFC

@@ -1,20 +1,68 @@
 #include "model/GeneralElem.hpp"
 
+#include <typeinfo>
+
 namespace EDB {
+
+namespace {
+
+template <typename T, typename Variant>
+bool EmplaceIf (Variant& variant, const Tavi::DynamicValue& v)
+{
+    if (typeid (v) != typeid (T))
+        return false;
+    // Copied first: the value may be the one the entry holds now.
+    T copy (static_cast<const T&> (v));
+    variant.template emplace<T> (std::move (copy));
+    return true;
+}
+
+}  // namespace
+
+GeneralElem::ValueEntry::ValueEntry (const ValueEntry& other) : guid (other.guid)
+{
+    Set (*other.Get ());
+}
+
+void GeneralElem::ValueEntry::Set (const Tavi::DynamicValue& v)
+{
+    using namespace Tavi;
+    // Exact classes only: a class derived from one of them keeps its own behaviour on the heap.
+    if (!EmplaceIf<IntValue> (value, v) && !EmplaceIf<NumValue> (value, v) && !EmplaceIf<BoolValue> (value, v) &&
+        !EmplaceIf<AttributeIndexValue> (value, v) && !EmplaceIf<GuidValue> (value, v) && !EmplaceIf<StringValue> (value, v) &&
+        !EmplaceIf<StringListValue> (value, v))
+        value = v.Clone ();
+}
+
+const Tavi::DynamicValue* GeneralElem::ValueEntry::Get () const
+{
+    return std::visit (
+        [] (const auto& v) -> const Tavi::DynamicValue* {
+            if constexpr (std::is_same_v<std::decay_t<decltype (v)>, Tavi::Owner<Tavi::DynamicValue>>)
+                return v.get ();
+            else
+                return &v;
+        },
+        value);
+}
 
 GeneralElem::GeneralElem (const GeneralElem& other)
     : id (other.id),
       type (other.type),
       floorIndex (other.floorIndex),
+      penSet (other.penSet),
+      geometrySet (other.geometrySet),
+      attributeRefSet (other.attributeRefSet),
       layer (other.layer),
-      ownerElemId (other.ownerElemId),
-      pens (other.pens),
-      texts (other.texts),
       geometry (other.geometry),
-      attributeRefs (other.attributeRefs)
+      pens (other.pens),
+      attributeRefs (other.attributeRefs),
+      texts (other.texts != nullptr ? Tavi::NewOwner<Texts> (*other.texts) : nullptr),
+      ownerElemId (other.ownerElemId)
 {
-    for (const auto& [guid, value] : other.values)
-        values.Add (guid, value->Clone ());
+    values.reserve (other.values.size ());
+    for (const ValueEntry& entry : other.values)
+        values.emplace_back (entry);
 }
 
 GeneralElem& GeneralElem::operator= (const GeneralElem& other)
@@ -26,15 +74,47 @@ GeneralElem& GeneralElem::operator= (const GeneralElem& other)
     return *this;
 }
 
+const Tavi::Optional<UniString>& GeneralElem::GetText (TextKind kind) const
+{
+    static const Tavi::Optional<UniString> none;
+    return texts != nullptr ? (*texts)[std::size_t (kind)] : none;
+}
+
+void GeneralElem::SetText (TextKind kind, const UniString& text)
+{
+    if (texts == nullptr)
+        texts = Tavi::NewOwner<Texts> ();
+    (*texts)[std::size_t (kind)] = text;
+}
+
 const Tavi::DynamicValue* GeneralElem::GetValue (const Guid& guid) const
 {
-    const auto* value = values.Find (guid);
-    return value == nullptr ? nullptr : value->get ();
+    for (const ValueEntry& entry : values)
+        if (entry.guid == guid)
+            return entry.Get ();
+    return nullptr;
 }
 
 void GeneralElem::SetValue (const Guid& guid, const Tavi::DynamicValue& value)
 {
-    values.Put (guid, value.Clone ());
+    for (ValueEntry& entry : values) {
+        if (entry.guid == guid) {
+            entry.Set (value);
+            return;
+        }
+    }
+    values.emplace_back (guid, value);
+}
+
+bool GeneralElem::RemoveValue (const Guid& guid)
+{
+    for (auto it = values.begin (); it != values.end (); ++it) {
+        if (it->guid == guid) {
+            values.erase (it);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace EDB

@@ -1,9 +1,14 @@
 #pragma once
 // An element of the element database. Typed core fields (id, type, story, layer, pens,
-// texts, geometry, attribute references) keep the hot data flat for evaluation; every
-// other value lives in a table by GUID (custom property values and whatever a higher layer
-// records under its own attribute GUIDs).
+// geometry, attribute references) are kept flat, with a bit per field for whether it is
+// set, so that the data an evaluation reads stays in a few cache lines; texts, larger and
+// rarer, live in a block of their own made when the first is set. Every other value lives
+// in a small table by GUID (custom property values and whatever a higher layer records
+// under its own attribute GUIDs), in the order the values were first set.
 #include <array>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "base/Containers.hpp"
 #include "base/DynamicValue.hpp"
@@ -70,37 +75,78 @@ public:
     void SetOwnerElemId (const Id& owner) { ownerElemId = owner; }
 
     // Pens: 1 to 255 pen table entries, 0 and -1 and the additional pseudo pens as stored.
-    Tavi::Optional<Int32> GetPen (PenKind kind) const { return pens[std::size_t (kind)]; }
-    void SetPen (PenKind kind, Int32 pen) { pens[std::size_t (kind)] = pen; }
-    const Tavi::Optional<UniString>& GetText (TextKind kind) const { return texts[std::size_t (kind)]; }
-    void SetText (TextKind kind, const UniString& text) { texts[std::size_t (kind)] = text; }
-    Tavi::Optional<double> GetGeometry (GeometryKind kind) const { return geometry[std::size_t (kind)]; }
-    void SetGeometry (GeometryKind kind, double value) { geometry[std::size_t (kind)] = value; }
-    Tavi::Optional<AttributeIndex> GetAttributeRef (AttributeRefKind kind) const { return attributeRefs[std::size_t (kind)]; }
-    void SetAttributeRef (AttributeRefKind kind, AttributeIndex index) { attributeRefs[std::size_t (kind)] = index; }
+    Tavi::Optional<Int32> GetPen (PenKind kind) const
+    {
+        return IsSet (penSet, kind) ? Tavi::Optional<Int32> (pens[std::size_t (kind)]) : Tavi::Optional<Int32> ();
+    }
+    void SetPen (PenKind kind, Int32 pen) { pens[std::size_t (kind)] = pen; Mark (penSet, kind); }
+    // The reference stays valid while the element lives.
+    const Tavi::Optional<UniString>& GetText (TextKind kind) const;
+    void SetText (TextKind kind, const UniString& text);
+    Tavi::Optional<double> GetGeometry (GeometryKind kind) const
+    {
+        return IsSet (geometrySet, kind) ? Tavi::Optional<double> (geometry[std::size_t (kind)]) : Tavi::Optional<double> ();
+    }
+    void SetGeometry (GeometryKind kind, double value) { geometry[std::size_t (kind)] = value; Mark (geometrySet, kind); }
+    Tavi::Optional<AttributeIndex> GetAttributeRef (AttributeRefKind kind) const
+    {
+        return IsSet (attributeRefSet, kind) ? Tavi::Optional<AttributeIndex> (attributeRefs[std::size_t (kind)])
+                                             : Tavi::Optional<AttributeIndex> ();
+    }
+    void SetAttributeRef (AttributeRefKind kind, AttributeIndex index) { attributeRefs[std::size_t (kind)] = index; Mark (attributeRefSet, kind); }
 
     // Values by GUID; null when the element has none.
     const Tavi::DynamicValue* GetValue (const Guid& guid) const;
     void SetValue (const Guid& guid, const Tavi::DynamicValue& value);
-    bool RemoveValue (const Guid& guid) { return values.Delete (guid); }
+    bool RemoveValue (const Guid& guid);
     template <typename Fn>
     void EnumerateValues (Fn&& fn) const
     {
-        for (const auto& [guid, value] : values)
-            fn (guid, *value);
+        for (const ValueEntry& entry : values)
+            fn (entry.guid, *entry.Get ());
     }
 
 private:
+    using Texts = std::array<Tavi::Optional<UniString>, std::size_t (TextKind::Count)>;
+
+    template <typename Kind>
+    static bool IsSet (Tavi::UInt16 set, Kind kind) { return (set >> unsigned (kind)) & 1u; }
+    template <typename Kind>
+    static void Mark (Tavi::UInt16& set, Kind kind) { set = Tavi::UInt16 (set | (1u << unsigned (kind))); }
+
+    static_assert (std::size_t (PenKind::Count) <= 16 && std::size_t (GeometryKind::Count) <= 16 &&
+                   std::size_t (AttributeRefKind::Count) <= 16);
+
     Id                  id;
     MirelElem::ElemType type;
     Int16               floorIndex = 0;
+    Tavi::UInt16        penSet = 0;
+    Tavi::UInt16        geometrySet = 0;
+    Tavi::UInt16        attributeRefSet = 0;
     AttributeIndex      layer;
+    std::array<double, std::size_t (GeometryKind::Count)>              geometry {};
+    std::array<Int32, std::size_t (PenKind::Count)>                    pens {};
+    std::array<AttributeIndex, std::size_t (AttributeRefKind::Count)> attributeRefs {};
+    Tavi::Owner<Texts>  texts;
+    // A value of the base kinds is kept in the entry itself; values of other classes are
+    // cloned onto the heap.
+    struct ValueEntry {
+        Guid guid;
+        std::variant<Tavi::IntValue, Tavi::NumValue, Tavi::BoolValue, Tavi::AttributeIndexValue, Tavi::GuidValue, Tavi::StringValue,
+                     Tavi::StringListValue, Tavi::Owner<Tavi::DynamicValue>>
+            value;
+
+        ValueEntry (const Guid& guid, const Tavi::DynamicValue& v) : guid (guid) { Set (v); }
+        ValueEntry (const ValueEntry& other);
+        ValueEntry (ValueEntry&&) = default;
+        ValueEntry& operator= (ValueEntry&&) = default;
+        void Set (const Tavi::DynamicValue& v);
+        const Tavi::DynamicValue* Get () const;
+    };
+
+    // Linear search: elements keep few values, and a flat table beats hashing for them.
+    std::vector<ValueEntry> values;
     Id                  ownerElemId;
-    std::array<Tavi::Optional<Int32>, std::size_t (PenKind::Count)>              pens {};
-    std::array<Tavi::Optional<UniString>, std::size_t (TextKind::Count)>         texts {};
-    std::array<Tavi::Optional<double>, std::size_t (GeometryKind::Count)>        geometry {};
-    std::array<Tavi::Optional<AttributeIndex>, std::size_t (AttributeRefKind::Count)> attributeRefs {};
-    Tavi::HashTable<Guid, Tavi::Owner<Tavi::DynamicValue>> values;
 };
 
 }  // namespace EDB

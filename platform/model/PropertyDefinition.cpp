@@ -56,6 +56,7 @@ PropertyDefinition::PropertyDefinition (const PropertyDefinition& other)
       nonGuidWay (other.nonGuidWay),
       usableContexts (other.usableContexts),
       approximate (other.approximate),
+      elemField (other.elemField),
       evaluator (other.evaluator),
       viewEvaluator (other.viewEvaluator),
       listEvaluator (other.listEvaluator),
@@ -126,7 +127,11 @@ Owner<DynamicValue> PropertyDefinition::GetValue (const IPropertyOwner& owner) c
 
 ValueView PropertyDefinition::GetValueView (const IPropertyOwner& owner) const
 {
-    if (viewEvaluator) {
+    if (elemField.source != ElemFieldSource::None) {
+        if (const EDB::GeneralElem* elem = owner.GetElem ())
+            if (ValueView v = ReadElemField (*elem, elemField); v.IsPresent ())
+                return v;
+    } else if (viewEvaluator) {
         if (ValueView v = viewEvaluator (owner); v.IsPresent ())
             return v;
     } else if (evaluator) {
@@ -150,7 +155,7 @@ Array<Owner<DynamicValue>> PropertyDefinition::GetListValue (const IPropertyOwne
         if (!result.IsEmpty ())
             return result;
     }
-    if (collection == ListCollectionType && !evaluator && !viewEvaluator) {
+    if (collection == ListCollectionType && !evaluator && !viewEvaluator && elemField.source == ElemFieldSource::None) {
         // A stored string list holds the items of a text list.
         if (const DynamicValue* stored = owner.GetStoredValue (guid)) {
             if (const auto* list = dynamic_cast<const StringListValue*> (stored); list != nullptr && !list->IsUndefined ()) {

@@ -30,6 +30,41 @@ private:
     UniString name;
 };
 
+// Where a property's value is kept in the element itself, so that it is read in place
+// without calling out.
+struct ElemFieldSource {
+    enum Source : Tavi::UInt8 { None, Text, Geometry, Pen, AttributeRef, Layer, Floor };
+    Source      source = None;
+    Tavi::UInt8 kind = 0;   // the text, geometry, pen or attribute reference kind
+};
+
+// The field's value; no value when the element has none.
+inline ValueView ReadElemField (const EDB::GeneralElem& elem, ElemFieldSource field)
+{
+    switch (field.source) {
+        case ElemFieldSource::Text: {
+            const Tavi::Optional<UniString>& text = elem.GetText (EDB::TextKind (field.kind));
+            return text ? ValueView::Text (*text) : ValueView ();
+        }
+        case ElemFieldSource::Geometry: {
+            const Tavi::Optional<double> value = elem.GetGeometry (EDB::GeometryKind (field.kind));
+            return value ? ValueView::Real (*value) : ValueView ();
+        }
+        case ElemFieldSource::Pen: {
+            const Tavi::Optional<Tavi::Int32> pen = elem.GetPen (EDB::PenKind (field.kind));
+            return pen ? ValueView::Integer (*pen) : ValueView ();
+        }
+        case ElemFieldSource::AttributeRef: {
+            const Tavi::Optional<Tavi::AttributeIndex> index = elem.GetAttributeRef (EDB::AttributeRefKind (field.kind));
+            return index ? ValueView::Index (*index) : ValueView ();
+        }
+        case ElemFieldSource::Layer: return ValueView::Index (elem.GetLayer ());
+        case ElemFieldSource::Floor: return ValueView::Integer (elem.GetFloorIndex ());
+        case ElemFieldSource::None:  break;
+    }
+    return ValueView ();
+}
+
 class PropertyDefinition {
 public:
     // Computes the value for an owner; null when it has none (the default is used then).
@@ -105,6 +140,9 @@ public:
 
     void SetEvaluator (Evaluator fn) { evaluator = std::move (fn); }
     void SetViewEvaluator (ViewEvaluator fn) { viewEvaluator = std::move (fn); }
+    // The value is an element field; used before any evaluator.
+    void SetElemField (ElemFieldSource field) { elemField = field; }
+    ElemFieldSource GetElemField () const { return elemField; }
     void SetListEvaluator (ListEvaluator fn) { listEvaluator = std::move (fn); }
     void SetDisplayConverter (DisplayConverter fn) { displayConverter = std::move (fn); }
 
@@ -145,6 +183,7 @@ private:
     bool                            nonGuidWay = false;
     UInt32                          usableContexts = 0;
     bool                            approximate = false;
+    ElemFieldSource                 elemField;
     Evaluator                       evaluator;
     ViewEvaluator                   viewEvaluator;
     ListEvaluator                   listEvaluator;

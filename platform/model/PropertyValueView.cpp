@@ -23,20 +23,9 @@ ValueView ValueView::Owned (Owner<DynamicValue> value)
     return r;
 }
 
-bool ValueView::ToNumber (double& result) const
+bool ValueView::RefToNumber (double& result) const
 {
-    if (!IsDefined ())
-        return false;
-    if (state == State::Inline) {
-        switch (kind) {
-            case Kind::Integer:        result = double (number.i); return true;
-            case Kind::Real:           result = number.d; return true;
-            case Kind::AttributeIndex: result = number.a.ToInt32 (); return true;
-            case Kind::Bool:           result = number.b ? 1.0 : 0.0; return true;
-            default:                   return false;
-        }
-    }
-    if (state != State::Ref)
+    if (state != State::Ref || refUndefined)
         return false;
     switch (kind) {
         case Kind::Integer:        result = double (static_cast<const IntValue&> (*ref).GetValue ()); return true;
@@ -47,11 +36,11 @@ bool ValueView::ToNumber (double& result) const
     }
 }
 
-const UniString* ValueView::GetText () const
+const UniString* ValueView::RefText () const
 {
-    if (kind != Kind::String || !IsDefined ())
+    if (kind != Kind::String || state != State::Ref || refUndefined)
         return nullptr;
-    return state == State::Text ? text : &static_cast<const StringValue&> (*ref).GetValue ();
+    return &static_cast<const StringValue&> (*ref).GetValue ();
 }
 
 const Guid* ValueView::GetGuid () const

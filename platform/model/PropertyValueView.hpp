@@ -31,9 +31,20 @@ public:
     Kind GetKind () const { return kind; }
 
     // Defined integers, reals, indices and flags as a number.
-    bool ToNumber (double& result) const;
+    bool ToNumber (double& result) const
+    {
+        if (state != State::Inline)
+            return RefToNumber (result);
+        switch (kind) {
+            case Kind::Integer:        result = double (number.i); return true;
+            case Kind::Real:           result = number.d; return true;
+            case Kind::AttributeIndex: result = number.a.ToInt32 (); return true;
+            case Kind::Bool:           result = number.b ? 1.0 : 0.0; return true;
+            default:                   return false;
+        }
+    }
     // The text of a defined string; null otherwise.
-    const Tavi::UniString* GetText () const;
+    const Tavi::UniString* GetText () const { return state == State::Text ? text : RefText (); }
     // The GUID of a defined GUID value; null otherwise.
     const Tavi::Guid* GetGuid () const;
     // The items of a defined string list; null otherwise.
@@ -43,6 +54,10 @@ public:
     Tavi::Owner<Tavi::DynamicValue> ToDynamicValue () &&;
 
 private:
+    // The values referenced as dynamic values.
+    bool RefToNumber (double& result) const;
+    const Tavi::UniString* RefText () const;
+
     enum class State : Tavi::UInt8 { None, Inline, Text, Ref };
     explicit ValueView (Kind kind) : kind (kind), state (kind == Kind::String ? State::Text : State::Inline) {}
 
