@@ -358,8 +358,7 @@ void CriteriaList::SubElemEditModeChanged (const Tavi::Guid& mode)
 
 void CriteriaList::InitListBox ()
 {
-    TakeBackOnTabControls ();
-    group.ClearCriteria ();
+    ClearListItems ();
     auto* composite = new CompositeCriteriaItem (group);
     composite->AddItem (new ElemTypeCriteriaListItem (environment, GetCriteriaEnvironmentState (), GetSubElemEditMode ()));
     FullRefreshList (false);
@@ -444,12 +443,13 @@ void CriteriaList::DeactivateCriteriaItem (const Tavi::Guid& attribute)
         RemoveListItem (row);
 }
 
+// NOTE: the lines go before the rows: a line's value points at its row.
 void CriteriaList::ClearListItems ()
 {
-    TakeBackOnTabControls ();
-    group.ClearCriteria ();
     DrawSuspension suspension (*this);
+    TakeBackOnTabControls ();
     listBox->DeleteItem (DG::ListBox::AllItems);
+    group.ClearCriteria ();
 }
 
 SingleCriteriaItem* CriteriaList::GetRowOfLine (short line) const

@@ -312,6 +312,25 @@ TEST_F (CriteriaListTest, GenerationRulesRemoveAnElementTypeRowWithItsComposite)
     EXPECT_EQ (Lines ().GetItemCount (), 1);
 }
 
+TEST_F (CriteriaListTest, StartingAgainWithARowSelectedDropsTheOldRows)
+{
+    // The lines still name the old rows while the group is emptied; the refresh that
+    // follows must not read them.
+    Create ();
+    list->AddNewCriterion (new LetterRow ('A'));
+    ASSERT_EQ (Lines ().GetSelectedItem (), 2);
+    list->InitListBox ();
+    ASSERT_EQ (Lines ().GetItemCount (), 1);
+    EXPECT_EQ (list->GetGroupCriteriaCount (), 1u);
+    EXPECT_EQ (Expression (), "and(or(ElemTypeCriterion))");
+
+    list->AddNewCriterion (new LetterRow ('B'));
+    ASSERT_EQ (Lines ().GetSelectedItem (), 2);
+    list->SetSubElemEditMode (Tavi::Guid ("{D4000000-0000-0000-0000-0000000000C1}"));
+    EXPECT_EQ (Lines ().GetItemCount (), 1);
+    EXPECT_EQ (list->GetGroupCriteriaCount (), 1u);
+}
+
 TEST_F (CriteriaListTest, ACompositeOfStatus2IsDrawnDisabledAfterFullAndQuickRefresh)
 {
     Create ();
