@@ -654,12 +654,17 @@ void CriteriaList::RemoveListItem (CriteriaListItem* item)
         if (row == nullptr)
             return;
         removedLine = selectedLine;
-        TakeBackOnTabControls ();
     }
     CompositeCriteriaItem* composite = row->GetCompositeItem ();
     if (composite == nullptr)
         return;
     const bool elemTypeRow = IsElemTypeRow (*row);
+    // A row that stays keeps its controls.
+    if (composite->GetItemsCount () == 1 && elemTypeRow &&
+        (removedLine == 1 || GetCriteriaEnvironmentType () != MirelEF::GenerationRulesEnvironment))
+        return;
+    if (item == nullptr)
+        TakeBackOnTabControls ();
 
     if (composite->GetItemsCount () > 1) {
         const bool wasFirst = composite->GetFirstItem () == row;
@@ -675,8 +680,6 @@ void CriteriaList::RemoveListItem (CriteriaListItem* item)
             RedrawLine (short (removedLine - 1));
         delete row;
     } else {
-        if (elemTypeRow && (removedLine == 1 || GetCriteriaEnvironmentType () != MirelEF::GenerationRulesEnvironment))
-            return;
         row->ClearOnTabItems ();
         group.DeleteItem (composite);
         delete composite;

@@ -248,6 +248,7 @@ TEST_F (CriteriaListTest, RemovingRowsFollowsTheRules)
     EXPECT_EQ (observer.removeStates.back (), false);         // the element type row on line 1
     list->RemoveListItem (nullptr);
     EXPECT_EQ (Lines ().GetItemCount (), 1);
+    EXPECT_EQ (Lines ().GetOnTabItem (ElemTypePopupColumn), Controls ().popupMenu.get ());    // still editable
 
     auto* a = new LetterRow ('A', SingleCriteriaItem::Or, WallAttribute);
     auto* b = new LetterRow ('B', SingleCriteriaItem::Or, WallAttribute);
