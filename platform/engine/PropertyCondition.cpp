@@ -221,6 +221,15 @@ bool PropertyCondition::Meets (const DynamicValue* elemValue) const
 
 bool PropertyCondition::Meets (const Property::ValueView& elemValue) const
 {
+    // The common tests first: a number against a number, a text against a text.
+    if (numberTest) {
+        double elemNumber = 0.0;
+        if (elemValue.ToNumber (elemNumber))
+            return MeetsNumber (op, elemNumber, valueNumber);
+    } else if (textTest) {
+        if (const UniString* text = elemValue.GetText ())
+            return MeetsText (op, text->ToUtf8 (), valueView.GetText ()->ToUtf8 ());
+    }
     if (op == HasValue)
         return HasAnyValue (elemValue);
     if (op == HasNoValue)
@@ -257,6 +266,13 @@ void PropertyCondition::ValueChanged ()
 {
     valueView = Property::ValueView::Of (*value);
     valueIsNumber = valueView.ToNumber (valueNumber);
+    OperatorChanged ();
+}
+
+void PropertyCondition::OperatorChanged ()
+{
+    numberTest = valueIsNumber && op >= Equal && op <= GreaterOrEqual;
+    textTest = valueView.GetText () != nullptr && op != HasValue && op != HasNoValue;
 }
 
 bool PropertyCondition::IsNegatedOperationType () const

@@ -43,7 +43,11 @@ public:
     virtual const Tavi::Guid& GetPropertyGuid () const { return propertyGuid; }
     virtual void SetPropertyGuid (const Tavi::Guid& guid) { propertyGuid = guid; }
     virtual CriteriaOperatorEnum GetOperator () const { return op; }
-    virtual void SetOperator (CriteriaOperatorEnum newOperator) { op = newOperator; }
+    virtual void SetOperator (CriteriaOperatorEnum newOperator)
+    {
+        op = newOperator;
+        OperatorChanged ();
+    }
     virtual const Tavi::DynamicValue& GetValue () const { return *value; }
     virtual void SetValue (const Tavi::DynamicValue& newValue)
     {
@@ -76,6 +80,7 @@ public:
 private:
     // Keeps the view of the value (and the value as a number) in step with the value.
     void ValueChanged ();
+    void OperatorChanged ();
 
     Tavi::Guid propertyGuid;
     CriteriaOperatorEnum op = Equal;
@@ -87,6 +92,8 @@ private:
     Property::ValueView valueView;
     double valueNumber = 0.0;
     bool valueIsNumber = false;
+    bool numberTest = false;   // a number test on a number value
+    bool textTest = false;     // a text test on a text value
 };
 
 // The property criterion: evaluates its condition on the property's value for the
