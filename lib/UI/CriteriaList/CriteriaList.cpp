@@ -178,54 +178,39 @@ CriteriaList::~CriteriaList ()
 
 void CriteriaList::AttachToControls ()
 {
-    listBox->Attach (static_cast<DG::ListBoxObserver&> (*this));
-    OnTabItems& items = *onTabItems;
-    for (DG::UserControl* control : std::initializer_list<DG::UserControl*> { static_cast<DG::UserControl*> (items.operatorPopup.get ()), items.andOrPopup.get (), items.textPopup.get (),
-                                      items.textPopup2.get (), items.iconTextPopup.get (), items.popupMenu.get (), items.popupControl.get (),
-                                      items.userControl257.get (), items.userControl261.get () })
-        control->Attach (static_cast<DG::UserControlObserver&> (*this));
-    items.fontPopup->Attach (static_cast<DG::FontPopUpObserver&> (*this));
-    items.intEdit->Attach (static_cast<DG::IntEditObserver&> (*this));
-    items.intEdit2->Attach (static_cast<DG::IntEditObserver&> (*this));
-    items.posIntEdit->Attach (static_cast<DG::PosIntEditObserver&> (*this));
-    items.posIntEdit2->Attach (static_cast<DG::PosIntEditObserver&> (*this));
-    for (DG::RealEdit* edit : std::initializer_list<DG::RealEdit*> { items.realEdit.get (), items.realEdit2.get (), items.fontSizeEdit.get (),
-                                static_cast<DG::RealEdit*> (items.lengthEdit.get ()), items.lengthEdit2.get (), items.areaEdit.get (),
-                                items.areaEdit2.get (), items.volumeEdit.get (), items.volumeEdit2.get (), items.angleEdit.get (),
-                                items.angleEdit2.get (), items.quantityEdit.get (), items.quantityEdit2.get (), items.pointEdit.get () })
-        edit->Attach (static_cast<DG::RealEditObserver&> (*this));
-    items.textEdit->Attach (static_cast<DG::TextEditBaseObserver&> (*this));
-    items.textEdit2->Attach (static_cast<DG::TextEditBaseObserver&> (*this));
-    items.button->Attach (static_cast<DG::ButtonObserver&> (*this));
-    items.ifcDataButton->Attach (static_cast<DG::ButtonObserver&> (*this));
-    items.infoButton->Attach (static_cast<DG::ButtonObserver&> (*this));
-    items.pushCheck->Attach (static_cast<DG::CheckItemObserver&> (*this));
+    ConnectToControls ([] (auto& source, auto& observer) { source.Attach (observer); });
 }
 
 void CriteriaList::DetachFromControls ()
 {
-    listBox->Detach (static_cast<DG::ListBoxObserver&> (*this));
+    ConnectToControls ([] (auto& source, auto& observer) { source.Detach (observer); });
+}
+
+// Every control whose events the list routes, each with the observer role it is heard in.
+template <typename Connect>
+void CriteriaList::ConnectToControls (Connect connect)
+{
+    connect (*listBox, static_cast<DG::ListBoxObserver&> (*this));
     OnTabItems& items = *onTabItems;
     for (DG::UserControl* control : std::initializer_list<DG::UserControl*> { static_cast<DG::UserControl*> (items.operatorPopup.get ()), items.andOrPopup.get (), items.textPopup.get (),
                                       items.textPopup2.get (), items.iconTextPopup.get (), items.popupMenu.get (), items.popupControl.get (),
                                       items.userControl257.get (), items.userControl261.get () })
-        control->Detach (static_cast<DG::UserControlObserver&> (*this));
-    items.fontPopup->Detach (static_cast<DG::FontPopUpObserver&> (*this));
-    items.intEdit->Detach (static_cast<DG::IntEditObserver&> (*this));
-    items.intEdit2->Detach (static_cast<DG::IntEditObserver&> (*this));
-    items.posIntEdit->Detach (static_cast<DG::PosIntEditObserver&> (*this));
-    items.posIntEdit2->Detach (static_cast<DG::PosIntEditObserver&> (*this));
+        connect (*control, static_cast<DG::UserControlObserver&> (*this));
+    connect (*items.fontPopup, static_cast<DG::FontPopUpObserver&> (*this));
+    for (DG::IntEdit* edit : { items.intEdit.get (), items.intEdit2.get () })
+        connect (*edit, static_cast<DG::IntEditObserver&> (*this));
+    for (DG::PosIntEdit* edit : { items.posIntEdit.get (), items.posIntEdit2.get () })
+        connect (*edit, static_cast<DG::PosIntEditObserver&> (*this));
     for (DG::RealEdit* edit : std::initializer_list<DG::RealEdit*> { items.realEdit.get (), items.realEdit2.get (), items.fontSizeEdit.get (),
                                 static_cast<DG::RealEdit*> (items.lengthEdit.get ()), items.lengthEdit2.get (), items.areaEdit.get (),
                                 items.areaEdit2.get (), items.volumeEdit.get (), items.volumeEdit2.get (), items.angleEdit.get (),
                                 items.angleEdit2.get (), items.quantityEdit.get (), items.quantityEdit2.get (), items.pointEdit.get () })
-        edit->Detach (static_cast<DG::RealEditObserver&> (*this));
-    items.textEdit->Detach (static_cast<DG::TextEditBaseObserver&> (*this));
-    items.textEdit2->Detach (static_cast<DG::TextEditBaseObserver&> (*this));
-    items.button->Detach (static_cast<DG::ButtonObserver&> (*this));
-    items.ifcDataButton->Detach (static_cast<DG::ButtonObserver&> (*this));
-    items.infoButton->Detach (static_cast<DG::ButtonObserver&> (*this));
-    items.pushCheck->Detach (static_cast<DG::CheckItemObserver&> (*this));
+        connect (*edit, static_cast<DG::RealEditObserver&> (*this));
+    connect (*items.textEdit, static_cast<DG::TextEditBaseObserver&> (*this));
+    connect (*items.textEdit2, static_cast<DG::TextEditBaseObserver&> (*this));
+    for (DG::ButtonItem* button : std::initializer_list<DG::ButtonItem*> { items.button.get (), items.ifcDataButton.get (), items.infoButton.get () })
+        connect (*button, static_cast<DG::ButtonObserver&> (*this));
+    connect (*items.pushCheck, static_cast<DG::CheckItemObserver&> (*this));
 }
 
 void CriteriaList::LayoutTabs (short nameWidth, short operatorWidth, short totalWidth)

@@ -191,6 +191,8 @@ public:
 private:
     void AttachToControls ();
     void DetachFromControls ();
+    template <typename Connect>
+    void ConnectToControls (Connect connect);
     void TakeBackOnTabControls ();
     void QuickRefreshLine (short line, const SingleCriteriaItem& row);
     SingleCriteriaItem* GetSelectedRow () const;

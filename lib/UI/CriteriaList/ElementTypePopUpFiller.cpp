@@ -4,6 +4,7 @@
 #include "CriteriaSetEditorEnvironment.hpp"
 #include "MirelElemFilterUIMain.hpp"
 #include "UI/CriteriaList/ElementTypePopupListItem.hpp"
+#include "UI/CriteriaList/SingleCriteriaItem.hpp"
 #include "engine/ElemClassification.hpp"
 #include "model/ToolRegistry.hpp"
 #include "toolkit/DrawContext.hpp"
@@ -312,12 +313,7 @@ void ElementTypePopUpFiller::UpdatePreviewTab (const DG::ListBoxTabItemUpdateEve
     const Tavi::Int32 width = ev.GetWidth ();
     const Tavi::Int32 height = ev.GetHeight ();
     auto* listBox = ev.GetSource<DG::ListBox> ();
-    DG::FontStyle style = 0;
-    if (listBox != nullptr) {
-        style = listBox->GetItemStyle (ev.GetListItem ());
-        if (listBox->GetFont () != DG::Font::DefaultFont)
-            style |= listBox->GetFont () & 12;
-    }
+    const DG::FontStyle style = GetPreviewTextStyle (ev);
     const Tavi::UniString text = GetPreviewText (selectedSubElem, subElemInfos);
     context.DrawPlainText (DG::Rect (26, 2, width - 2, height - 2), text, style);
     if (listBox != nullptr)

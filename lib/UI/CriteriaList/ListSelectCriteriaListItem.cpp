@@ -113,12 +113,7 @@ void ListSelectCriteriaListItem::UpdatePreviewTab (const DG::ListBoxTabItemUpdat
     if (ev.GetTabFieldIndex () != ValueColumn1)
         return;
     DG::DrawContext context (ev);
-    DG::FontStyle style = 0;
-    if (const auto* listBox = ev.GetSource<DG::ListBox> ()) {
-        style = listBox->GetItemStyle (ev.GetListItem ());
-        if (listBox->GetFont () != DG::Font::DefaultFont)
-            style |= listBox->GetFont () & 12;
-    }
+    const DG::FontStyle style = GetPreviewTextStyle (ev);
     context.DrawPlainText (DG::Rect (2, 2, ev.GetWidth () - 2, ev.GetHeight () - 2), GetPreviewColumn1Text ().value_or (""), style);
 }
 

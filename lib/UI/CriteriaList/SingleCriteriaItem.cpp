@@ -8,6 +8,7 @@
 #include "UI/CriteriaList/ICriteriaList.hpp"
 #include "UI/CriteriaList/OnTabItems.hpp"
 #include "toolkit/Buttons.hpp"
+#include "toolkit/ItemEvents.hpp"
 #include "toolkit/ListBox.hpp"
 #include "toolkit/StandardDialogs.hpp"
 #include "toolkit/Units.hpp"
@@ -346,6 +347,17 @@ void SingleCriteriaItem::OperatorChanged (const DG::UserControlChangeEvent& ev, 
 Tavi::UniString GetLengthValueText (double value)
 {
     return DG::NumberToText (value, DG::LengthKind, DG::UnitPreferences::Current (), 6);
+}
+
+Tavi::Int32 GetPreviewTextStyle (const DG::ListBoxTabItemUpdateEvent& ev)
+{
+    const auto* listBox = ev.GetSource<DG::ListBox> ();
+    if (listBox == nullptr)
+        return 0;
+    DG::FontStyle style = listBox->GetItemStyle (ev.GetListItem ());
+    if (listBox->GetFont () != DG::Font::DefaultFont)
+        style |= listBox->GetFont () & 12;
+    return style;
 }
 
 }  // namespace CriteriaSetEditor

@@ -114,4 +114,8 @@ private:
 // A length in the host's current length unit with precision 6.
 Tavi::UniString GetLengthValueText (double value);
 
+// Style of a preview text drawn into a cell: the line's style with the bold and italic
+// bits of the list box font.
+Tavi::Int32 GetPreviewTextStyle (const DG::ListBoxTabItemUpdateEvent& ev);
+
 }  // namespace CriteriaSetEditor
