@@ -87,7 +87,9 @@ PRJ::ElemIFCData ReadIFCData (const FileReader& r, const pugi::xml_node& node)
             data.classifications.Push (record);
         } else if (name == "Assignment") {
             r.CheckLeaf (child, { "type", "name" });
-            data.assignments.Push ({ Tavi::Int32 (r.Int (child, "type", 0, INT32_MAX)), r.Text (child, "name") });
+            // Kinds 1 to 8: group, system, zone, spatial zone, building system, distribution
+            // system, structural analysis model, circuit.
+            data.assignments.Push ({ Tavi::Int32 (r.Int (child, "type", 1, 8)), r.Text (child, "name") });
         } else if (name == "TypeProduct") {
             r.CheckLeaf (child, { "type", "specificType", "name" });
             if (data.typeProduct)

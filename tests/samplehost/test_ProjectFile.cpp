@@ -257,6 +257,10 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
         { "newer version", Replace (v, "formatVersion=\"1\"", "formatVersion=\"2\""), 2, "MirelProject", "newer than this program reads" },
         { "wrong root", Replace (Replace (v, "<MirelProject", "<Project"), "</MirelProject>", "</Project>"), 2, "Project", "root element" },
         { "section twice", Replace (v, "<ElementSets>", "<Floors/><ElementSets>"), 15, "Floors", "appears twice" },
+        { "unknown assignment kind",
+          Replace (v, "layer=\"1\"/>\n    </ElementSet>",
+                   "layer=\"1\"><IFC type=\"IfcSlab\"><Assignment type=\"9\" name=\"Zone A\"/></IFC></Element>\n    </ElementSet>"),
+          20, "Assignment", "'type' is out of range: 9" },
         { "stray text", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">x</Floor>"), 4, "Floor",
           "unexpected text" },
     };
