@@ -13,6 +13,7 @@
 #include "samplehost/CriteriaSetFile.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/SampleBuilding.hpp"
+#include "samplehost/SampleEnvironment.hpp"
 
 namespace SampleHost {
 
@@ -213,7 +214,7 @@ int RunCommandLine (const std::vector<std::string>& arguments, std::ostream& out
         return 2;
     }
 
-    Tavi::Owner<PRJ::Project> project;
+    Tavi::Ref<PRJ::Project> project;
     if (options.projectFile.empty ()) {
         project = BuildSampleBuilding ();
     } else {
@@ -224,6 +225,7 @@ int RunCommandLine (const std::vector<std::string>& arguments, std::ostream& out
         }
         project = std::move (loaded.project);
     }
+    RegisterIFCAttributes (project);
 
     if (command.empty () || command == "info" || command == "sets") {
         if (command != "sets")

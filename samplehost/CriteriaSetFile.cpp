@@ -1,6 +1,7 @@
 // Reading and writing criteria set files.
 #include "samplehost/CriteriaSetFile.hpp"
 
+#include "CommonAttributes.hpp"
 #include "engine/IOServices.hpp"
 #include "model/ToolRegistry.hpp"
 
@@ -73,6 +74,9 @@ Tavi::GSErrCode ReadNamedExpression (NamedExpression& set, Tavi::XMLIChannel& ic
     set.SetName (name);
     set.SetUserId (user);
     if (ic.GetNextElementName () == "CriterionExpression") {
+        // IFC criteria are re-created by class GUID; a reader used before the library's
+        // module is loaded must still know them.
+        FindAndSelect::RegisterIFCClasses ();
         auto expression = Tavi::NewOwner<MirelEF::CriterionExpression> ();
         if ((err = expression->ReadXML (ic, MirelEF::PlainXMLIOServices (), MirelEF::PlainUpdateServices (UpdateRegistry ()))) != Tavi::NoError) {
             problem = "its criterion expression cannot be read (code " + std::to_string (err) + ")";

@@ -4,7 +4,9 @@
 // its railings, the roof; stored criteria sets.
 #include "samplehost/SampleBuilding.hpp"
 
+#include "CommonAttributes.hpp"
 #include "IFCEntityType.hpp"
+#include "engine/AttributeGuids.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/NamedExpression.hpp"
 #include "engine/PropertyCondition.hpp"
@@ -66,6 +68,17 @@ PRJ::ElemIFCData IFC (IFCType type, const UniString& name, const char* pset = nu
         data.properties.Push ({ pset, property, valueType, value });
     return data;
 }
+
+// The data with IFC assignments (kind 1 to 8 and a name) added.
+PRJ::ElemIFCData Assigned (PRJ::ElemIFCData data, std::initializer_list<PRJ::IFCAssignmentRecord> assignments)
+{
+    for (const PRJ::IFCAssignmentRecord& assignment : assignments)
+        data.assignments.Push (assignment);
+    return data;
+}
+
+constexpr Tavi::Int32 IFCGroup = 1, IFCSystem = 2, IFCZone = 3, IFCSpatialZone = 4, IFCBuildingSystem = 5,
+                      IFCDistributionSystem = 6, IFCStructuralAnalysisModel = 7, IFCCircuit = 8;
 
 PRJ::IFCClassificationRecord Uniclass (const char* code, const char* title)
 {
@@ -258,6 +271,7 @@ void MakeWalls (Context& x, Tavi::Int16 floor, bool basement)
         ifc.properties.Push ({ "Pset_WallCommon", "ThermalTransmittance", PRJ::IFCPropertyRecord::Real, basement ? "0.32" : "0.21" });
         ifc.classifications.Push (Uniclass ("EF_25_10", "Walls"));
         ifc.typeProduct = PRJ::IFCTypeProductRecord { IfcWallType, 1, basement ? "WT-Basement" : "WT-Exterior" };
+        ifc.assignments.Push ({ IFCGroup, "Building Envelope" });
         wall.IFC (ifc);
     }
     const int interior = basement ? 3 : 6;
@@ -292,7 +306,8 @@ void MakeStructure (Context& x, Tavi::Int16 floor)
         .Value (x.p.loadBearing, Tavi::BoolValue (true))
         .Value (x.p.fireRating, Tavi::StringValue ("REI 90"))
         .Value (x.p.classification, Tavi::GuidValue (x.c.slabs))
-        .IFC (IFC (IfcSlab, "Floor slab", "Pset_SlabCommon", "LoadBearing", PRJ::IFCPropertyRecord::Logical, "true"));
+        .IFC (Assigned (IFC (IfcSlab, "Floor slab", "Pset_SlabCommon", "LoadBearing", PRJ::IFCPropertyRecord::Logical, "true"),
+                        { { IFCStructuralAnalysisModel, "Main Structure" } }));
     for (int i = 0; i < 6; ++i) {
         auto column = x.b.Elem (x.plan, Column::GetClassInfo (), floor)
                           .Layer (x.a.columns)
@@ -302,7 +317,8 @@ void MakeStructure (Context& x, Tavi::Int16 floor)
                           .AttributeRef (AttributeRefKind::BuildingMaterial, i < 4 ? x.a.steel : x.a.concrete)
                           .Value (x.p.loadBearing, Tavi::BoolValue (true))
                           .Value (x.p.classification, Tavi::GuidValue (x.c.columns))
-                          .IFC (IFC (IfcColumn, "Column", "Pset_ColumnCommon", "LoadBearing", PRJ::IFCPropertyRecord::Logical, "true"));
+                          .IFC (Assigned (IFC (IfcColumn, "Column", "Pset_ColumnCommon", "LoadBearing", PRJ::IFCPropertyRecord::Logical, "true"),
+                                          { { IFCStructuralAnalysisModel, "Main Structure" } }));
         if (i == 0)
             x.b.Elem (x.plan, ColumnSegment::GetClassInfo (), floor).Layer (x.a.columns).Owner (column.GetId ()).Geometry (GeometryKind::Height, 3.0);
     }
@@ -314,7 +330,7 @@ void MakeStructure (Context& x, Tavi::Int16 floor)
                         .AttributeRef (AttributeRefKind::Profile, x.a.heb200)
                         .Value (x.p.loadBearing, Tavi::BoolValue (true))
                         .Value (x.p.classification, Tavi::GuidValue (x.c.beams))
-                        .IFC (IFC (IfcBeam, "Beam"));
+                        .IFC (Assigned (IFC (IfcBeam, "Beam"), { { IFCStructuralAnalysisModel, "Main Structure" } }));
         x.b.Elem (x.plan, BeamSegment::GetClassInfo (), floor).Layer (x.a.beams).Owner (beam.GetId ()).Geometry (GeometryKind::Length, 6.0);
     }
 }
@@ -361,7 +377,8 @@ void MakeZonesAndFurnishing (Context& x, Tavi::Int16 floor, const char* const (&
             .Geometry (GeometryKind::Area, 18.0 + 9.0 * i)
             .AttributeRef (AttributeRefKind::RoomCategory, categories[i])
             .Value (x.p.classification, Tavi::GuidValue (x.c.spaces))
-            .IFC (IFC (IfcSpace, zones[i], "Pset_SpaceCommon", "IsExternal", PRJ::IFCPropertyRecord::Logical, "false"));
+            .IFC (Assigned (IFC (IfcSpace, zones[i], "Pset_SpaceCommon", "IsExternal", PRJ::IFCPropertyRecord::Logical, "false"),
+                            { { IFCZone, floor == 0 ? "Fire Compartment A" : "Fire Compartment B" } }));
     }
     const Tavi::UInt32 objects[] = { ObjectFurnitureVariation, ObjectFurnitureVariation, ObjectFurnitureVariation, ObjectFurnitureVariation,
                                      ObjectEquipmentVariation, ObjectPlantVariation, 0 };
@@ -379,7 +396,8 @@ void MakeZonesAndFurnishing (Context& x, Tavi::Int16 floor, const char* const (&
             .Layer (x.a.lamps)
             .Text (TextKind::Name, "Ceiling Lamp Round")
             .Text (TextKind::ElementId, x.NextId ("L"))
-            .IFC (IFC (IfcLightFixture, "Ceiling lamp"));
+            .IFC (Assigned (IFC (IfcLightFixture, "Ceiling lamp"),
+                            { { IFCDistributionSystem, "Lighting" }, { IFCCircuit, UniString::Printf ("Circuit L%d", int (floor)) } }));
 }
 
 void MakeAnnotation (Context& x, Tavi::Int16 floor, const Tavi::UniString& storyName)
@@ -411,7 +429,8 @@ void MakeCurtainWall (Context& x)
                   .Text (TextKind::ElementId, "CW-01")
                   .Geometry (GeometryKind::Length, 10.0)
                   .Geometry (GeometryKind::Height, 9.0)
-                  .IFC (IFC (IfcCurtainWall, "Entrance facade"));
+                  .IFC (Assigned (IFC (IfcCurtainWall, "Entrance facade"),
+                                  { { IFCGroup, "Building Envelope" }, { IFCSystem, "Facade System" } }));
     const Tavi::Id owner = cw.GetId ();
     x.b.Elem (x.plan, CWSegment::GetClassInfo (), 0).Layer (x.a.curtainWall).Owner (owner).Geometry (GeometryKind::Length, 10.0);
     for (int i = 0; i < 10; ++i)
@@ -421,7 +440,7 @@ void MakeCurtainWall (Context& x)
             .Text (TextKind::Name, i < 6 ? "Frame Cap 60" : "Frame Box 50")
             .Geometry (GeometryKind::Length, i < 6 ? 9.0 : 10.0)
             .AttributeRef (AttributeRefKind::BuildingMaterial, x.a.steel)
-            .IFC (IFC (IfcMember, "Mullion"));
+            .IFC (Assigned (IFC (IfcMember, "Mullion"), { { IFCSystem, "Facade System" } }));
     for (int i = 0; i < 8; ++i)
         x.b.Elem (x.plan, CWPanel::GetClassInfo (), 0)
             .Layer (x.a.curtainWall)
@@ -429,7 +448,7 @@ void MakeCurtainWall (Context& x)
             .Text (TextKind::Name, i % 4 == 3 ? "Panel Spandrel" : "Panel Glass Double")
             .Geometry (GeometryKind::Area, 5.6)
             .AttributeRef (AttributeRefKind::Surface, i % 4 == 3 ? x.a.metal : x.a.glazing)
-            .IFC (IFC (IfcPlate, "Panel"));
+            .IFC (Assigned (IFC (IfcPlate, "Panel"), { { IFCSystem, "Facade System" } }));
     for (int i = 0; i < 4; ++i)
         x.b.Elem (x.plan, CWJunction::GetClassInfo (), 0).Layer (x.a.curtainWall).Owner (owner).Text (TextKind::Name, "Junction Standard");
     for (int i = 0; i < 2; ++i)
@@ -443,7 +462,7 @@ void MakeStairAndRailings (Context& x)
                      .Text (TextKind::ElementId, "ST-01")
                      .Geometry (GeometryKind::Height, 12.0)
                      .Value (x.p.classification, Tavi::GuidValue (x.c.stairs))
-                     .IFC (IFC (IfcStair, "Main stair"));
+                     .IFC (Assigned (IFC (IfcStair, "Main stair"), { { IFCBuildingSystem, "Vertical Circulation" } }));
     const Tavi::Id owner = stair.GetId ();
     for (int i = 0; i < 16; ++i) {
         x.b.Elem (x.plan, StairTread::GetClassInfo (), -1).Layer (x.a.stairs).Owner (owner).Geometry (GeometryKind::Width, 1.2);
@@ -451,7 +470,7 @@ void MakeStairAndRailings (Context& x)
     }
     x.b.Elem (x.plan, StairStructure::GetClassInfo (), -1).Layer (x.a.stairs).Owner (owner).AttributeRef (AttributeRefKind::BuildingMaterial, x.a.concrete);
     for (const char* side : { "RL-L", "RL-R" }) {
-        auto railing = x.b.Elem (x.plan, Railing::GetClassInfo (), -1).Layer (x.a.stairs).Text (TextKind::ElementId, side).IFC (IFC (IfcRailing, "Stair railing"));
+        auto railing = x.b.Elem (x.plan, Railing::GetClassInfo (), -1).Layer (x.a.stairs).Text (TextKind::ElementId, side).IFC (Assigned (IFC (IfcRailing, "Stair railing"), { { IFCBuildingSystem, "Vertical Circulation" } }));
         const Tavi::Id rail = railing.GetId ();
         x.b.Elem (x.plan, RailingSegment::GetClassInfo (), -1).Layer (x.a.stairs).Owner (rail).Geometry (GeometryKind::Length, 6.4);
         x.b.Elem (x.plan, RailingToprail::GetClassInfo (), -1).Layer (x.a.stairs).Owner (rail).AttributeRef (AttributeRefKind::BuildingMaterial, x.a.timber);
@@ -617,6 +636,16 @@ void MakeCriteriaSets (ProjectBuilder& b, const Attributes& a, const Properties&
         tests.Push (PropertyTest (project, p.renovation, MirelEF::Equal, Tavi::StringValue ("To Be Demolished")));
         store ("To Be Demolished", Expression (std::move (types), std::move (tests)), true);
     }
+    {
+        // Kind 7 (structural analysis model) by name: the criterion type that names one.
+        FindAndSelect::IFCAssignmentCondition condition;
+        condition.SetIFCAssignment ({ 15, "Main Structure" });
+        auto types = AnyOf ();
+        types->AddCriterion (Tavi::NewOwner<MirelEF::ElemTypeCriterion> ());
+        Tavi::Array<Tavi::Owner<MirelEF::ICriterion>> tests;
+        tests.Push (Tavi::NewOwner<FindAndSelect::IFCAssignmentCriterion> (condition, MirelEF::IFCAssignmentGuid));
+        store ("IFC Structural Model: Main Structure", Expression (std::move (types), std::move (tests)), false);
+    }
 }
 
 }  // namespace
@@ -647,7 +676,8 @@ Tavi::Owner<PRJ::Project> BuildSampleBuilding ()
     x.b.Elem (x.plan, Slab::GetClassInfo (), -1).Layer (a.slabs).Text (TextKind::ElementId, x.NextId ("SL")).AttributeRef (AttributeRefKind::Composite, a.slab)
         .Value (p.loadBearing, Tavi::BoolValue (true));
     x.b.Elem (x.plan, Room::GetClassInfo (), -1).Layer (a.zones).Text (TextKind::Name, "Storage").Text (TextKind::ZoneNumber, "-1.01")
-        .AttributeRef (AttributeRefKind::RoomCategory, a.technical).IFC (IFC (IfcSpace, "Storage"));
+        .AttributeRef (AttributeRefKind::RoomCategory, a.technical)
+        .IFC (Assigned (IFC (IfcSpace, "Storage"), { { IFCZone, "Fire Compartment A" }, { IFCSpatialZone, "Basement Storage" } }));
     for (Tavi::Int16 floor = 0; floor <= 2; ++floor) {
         MakeWalls (x, floor, false);
         MakeStructure (x, floor);

@@ -1,8 +1,11 @@
 // The sample host's environment. Operations are in the interface's slot order.
 #include "samplehost/SampleEnvironment.hpp"
 
+#include "CommonAttributes.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/ElementTypePopupListItem.hpp"
+#include "engine/AttributeGuids.hpp"
+#include "engine/AttributeRegistry.hpp"
 #include "engine/CriterionExpression.hpp"
 #include "engine/NamedExpression.hpp"
 #include "project/HotlinkTextContext.hpp"
@@ -359,6 +362,25 @@ Tavi::Owner<Property::UIDataQuery>& SampleEnvironment::GetUIDataQuery (Tavi::Own
 {
     query = Tavi::NewOwner<Property::UIDataQuery> (settings.uiDataQuery);
     return query;
+}
+
+void RegisterIFCAttributes (const Tavi::Ref<PRJ::Project>& project)
+{
+    // The registry is made first, so that it also goes first at exit.
+    MirelEF::AttributeRegistry& registry = MirelEF::AttributeRegistry::GetInstance ();
+    static Tavi::Owner<SampleEnvironment> current;
+    Tavi::Owner<SampleEnvironment> environment =
+        current != nullptr && current->GetProjectRef ().Get () == project.Get () ? std::move (current)
+                                                                                 : Tavi::NewOwner<SampleEnvironment> (project);
+    const MirelEF::AttributeAvailability availability (1);
+    registry.RegisterCommonAttribute (MirelEF::IFCTypeGuid, FindAndSelect::IFCTypeAttribute (*environment), availability);
+    registry.RegisterCommonAttribute (MirelEF::IFCAssignmentGuid, FindAndSelect::IFCAssignmentAttribute (*environment), availability);
+    registry.RegisterCommonAttribute (MirelEF::IFCTypeProductGuid, FindAndSelect::IFCTypeProductAttribute (*environment),
+                                      availability);
+    registry.RegisterCommonAttribute (MirelEF::IFCClassificationGuid, FindAndSelect::IFCClassificationAttribute (*environment),
+                                      availability);
+    registry.RegisterCommonAttribute (MirelEF::IFCPropertyGuid, FindAndSelect::IFCPropertyAttribute (*environment), availability);
+    current = std::move (environment);
 }
 
 }  // namespace SampleHost

@@ -63,6 +63,16 @@ TEST (CommandLine, ExportFindSaveAndProjectFilesWorkTogether)
     std::filesystem::remove (project);
 }
 
+TEST (CommandLine, FindEvaluatesIFCCriteriaThroughTheSampleIFCLayer)
+{
+    const MirelRun run = Mirel ({ "find", MIREL_SAMPLE_CRITERIA_DIR "/ifc-main-structure.xml" });
+    EXPECT_EQ (run.code, 0) << run.err;
+    // The slabs, columns and beams of the three upper stories, and nothing else.
+    EXPECT_TRUE (Contains (run.out, "\"IFC Structural Model: Main Structure\": 33 elements")) << run.out;
+    EXPECT_TRUE (Contains (run.out, "Beam B-")) << run.out;
+    EXPECT_FALSE (Contains (run.out, "Wall ")) << run.out;
+}
+
 TEST (CommandLine, RefusalsSayWhatIsWrong)
 {
     const std::string broken = Temp ("-broken.xml");

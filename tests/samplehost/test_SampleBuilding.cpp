@@ -12,6 +12,7 @@
 #include "samplehost/CommandLine.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/SampleBuilding.hpp"
+#include "samplehost/SampleEnvironment.hpp"
 
 using namespace MirelElem;
 using Tavi::UniString;
@@ -121,7 +122,8 @@ TEST (SampleBuilding, HoldsWhatABuildingHas)
 
 TEST (SampleBuilding, StoredSetsSelectWhatTheirNamesSay)
 {
-    const Tavi::Owner<PRJ::Project> b = SampleHost::BuildSampleBuilding ();
+    const Tavi::Ref<PRJ::Project> b = SampleHost::BuildSampleBuilding ();
+    SampleHost::RegisterIFCAttributes (b);
     const Tavi::AttributeIndex exterior = b->GetAttributeSet ().FindByName (ADB::LayerTypeId, "Walls - Exterior");
     struct Case {
         const char* set;
@@ -134,6 +136,11 @@ TEST (SampleBuilding, StoredSetsSelectWhatTheirNamesSay)
           [] (const EDB::GeneralElem& e) {
               return e.GetFloorIndex () == 1 &&
                      (e.GetClassGuid () == Door::GetClassInfo ().GetClassGuid () || e.GetClassGuid () == Window::GetClassInfo ().GetClassGuid ());
+          } },
+        { "IFC Structural Model: Main Structure",
+          [&] (const EDB::GeneralElem& e) {
+              const PRJ::ElemIFCData* ifc = b->GetElemIFCData (e.GetId ());
+              return ifc != nullptr && ifc->assignments.Contains (PRJ::IFCAssignmentRecord { 7, "Main Structure" });
           } },
     };
     for (const Case& c : cases) {
