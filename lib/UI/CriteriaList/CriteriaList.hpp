@@ -193,6 +193,9 @@ private:
     void DetachFromControls ();
     template <typename Connect>
     void ConnectToControls (Connect connect);
+    // Hands an event to the row being edited, with drawing suspended.
+    template <typename RowEvent, typename Event>
+    void ToSelectedRow (void (CriteriaListItem::*handler) (const RowEvent&), const Event& ev);
     void TakeBackOnTabControls ();
     void QuickRefreshLine (short line, const SingleCriteriaItem& row);
     SingleCriteriaItem* GetSelectedRow () const;

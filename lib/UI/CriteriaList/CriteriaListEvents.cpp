@@ -16,6 +16,14 @@ namespace CriteriaSetEditor {
 
 // ---- event routing --------------------------------------------------------------------------
 
+template <typename RowEvent, typename Event>
+void CriteriaList::ToSelectedRow (void (CriteriaListItem::*handler) (const RowEvent&), const Event& ev)
+{
+    DrawSuspension suspension (*this);
+    if (SingleCriteriaItem* row = GetSelectedRow ())
+        (row->*handler) (ev);
+}
+
 void CriteriaList::ListBoxSelectionChanged (const DG::ListBoxSelectionEvent&)
 {
     DrawSuspension suspension (*this);
@@ -44,16 +52,12 @@ void CriteriaList::ListBoxTabFieldUpdate (const DG::ListBoxTabItemUpdateEvent& e
 
 void CriteriaList::IntEditChanged (const DG::IntEditChangeEvent& ev)
 {
-    DrawSuspension suspension (*this);
-    if (SingleCriteriaItem* row = GetSelectedRow ())
-        row->IntEditChanged (ev);
+    ToSelectedRow (&CriteriaListItem::IntEditChanged, ev);
 }
 
 void CriteriaList::PosIntEditChanged (const DG::PosIntEditChangeEvent& ev)
 {
-    DrawSuspension suspension (*this);
-    if (SingleCriteriaItem* row = GetSelectedRow ())
-        row->PosIntEditChanged (ev);
+    ToSelectedRow (&CriteriaListItem::PosIntEditChanged, ev);
 }
 
 void CriteriaList::RealEditChanged (const DG::RealEditChangeEvent& ev)
@@ -85,9 +89,7 @@ void CriteriaList::RealEditChanged (const DG::RealEditChangeEvent& ev)
 
 void CriteriaList::TextEditChanged (const DG::TextEditChangeEvent& ev)
 {
-    DrawSuspension suspension (*this);
-    if (SingleCriteriaItem* row = GetSelectedRow ())
-        row->TextEditChanged (ev);
+    ToSelectedRow (&CriteriaListItem::TextEditChanged, ev);
 }
 
 void CriteriaList::UserControlChanged (const DG::UserControlChangeEvent& ev)
@@ -124,9 +126,7 @@ void CriteriaList::UserControlTrackEntered (const DG::UserControlTrackEvent& ev)
 
 void CriteriaList::UserControlTracked (const DG::UserControlTrackEvent& ev)
 {
-    DrawSuspension suspension (*this);
-    if (SingleCriteriaItem* row = GetSelectedRow ())
-        row->OnTabUserControlTracked (ev);
+    ToSelectedRow (&CriteriaListItem::OnTabUserControlTracked, ev);
 }
 
 void CriteriaList::ButtonClicked (const DG::ButtonClickEvent& ev)
@@ -143,16 +143,12 @@ void CriteriaList::ButtonClicked (const DG::ButtonClickEvent& ev)
 
 void CriteriaList::CheckItemChanged (const DG::CheckItemChangeEvent& ev)
 {
-    DrawSuspension suspension (*this);
-    if (SingleCriteriaItem* row = GetSelectedRow ())
-        row->ValueSelectorClicked (ev);
+    ToSelectedRow (&CriteriaListItem::ValueSelectorClicked, ev);
 }
 
 void CriteriaList::FontPopUpChanged (const DG::FontPopUpChangeEvent& ev)
 {
-    DrawSuspension suspension (*this);
-    if (SingleCriteriaItem* row = GetSelectedRow ())
-        row->FontPopupChanged (ev);
+    ToSelectedRow (&CriteriaListItem::FontPopupChanged, ev);
 }
 
 void CriteriaList::AttributeCreated (ADB::AttributeTypeId, Tavi::AttributeIndex) { QuickRefreshFromEventLoop (); }
