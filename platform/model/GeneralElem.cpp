@@ -47,17 +47,17 @@ const Tavi::DynamicValue* GeneralElem::ValueEntry::Get () const
 }
 
 GeneralElem::GeneralElem (const GeneralElem& other)
-    : id (other.id),
-      type (other.type),
+    : type (other.type),
       floorIndex (other.floorIndex),
       penSet (other.penSet),
       geometrySet (other.geometrySet),
       attributeRefSet (other.attributeRefSet),
       layer (other.layer),
+      texts (other.texts != nullptr ? Tavi::NewOwner<Texts> (*other.texts) : nullptr),
+      id (other.id),
       geometry (other.geometry),
       pens (other.pens),
       attributeRefs (other.attributeRefs),
-      texts (other.texts != nullptr ? Tavi::NewOwner<Texts> (*other.texts) : nullptr),
       ownerElemId (other.ownerElemId)
 {
     values.reserve (other.values.size ());

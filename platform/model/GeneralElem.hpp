@@ -53,7 +53,7 @@ enum class AttributeRefKind : Tavi::UInt8 {
 class GeneralElem {
 public:
     GeneralElem () = default;
-    GeneralElem (const Id& id, const MirelElem::ElemType& type) : id (id), type (type) {}
+    GeneralElem (const Id& id, const MirelElem::ElemType& type) : type (type), id (id) {}
     GeneralElem (const GeneralElem& other);
     GeneralElem& operator= (const GeneralElem& other);
     GeneralElem (GeneralElem&&) = default;
@@ -117,17 +117,6 @@ private:
     static_assert (std::size_t (PenKind::Count) <= 16 && std::size_t (GeometryKind::Count) <= 16 &&
                    std::size_t (AttributeRefKind::Count) <= 16);
 
-    Id                  id;
-    MirelElem::ElemType type;
-    Int16               floorIndex = 0;
-    Tavi::UInt16        penSet = 0;
-    Tavi::UInt16        geometrySet = 0;
-    Tavi::UInt16        attributeRefSet = 0;
-    AttributeIndex      layer;
-    std::array<double, std::size_t (GeometryKind::Count)>              geometry {};
-    std::array<Int32, std::size_t (PenKind::Count)>                    pens {};
-    std::array<AttributeIndex, std::size_t (AttributeRefKind::Count)> attributeRefs {};
-    Tavi::Owner<Texts>  texts;
     // A value of the base kinds is kept in the entry itself; values of other classes are
     // cloned onto the heap.
     struct ValueEntry {
@@ -144,8 +133,21 @@ private:
         const Tavi::DynamicValue* Get () const;
     };
 
+    // What most tests read first (type, story, layer, where texts and values are) comes
+    // first, in one cache line.
+    MirelElem::ElemType type;
+    Int16               floorIndex = 0;
+    Tavi::UInt16        penSet = 0;
+    Tavi::UInt16        geometrySet = 0;
+    Tavi::UInt16        attributeRefSet = 0;
+    AttributeIndex      layer;
+    Tavi::Owner<Texts>  texts;
     // Linear search: elements keep few values, and a flat table beats hashing for them.
     std::vector<ValueEntry> values;
+    Id                  id;
+    std::array<double, std::size_t (GeometryKind::Count)>              geometry {};
+    std::array<Int32, std::size_t (PenKind::Count)>                    pens {};
+    std::array<AttributeIndex, std::size_t (AttributeRefKind::Count)> attributeRefs {};
     Id                  ownerElemId;
 };
 
