@@ -24,9 +24,11 @@ UnitPreferences& CurrentPreferences ()
 std::string Fixed (double value, Int32 decimals)
 {
     decimals = std::clamp (decimals, 0, 12);
-    char buf[64];
-    std::snprintf (buf, sizeof (buf), "%.*f", int (decimals), value);
-    std::string s (buf);
+    // Large values have many digits: size the text to the number.
+    const int length = std::snprintf (nullptr, 0, "%.*f", int (decimals), value);
+    std::string s (std::size_t (std::max (length, 0)) + 1, '\0');
+    std::snprintf (s.data (), s.size (), "%.*f", int (decimals), value);
+    s.pop_back ();
     if (s[0] == '-' && s.find_first_not_of ("-0.") == std::string::npos)
         s.erase (0, 1);
     return s;
@@ -157,19 +159,20 @@ std::string WithSuffix (const std::string& number, const std::string& symbol, bo
 std::string InchFraction (double inches, Int32 decimals, bool& carried)
 {
     const int denominator = 1 << std::clamp (decimals, 1, 6);
-    long whole = long (std::floor (inches));
-    long numerator = std::lround ((inches - double (whole)) * denominator);
+    // Whole units stay doubles: a large length does not fit an integer type.
+    double whole = std::floor (inches);
+    long numerator = std::lround ((inches - whole) * denominator);
     int den = denominator;
     carried = false;
     if (numerator == den) {
-        ++whole;
+        whole += 1.0;
         numerator = 0;
     }
     while (numerator != 0 && numerator % 2 == 0 && den > 1) {
         numerator /= 2;
         den /= 2;
     }
-    std::string s = std::to_string (whole);
+    std::string s = Fixed (whole, 0);
     if (numerator != 0)
         s += " " + std::to_string (numerator) + "/" + std::to_string (den);
     carried = whole >= 12;
@@ -191,7 +194,7 @@ std::string FormatImperialLength (double meters, Int32 unit, Int32 decimals)
                 feet += 1.0;
                 inchText = InchFraction (0.0, decimals, carried);
             }
-            s = std::to_string (long (feet)) + "'-" + inchText + "\"";
+            s = Fixed (feet, 0) + "'-" + inchText + "\"";
             break;
         }
         case FootDecimalInch: {
@@ -202,7 +205,7 @@ std::string FormatImperialLength (double meters, Int32 unit, Int32 decimals)
                 feet += 1.0;
                 inchText = Fixed (0.0, decimals);
             }
-            s = std::to_string (long (feet)) + "'-" + inchText + "\"";
+            s = Fixed (feet, 0) + "'-" + inchText + "\"";
             break;
         }
         case FractionInch: {
@@ -228,8 +231,8 @@ std::string FormatAngle (double degrees, const UnitFormat& format, Int32 decimal
         case DegreeMinuteSecond: {
             const bool negative = degrees < 0.0;
             double total = std::fabs (degrees);
-            long d = long (std::floor (total));
-            double minutesTotal = (total - double (d)) * 60.0;
+            double d = std::floor (total);
+            double minutesTotal = (total - d) * 60.0;
             long m = long (std::floor (minutesTotal));
             double seconds = (minutesTotal - double (m)) * 60.0;
             std::string secondsText = Fixed (seconds, std::max (0, decimals - 2));
@@ -237,11 +240,11 @@ std::string FormatAngle (double degrees, const UnitFormat& format, Int32 decimal
                 secondsText = Fixed (0.0, std::max (0, decimals - 2));
                 if (++m == 60) {
                     m = 0;
-                    ++d;
+                    d += 1.0;
                 }
             }
-            std::string s = std::to_string (d) + "°" + std::to_string (m) + "'" + secondsText + "\"";
-            return negative && (d != 0 || m != 0 || std::stod (secondsText) != 0.0) ? "-" + s : s;
+            std::string s = Fixed (d, 0) + "°" + std::to_string (m) + "'" + secondsText + "\"";
+            return negative && (d != 0.0 || m != 0 || std::stod (secondsText) != 0.0) ? "-" + s : s;
         }
         case Grad:
             return WithSuffix (Fixed (degrees / 0.9, decimals), "gon", suffix);
@@ -304,7 +307,10 @@ Tavi::UniString NumberToText (double value, ValueKind kind, const UnitPreference
     };
     switch (kind) {
         case IntegerKind:
-            return IntegerToText (std::llround (value));
+            // Beyond the 64-bit range the value is shown rounded, as a real.
+            if (std::fabs (value) < 9.0e18)
+                return IntegerToText (std::llround (value));
+            return Tavi::UniString (Fixed (std::round (value), 0));
         case RealKind:
             return Tavi::UniString (number (value, p.realDisplayDigits));
         case LengthKind: {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "toolkit/Font.hpp"
 #include "toolkit/Units.hpp"
 
@@ -50,6 +53,44 @@ TEST (Units, NumbersAreFormattedPerValueKindAndUnitPreference)
     };
     for (const auto& c : cases)
         EXPECT_EQ (NumberToText (c.value, c.kind, c.prefs, c.precision), c.expected) << c.value << " kind " << c.kind;
+}
+
+namespace {
+
+// 2^n in decimal, by repeated doubling of a digit string.
+std::string PowerOfTwo (int n)
+{
+    std::string digits = "1";
+    for (int i = 0; i < n; ++i) {
+        int carry = 0;
+        for (auto it = digits.rbegin (); it != digits.rend (); ++it) {
+            const int d = (*it - '0') * 2 + carry;
+            *it = char ('0' + d % 10);
+            carry = d / 10;
+        }
+        if (carry != 0)
+            digits.insert (digits.begin (), char ('0' + carry));
+    }
+    return digits;
+}
+
+}  // namespace
+
+TEST (Units, HugeValuesKeepAllTheirDigits)
+{
+    UnitPreferences metric;
+    UnitPreferences dms;
+    dms.showUnitSuffix = false;
+    dms.angle = { DegreeMinuteSecond, 2 };
+    UnitPreferences inches;
+    inches.length = { FractionInch, 4 };
+
+    const double p200 = std::ldexp (1.0, 200);
+    const double p100 = std::ldexp (1.0, 100);
+    EXPECT_EQ (NumberToText (p200, RealKind, metric).ToUtf8 (), PowerOfTwo (200) + ".00");
+    EXPECT_EQ (NumberToText (-p100, IntegerKind, metric).ToUtf8 (), "-" + PowerOfTwo (100));
+    EXPECT_EQ (NumberToText (p100, AngleKind, dms).ToUtf8 (), PowerOfTwo (100) + "°0'0\"");
+    EXPECT_EQ (NumberToText (p100 * 0.0254, LengthKind, inches).ToUtf8 (), PowerOfTwo (100) + "\"");
 }
 
 TEST (Units, TypedTextIsReadBackInInternalUnits)
