@@ -399,7 +399,8 @@ bool ParseInches (const std::string& s, double& inches)
         return false;
     if (!ParseNumber (fraction.substr (fslash + 1), denominator, rest) || !rest.empty () || denominator == 0.0)
         return false;
-    inches = whole + numerator / denominator;
+    // "-6 1/2" is minus six and a half.
+    inches = std::signbit (whole) ? whole - numerator / denominator : whole + numerator / denominator;
     return true;
 }
 

@@ -109,6 +109,7 @@ TEST (Units, TypedTextIsReadBackInInternalUnits)
         { "2,5", LengthKind, metric, 2.5 },
         { "3'-3 3/8\"", LengthKind, metric, 3 * 0.3048 + 3.375 * 0.0254 },
         { "6\"", LengthKind, metric, 0.1524 },
+        { "-6 1/2\"", LengthKind, metric, -6.5 * 0.0254 },
         { "1", LengthKind, imperial, 0.0254 },
         { "200 gon", AngleKind, metric, 180.0 },
         { "12 pt", FontSizeKind, metric, 12.0 / 2.8346456692913 },
@@ -123,8 +124,11 @@ TEST (Units, TypedTextIsReadBackInInternalUnits)
     for (const char* bad : { "", "abc", "2.5 kg", "3'-x\"", "1/0\"" })
         EXPECT_FALSE (TextToNumber (bad, LengthKind, metric).has_value ()) << bad;
     // What is shown reads back as the same value.
-    for (double v : { 0.0, 1.234, -12.5, 1000.0 })
-        EXPECT_NEAR (*TextToNumber (NumberToText (v, LengthKind, metric), LengthKind, metric), v, 5e-4) << v;
+    UnitPreferences inches;
+    inches.length = { FractionInch, 4 };
+    for (const UnitPreferences* prefs : { &metric, &imperial, &inches })
+        for (double v : { 0.0, 1.234, -12.5, -0.1651, 1000.0 })
+            EXPECT_NEAR (*TextToNumber (NumberToText (v, LengthKind, *prefs), LengthKind, *prefs), v, 2e-3) << v;
 }
 
 TEST (Units, TextMeasurementIsDeterministicPerFont)
