@@ -143,6 +143,21 @@ GSErrCode ReadCurrentBinary (Tavi::MemoryIChannel& ic, Guid& attributeGuid, Owne
     return err;
 }
 
+// Runs read into a fresh attribute GUID and condition; the criterion takes them only when
+// the read succeeded with a condition, so a refused one is left as it was.
+template <typename Read>
+GSErrCode ReadInto (Guid& attributeGuid, Owner<MirelEF::IStringCondition>& condition, Read read)
+{
+    Guid guid;
+    Owner<MirelEF::IStringCondition> newCondition;
+    const GSErrCode err = read (guid, newCondition);
+    if (err == NoError && newCondition != nullptr) {
+        attributeGuid = guid;
+        condition = std::move (newCondition);
+    }
+    return err;
+}
+
 bool IsUsableOutsideCollisionDetection (MirelEF::CriteriaEnvironmentType type)
 {
     return type != MirelEF::CollisionDetectionEnvironment;
@@ -347,42 +362,37 @@ GSErrCode IFCPropertyCriterion::Write (Tavi::MemoryOChannel& oc) const
 
 GSErrCode IFCPropertyCriterion::Read (Tavi::MemoryIChannel& ic)
 {
-    Guid guid;
-    Owner<MirelEF::IStringCondition> newCondition;
-    const GSErrCode err = ReadCriterionFrame (ic, classInfo, [&] (ClassVersion version) -> GSErrCode {
-        if (version.major == 3)
-            return ReadCurrentBinary (ic, guid, newCondition);
-        if (version.major != 1 && version.major != 2)
-            return NoError;   // a layout this build does not know: nothing is read
-        Guid storedGuid;
-        OldPropertyFields old;
-        ic.Read (storedGuid);
-        if (version.major == 1) {
-            bool isProperty = false;
-            ic.Read (isProperty);
-            old.contentType = isProperty ? IFCPropertyCondition::IFCProperty : IFCPropertyCondition::IFCAttribute;
-        } else {
-            ic.Read (old.contentType);
-        }
-        ic.Read (old.propertyName);
-        ic.Read (old.propertySetName);
-        ic.Read (old.ifcType);
-        ic.Read (old.valueType);
-        if (ic.GetStatus () != NoError)
-            return ic.GetStatus ();
-        const GSErrCode condErr = ReadStringCondition (ic, newCondition);
-        if (condErr != NoError)
-            return condErr;
-        // The stored GUID named the property; one attribute serves every property now.
-        guid = MirelEF::IFCPropertyGuid;
-        old.ApplyTo (newCondition.get ());
-        return NoError;
+    return ReadInto (attributeGuid, condition, [&] (Guid& guid, Owner<MirelEF::IStringCondition>& newCondition) {
+        return ReadCriterionFrame (ic, classInfo, [&] (ClassVersion version) -> GSErrCode {
+            if (version.major == 3)
+                return ReadCurrentBinary (ic, guid, newCondition);
+            if (version.major != 1 && version.major != 2)
+                return NoError;   // a layout this build does not know: nothing is read
+            Guid storedGuid;
+            OldPropertyFields old;
+            ic.Read (storedGuid);
+            if (version.major == 1) {
+                bool isProperty = false;
+                ic.Read (isProperty);
+                old.contentType = isProperty ? IFCPropertyCondition::IFCProperty : IFCPropertyCondition::IFCAttribute;
+            } else {
+                ic.Read (old.contentType);
+            }
+            ic.Read (old.propertyName);
+            ic.Read (old.propertySetName);
+            ic.Read (old.ifcType);
+            ic.Read (old.valueType);
+            if (ic.GetStatus () != NoError)
+                return ic.GetStatus ();
+            const GSErrCode condErr = ReadStringCondition (ic, newCondition);
+            if (condErr != NoError)
+                return condErr;
+            // The stored GUID named the property; one attribute serves every property now.
+            guid = MirelEF::IFCPropertyGuid;
+            old.ApplyTo (newCondition.get ());
+            return NoError;
+        });
     });
-    if (err == NoError && newCondition != nullptr) {
-        attributeGuid = guid;
-        condition = std::move (newCondition);
-    }
-    return err;
 }
 
 GSErrCode IFCPropertyCriterion::WriteXML (Tavi::XMLOChannel& oc, const MirelEF::IXMLIOServices&) const
@@ -392,38 +402,33 @@ GSErrCode IFCPropertyCriterion::WriteXML (Tavi::XMLOChannel& oc, const MirelEF::
 
 GSErrCode IFCPropertyCriterion::ReadXML (Tavi::XMLIChannel& ic, const MirelEF::IXMLIOServices&)
 {
-    Guid guid;
-    Owner<MirelEF::IStringCondition> newCondition;
-    const GSErrCode err = ReadCriterionElement (ic, classInfo, [&] (ClassVersion version) -> GSErrCode {
-        if (version.major == 3)
-            return XMLReader (ic).AttributedPart (guid).Condition (newCondition).GetStatus ();
-        if (version.major != 1 && version.major != 2)
-            return Tavi::Error;
-        Guid storedGuid;
-        OldPropertyFields old;
-        XMLReader reader (ic);
-        reader ("AttributeGuid", storedGuid);
-        if (version.major == 1) {
-            bool isProperty = false;
-            reader ("IsProperty", isProperty);
-            old.contentType = isProperty ? IFCPropertyCondition::IFCProperty : IFCPropertyCondition::IFCAttribute;
-        } else {
-            reader ("ContentType", old.contentType);
-        }
-        reader ("PropertyName", old.propertyName) ("PropertySetName", old.propertySetName) ("IFCType", old.ifcType)
-            ("ValueType", old.valueType)
-            .Condition (newCondition);
-        if (reader.GetStatus () != NoError)
-            return reader.GetStatus ();
-        guid = MirelEF::IFCPropertyGuid;
-        old.ApplyTo (newCondition.get ());
-        return NoError;
+    return ReadInto (attributeGuid, condition, [&] (Guid& guid, Owner<MirelEF::IStringCondition>& newCondition) {
+        return ReadCriterionElement (ic, classInfo, [&] (ClassVersion version) -> GSErrCode {
+            if (version.major == 3)
+                return XMLReader (ic).AttributedPart (guid).Condition (newCondition).GetStatus ();
+            if (version.major != 1 && version.major != 2)
+                return Tavi::Error;
+            Guid storedGuid;
+            OldPropertyFields old;
+            XMLReader reader (ic);
+            reader ("AttributeGuid", storedGuid);
+            if (version.major == 1) {
+                bool isProperty = false;
+                reader ("IsProperty", isProperty);
+                old.contentType = isProperty ? IFCPropertyCondition::IFCProperty : IFCPropertyCondition::IFCAttribute;
+            } else {
+                reader ("ContentType", old.contentType);
+            }
+            reader ("PropertyName", old.propertyName) ("PropertySetName", old.propertySetName) ("IFCType", old.ifcType)
+                ("ValueType", old.valueType)
+                .Condition (newCondition);
+            if (reader.GetStatus () != NoError)
+                return reader.GetStatus ();
+            guid = MirelEF::IFCPropertyGuid;
+            old.ApplyTo (newCondition.get ());
+            return NoError;
+        });
     });
-    if (err == NoError) {
-        attributeGuid = guid;
-        condition = std::move (newCondition);
-    }
-    return err;
 }
 
 bool IFCPropertyCriterion::IsCompatibleWithVersion (Tavi::UInt32 version) const
@@ -451,31 +456,26 @@ GSErrCode IFCClassificationCriterion::Write (Tavi::MemoryOChannel& oc) const
 
 GSErrCode IFCClassificationCriterion::Read (Tavi::MemoryIChannel& ic)
 {
-    Guid guid;
-    Owner<MirelEF::IStringCondition> newCondition;
-    const GSErrCode err = ReadCriterionFrame (ic, classInfo, [&] (ClassVersion version) -> GSErrCode {
-        if (version.major == 2)
-            return ReadCurrentBinary (ic, guid, newCondition);
-        if (version.major != 1)
+    return ReadInto (attributeGuid, condition, [&] (Guid& guid, Owner<MirelEF::IStringCondition>& newCondition) {
+        return ReadCriterionFrame (ic, classInfo, [&] (ClassVersion version) -> GSErrCode {
+            if (version.major == 2)
+                return ReadCurrentBinary (ic, guid, newCondition);
+            if (version.major != 1)
+                return NoError;
+            Guid storedGuid;
+            UniString classificationName;
+            ic.Read (storedGuid);
+            ic.Read (classificationName);
+            if (ic.GetStatus () != NoError)
+                return ic.GetStatus ();
+            const GSErrCode condErr = ReadStringCondition (ic, newCondition);
+            if (condErr != NoError)
+                return condErr;
+            guid = MirelEF::IFCClassificationGuid;
+            ApplyClassificationName (newCondition.get (), classificationName);
             return NoError;
-        Guid storedGuid;
-        UniString classificationName;
-        ic.Read (storedGuid);
-        ic.Read (classificationName);
-        if (ic.GetStatus () != NoError)
-            return ic.GetStatus ();
-        const GSErrCode condErr = ReadStringCondition (ic, newCondition);
-        if (condErr != NoError)
-            return condErr;
-        guid = MirelEF::IFCClassificationGuid;
-        ApplyClassificationName (newCondition.get (), classificationName);
-        return NoError;
+        });
     });
-    if (err == NoError && newCondition != nullptr) {
-        attributeGuid = guid;
-        condition = std::move (newCondition);
-    }
-    return err;
 }
 
 GSErrCode IFCClassificationCriterion::WriteXML (Tavi::XMLOChannel& oc, const MirelEF::IXMLIOServices&) const
@@ -485,29 +485,24 @@ GSErrCode IFCClassificationCriterion::WriteXML (Tavi::XMLOChannel& oc, const Mir
 
 GSErrCode IFCClassificationCriterion::ReadXML (Tavi::XMLIChannel& ic, const MirelEF::IXMLIOServices&)
 {
-    Guid guid;
-    Owner<MirelEF::IStringCondition> newCondition;
-    const GSErrCode err = ReadCriterionElement (ic, classInfo, [&] (ClassVersion version) -> GSErrCode {
-        if (version.major == 2)
-            return XMLReader (ic).AttributedPart (guid).Condition (newCondition).GetStatus ();
-        if (version.major != 1)
-            return Tavi::Error;
-        Guid storedGuid;
-        UniString classificationName;
-        const GSErrCode status = XMLReader (ic) ("AttributeGuid", storedGuid) ("ClassificationName", classificationName)
-                                     .Condition (newCondition)
-                                     .GetStatus ();
-        if (status != NoError)
-            return status;
-        guid = MirelEF::IFCClassificationGuid;
-        ApplyClassificationName (newCondition.get (), classificationName);
-        return NoError;
+    return ReadInto (attributeGuid, condition, [&] (Guid& guid, Owner<MirelEF::IStringCondition>& newCondition) {
+        return ReadCriterionElement (ic, classInfo, [&] (ClassVersion version) -> GSErrCode {
+            if (version.major == 2)
+                return XMLReader (ic).AttributedPart (guid).Condition (newCondition).GetStatus ();
+            if (version.major != 1)
+                return Tavi::Error;
+            Guid storedGuid;
+            UniString classificationName;
+            const GSErrCode status = XMLReader (ic) ("AttributeGuid", storedGuid) ("ClassificationName", classificationName)
+                                         .Condition (newCondition)
+                                         .GetStatus ();
+            if (status != NoError)
+                return status;
+            guid = MirelEF::IFCClassificationGuid;
+            ApplyClassificationName (newCondition.get (), classificationName);
+            return NoError;
+        });
     });
-    if (err == NoError) {
-        attributeGuid = guid;
-        condition = std::move (newCondition);
-    }
-    return err;
 }
 
 bool IFCClassificationCriterion::IsCompatibleWithVersion (Tavi::UInt32 version) const
@@ -552,6 +547,24 @@ GSErrCode ReadGuidAndConditionXML (Tavi::XMLIChannel& ic, ClassVersion version, 
     return XMLReader (ic) ("AttributeGuid", guid).Condition (condition).GetStatus ();
 }
 
+GSErrCode ReadGuidAndConditionCriterion (Tavi::MemoryIChannel& ic, const Tavi::ClassInfo& info, Guid& attributeGuid,
+                                         Owner<MirelEF::IStringCondition>& condition)
+{
+    return ReadInto (attributeGuid, condition, [&] (Guid& guid, Owner<MirelEF::IStringCondition>& newCondition) {
+        return ReadCriterionFrame (
+            ic, info, [&] (ClassVersion version) { return ReadGuidAndConditionBinary (ic, version, guid, newCondition); });
+    });
+}
+
+GSErrCode ReadGuidAndConditionCriterion (Tavi::XMLIChannel& ic, const Tavi::ClassInfo& info, Guid& attributeGuid,
+                                         Owner<MirelEF::IStringCondition>& condition)
+{
+    return ReadInto (attributeGuid, condition, [&] (Guid& guid, Owner<MirelEF::IStringCondition>& newCondition) {
+        return ReadCriterionElement (
+            ic, info, [&] (ClassVersion version) { return ReadGuidAndConditionXML (ic, version, guid, newCondition); });
+    });
+}
+
 }  // namespace
 
 IFCAssignmentCriterion::IFCAssignmentCriterion (const IFCAssignmentCondition& condition, const Guid& attribute)
@@ -566,15 +579,7 @@ GSErrCode IFCAssignmentCriterion::Write (Tavi::MemoryOChannel& oc) const
 
 GSErrCode IFCAssignmentCriterion::Read (Tavi::MemoryIChannel& ic)
 {
-    Guid guid;
-    Owner<MirelEF::IStringCondition> newCondition;
-    const GSErrCode err = ReadCriterionFrame (
-        ic, classInfo, [&] (ClassVersion version) { return ReadGuidAndConditionBinary (ic, version, guid, newCondition); });
-    if (err == NoError && newCondition != nullptr) {
-        attributeGuid = guid;
-        condition = std::move (newCondition);
-    }
-    return err;
+    return ReadGuidAndConditionCriterion (ic, classInfo, attributeGuid, condition);
 }
 
 GSErrCode IFCAssignmentCriterion::WriteXML (Tavi::XMLOChannel& oc, const MirelEF::IXMLIOServices&) const
@@ -584,15 +589,7 @@ GSErrCode IFCAssignmentCriterion::WriteXML (Tavi::XMLOChannel& oc, const MirelEF
 
 GSErrCode IFCAssignmentCriterion::ReadXML (Tavi::XMLIChannel& ic, const MirelEF::IXMLIOServices&)
 {
-    Guid guid;
-    Owner<MirelEF::IStringCondition> newCondition;
-    const GSErrCode err = ReadCriterionElement (
-        ic, classInfo, [&] (ClassVersion version) { return ReadGuidAndConditionXML (ic, version, guid, newCondition); });
-    if (err == NoError) {
-        attributeGuid = guid;
-        condition = std::move (newCondition);
-    }
-    return err;
+    return ReadGuidAndConditionCriterion (ic, classInfo, attributeGuid, condition);
 }
 
 bool IFCAssignmentCriterion::IsCompatibleWithVersion (Tavi::UInt32 version) const
@@ -617,15 +614,7 @@ GSErrCode IFCTypeProductCriterion::Write (Tavi::MemoryOChannel& oc) const
 
 GSErrCode IFCTypeProductCriterion::Read (Tavi::MemoryIChannel& ic)
 {
-    Guid guid;
-    Owner<MirelEF::IStringCondition> newCondition;
-    const GSErrCode err = ReadCriterionFrame (
-        ic, classInfo, [&] (ClassVersion version) { return ReadGuidAndConditionBinary (ic, version, guid, newCondition); });
-    if (err == NoError && newCondition != nullptr) {
-        attributeGuid = guid;
-        condition = std::move (newCondition);
-    }
-    return err;
+    return ReadGuidAndConditionCriterion (ic, classInfo, attributeGuid, condition);
 }
 
 GSErrCode IFCTypeProductCriterion::WriteXML (Tavi::XMLOChannel& oc, const MirelEF::IXMLIOServices&) const
@@ -635,15 +624,7 @@ GSErrCode IFCTypeProductCriterion::WriteXML (Tavi::XMLOChannel& oc, const MirelE
 
 GSErrCode IFCTypeProductCriterion::ReadXML (Tavi::XMLIChannel& ic, const MirelEF::IXMLIOServices&)
 {
-    Guid guid;
-    Owner<MirelEF::IStringCondition> newCondition;
-    const GSErrCode err = ReadCriterionElement (
-        ic, classInfo, [&] (ClassVersion version) { return ReadGuidAndConditionXML (ic, version, guid, newCondition); });
-    if (err == NoError) {
-        attributeGuid = guid;
-        condition = std::move (newCondition);
-    }
-    return err;
+    return ReadGuidAndConditionCriterion (ic, classInfo, attributeGuid, condition);
 }
 
 bool IFCTypeProductCriterion::IsCompatibleWithVersion (Tavi::UInt32 version) const
