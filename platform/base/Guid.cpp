@@ -78,11 +78,6 @@ Guid Guid::Generate ()
     return Guid (UInt32 (hi), UInt16 (hi >> 32), d3, tail);
 }
 
-bool Guid::IsNull () const
-{
-    return *this == Guid ();
-}
-
 std::string Guid::ToString (Case letterCase, bool braces) const
 {
     char buffer[40];

@@ -1,6 +1,7 @@
 #pragma once
 // 128-bit identifiers: class GUIDs, attribute GUIDs, group and set ids.
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -25,7 +26,11 @@ public:
     static bool TryParse (const std::string& text, Guid& result);
     static Guid Generate ();
 
-    bool IsNull () const;
+    bool IsNull () const
+    {
+        const Halves h = GetHalves ();
+        return (h.first | h.second) == 0;
+    }
     void Clear () { *this = Guid (); }
 
     // Brace form, upper case by default.
@@ -40,10 +45,28 @@ public:
     UInt16 GetData3 () const { return data3; }
     const std::array<UInt8, 8>& GetData4 () const { return data4; }
 
-    bool operator== (const Guid& other) const = default;
+    // Two 64-bit compares instead of eleven member compares: GUIDs are compared per element
+    // while criteria are evaluated.
+    bool operator== (const Guid& other) const
+    {
+        const Halves a = GetHalves ();
+        const Halves b = other.GetHalves ();
+        return a.first == b.first && a.second == b.second;
+    }
     bool operator< (const Guid& other) const;
 
 private:
+    struct Halves {
+        UInt64 first;
+        UInt64 second;
+    };
+    Halves GetHalves () const
+    {
+        Halves h;
+        std::memcpy (&h, this, sizeof h);
+        return h;
+    }
+
     UInt32 data1 = 0;
     UInt16 data2 = 0;
     UInt16 data3 = 0;
@@ -78,6 +101,8 @@ private:
 inline const Id NullId {};
 
 }  // namespace Tavi
+
+static_assert (sizeof (Tavi::Guid) == 16, "Guid must be 16 bytes without padding");
 
 template <>
 struct std::hash<Tavi::Guid> {
