@@ -109,6 +109,20 @@ struct PendingOwner {
     Tavi::Id       owner;
 };
 
+// The kind a child names in its "kind" attribute; an unknown kind, and one the element
+// already has, are refused.
+template <typename FromName, typename IsGiven>
+auto ReadKind (const FileReader& r, const pugi::xml_node& child, const std::string& what, FromName fromName, IsGiven isGiven)
+{
+    const std::string& name = r.Required (child, "kind");
+    const auto kind = fromName (name);
+    if (!kind)
+        r.Fail (child, "unknown " + what + " kind \"" + name + "\"");
+    if (isGiven (*kind))
+        r.Fail (child, what + " \"" + name + "\" is given twice");
+    return *kind;
+}
+
 void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& set, Tavi::Array<PendingOwner>& owners)
 {
     const FileReader& r = c.reader;
@@ -147,40 +161,28 @@ void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& s
         const std::string_view name = child.name ();
         if (name == "Pen") {
             r.CheckLeaf (child, { "kind", "value" });
-            const auto kind = Format::PenKindFromName (r.Required (child, "kind"));
-            if (!kind)
-                r.Fail (child, "unknown pen kind \"" + r.Required (child, "kind") + "\"");
-            if (elem->GetPen (*kind))
-                r.Fail (child, "pen \"" + r.Required (child, "kind") + "\" is given twice");
-            elem->SetPen (*kind, Tavi::Int32 (r.Int (child, "value", -2, ADB::MaxPenIndex + 100)));
+            const auto kind = ReadKind (r, child, "pen", Format::PenKindFromName,
+                                        [&] (auto k) { return bool (elem->GetPen (k)); });
+            elem->SetPen (kind, Tavi::Int32 (r.Int (child, "value", -2, ADB::MaxPenIndex + 100)));
         } else if (name == "Text") {
             r.CheckLeaf (child, { "kind", "value" });
-            const auto kind = Format::TextKindFromName (r.Required (child, "kind"));
-            if (!kind)
-                r.Fail (child, "unknown text kind \"" + r.Required (child, "kind") + "\"");
-            if (elem->GetText (*kind))
-                r.Fail (child, "text \"" + r.Required (child, "kind") + "\" is given twice");
-            elem->SetText (*kind, r.Text (child, "value"));
+            const auto kind = ReadKind (r, child, "text", Format::TextKindFromName,
+                                        [&] (auto k) { return bool (elem->GetText (k)); });
+            elem->SetText (kind, r.Text (child, "value"));
         } else if (name == "Geometry") {
             r.CheckLeaf (child, { "kind", "value" });
-            const auto kind = Format::GeometryKindFromName (r.Required (child, "kind"));
-            if (!kind)
-                r.Fail (child, "unknown geometry kind \"" + r.Required (child, "kind") + "\"");
-            if (elem->GetGeometry (*kind))
-                r.Fail (child, "geometry \"" + r.Required (child, "kind") + "\" is given twice");
-            elem->SetGeometry (*kind, r.Real (child, "value"));
+            const auto kind = ReadKind (r, child, "geometry", Format::GeometryKindFromName,
+                                        [&] (auto k) { return bool (elem->GetGeometry (k)); });
+            elem->SetGeometry (kind, r.Real (child, "value"));
         } else if (name == "AttributeRef") {
             r.CheckLeaf (child, { "kind", "index" });
-            const auto kind = Format::AttributeRefKindFromName (r.Required (child, "kind"));
-            if (!kind)
-                r.Fail (child, "unknown attribute reference kind \"" + r.Required (child, "kind") + "\"");
-            if (elem->GetAttributeRef (*kind))
-                r.Fail (child, "attribute reference \"" + r.Required (child, "kind") + "\" is given twice");
-            const ADB::AttributeTypeId typeId = Format::AttributeTypeOfRef (*kind);
+            const auto kind = ReadKind (r, child, "attribute reference", Format::AttributeRefKindFromName,
+                                        [&] (auto k) { return bool (elem->GetAttributeRef (k)); });
+            const ADB::AttributeTypeId typeId = Format::AttributeTypeOfRef (kind);
             const Tavi::AttributeIndex index (Tavi::Int32 (r.Int (child, "index", 1, INT32_MAX)));
             if (!c.project.GetAttributeSet ().Exists (typeId, index))
                 r.Fail (child, std::string (Format::AttributeTypeName (typeId)) + " " + std::to_string (index.ToInt32 ()) + " does not exist");
-            elem->SetAttributeRef (*kind, index);
+            elem->SetAttributeRef (kind, index);
         } else if (name == "Value") {
             const Tavi::Guid guid = r.GuidAttr (child, "guid");
             if (elem->GetValue (guid) != nullptr)
