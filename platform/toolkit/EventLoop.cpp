@@ -75,16 +75,20 @@ void EventLoop::SendIdle ()
 {
     ++eventDepth;
     try {
-        for (Panel* panel : Panel::GetAllPanels ()) {
-            // The list may change while idle handlers run: check the panel is still there.
+        // Idle handlers may destroy panels, also the one being told or its pages: each is
+        // checked to be still there before it is used.
+        const auto alive = [] (const Panel* panel) {
             const auto all = Panel::GetAllPanels ();
-            if (std::find (all.begin (), all.end (), panel) == all.end ())
-                continue;
-            if (panel->GetParentPanel () != nullptr || !panel->IsOpen () || !panel->IsIdleEventEnabled ())
+            return std::find (all.begin (), all.end (), panel) != all.end ();
+        };
+        for (Panel* panel : Panel::GetAllPanels ()) {
+            if (!alive (panel) || panel->GetParentPanel () != nullptr || !panel->IsOpen () || !panel->IsIdleEventEnabled ())
                 continue;
             panel->SendIdle ();
+            if (!alive (panel))
+                continue;
             for (Panel* child : panel->GetChildPanels ())
-                if (child->IsOpen ())
+                if (alive (child) && child->IsOpen ())
                     child->SendIdle ();
         }
     } catch (...) {

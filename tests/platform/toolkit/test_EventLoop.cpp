@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/Ref.hpp"
 #include "toolkit/Buttons.hpp"
 #include "toolkit/Edits.hpp"
 #include "toolkit/EventLoop.hpp"
@@ -216,6 +217,42 @@ TEST (EventLoop, IdleEventsReachOnlyOpenDialogsThatAskForThemAndTheirTabPages)
     page.Detach (pageLog);
     other.Detach (otherLog);
     UnregisterPanelResources (42);
+}
+
+TEST (EventLoop, AnIdleHandlerMayDestroyATabPage)
+{
+    // The first page drops the second one while idle: the second gets no idle event.
+    Testing::Driver driver;
+    ModelessDialog dialog ("Find", 300, 200);
+    TabControl tabs (dialog, Rect (0, 0, 300, 200));
+    PanelResource resource;
+    resource.title = "Page";
+    resource.width = 300;
+    resource.height = 180;
+    RegisterPanelResource (43, 5205, resource);
+    TabPage first (tabs, 1, 43, 5205);
+    auto second = Tavi::NewOwner<TabPage> (tabs, 2, 43, 5205);
+    struct Dropper : PanelObserver {
+        Tavi::Owner<TabPage>* page = nullptr;
+        int idle = 0;
+        void PanelIdle (const PanelIdleEvent&) override
+        {
+            ++idle;
+            page->reset ();
+        }
+    } dropper;
+    dropper.page = &second;
+    first.Attach (dropper);
+    first.EnableIdleEvent ();
+    second->EnableIdleEvent ();
+
+    driver.Open (dialog);
+    EXPECT_EQ (second, nullptr);
+    EXPECT_EQ (dropper.idle, 1);
+    driver.Idle ();
+    EXPECT_EQ (dropper.idle, 2);
+    first.Detach (dropper);
+    UnregisterPanelResources (43);
 }
 
 TEST (EventLoop, HotKeysResizeAndScaleReachPanelObservers)
