@@ -66,6 +66,7 @@ void CriteriaList::RealEditChanged (const DG::RealEditChangeEvent& ev)
     SingleCriteriaItem* row = GetSelectedRow ();
     if (row == nullptr)
         return;
+    const short line = listBox->GetSelectedItem ();
     const DG::Item* source = ev.GetSource ();
     const OnTabItems& items = *onTabItems;
     if (source == items.realEdit.get () || source == items.realEdit2.get ())
@@ -84,7 +85,9 @@ void CriteriaList::RealEditChanged (const DG::RealEditChangeEvent& ev)
         row->SAMQuantityEditChanged (ev);
     else
         return;
-    row->DrawListItem (*listBox, listBox->GetSelectedItem ());
+    // The handler may have refreshed the list; redraw the row only where it still stands.
+    if (GetRowOfLine (line) == row)
+        row->DrawListItem (*listBox, line);
 }
 
 void CriteriaList::TextEditChanged (const DG::TextEditChangeEvent& ev)

@@ -332,6 +332,46 @@ TEST_F (CriteriaListTest, StartingAgainWithARowSelectedDropsTheOldRows)
     EXPECT_EQ (list->GetGroupCriteriaCount (), 1u);
 }
 
+TEST_F (CriteriaListTest, RealEditsReachTheirOwnHandlerAndTheRowIsRedrawn)
+{
+    // Places a length edit and a plain real edit; a plain real change may refresh the whole
+    // list without a selection.
+    struct EditRow : LetterRow {
+        EditRow () : LetterRow ('E') {}
+        std::vector<std::string> calls;
+        bool clearSelection = false;
+        void InitializeOnTabItems (DG::SingleSelListBox& listBox) override
+        {
+            LetterRow::InitializeOnTabItems (listBox);
+            if (OnTabItems* items = GetOnTabItems ()) {
+                listBox.SetOnTabItem (ValueColumn1, *items->lengthEdit);
+                items->lengthEdit->Show ();
+                listBox.SetOnTabItem (ValueColumn2, *items->realEdit);
+                items->realEdit->Show ();
+            }
+        }
+        void LengthEditChanged (const DG::RealEditChangeEvent&) override { calls.push_back ("length"); }
+        void RealEditChanged (const DG::RealEditChangeEvent&) override
+        {
+            calls.push_back ("real");
+            if (clearSelection)
+                GetICriteriaList ()->FullRefreshList (true);
+        }
+    };
+    Create ();
+    auto* row = new EditRow ();
+    list->AddNewCriterion (row);
+    ASSERT_EQ (Lines ().GetSelectedItem (), 2);
+    Lines ().SetTabItemText (2, NameColumn, "stale");
+    driver.EnterValue (*Controls ().lengthEdit, 2.5);
+    EXPECT_EQ (Cell (2, NameColumn), "E");                    // drawn again
+    row->clearSelection = true;
+    driver.EnterValue (*Controls ().realEdit, 1.5);
+    EXPECT_EQ (row->calls, (std::vector<std::string> { "length", "real" }));
+    EXPECT_EQ (Lines ().GetSelectedItem (), 0);
+    EXPECT_EQ (Lines ().GetItemCount (), 2);
+}
+
 TEST_F (CriteriaListTest, ACompositeOfStatus2IsDrawnDisabledAfterFullAndQuickRefresh)
 {
     Create ();
