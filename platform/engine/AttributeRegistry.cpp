@@ -262,9 +262,10 @@ void AttributeRegistry::Clear ()
 const IAttribute* AttributeLookupCache::Find (const Guid& attributeGuid, const ElemType& elemType) const
 {
     const AttributeRegistry& registry = AttributeRegistry::GetInstance ();
-    if (generation != registry.GetGeneration ()) {
+    if (generation != registry.GetGeneration () || cachedGuid != attributeGuid) {
         entry = registry.FindEntry (attributeGuid);
         generation = registry.GetGeneration ();
+        cachedGuid = attributeGuid;
     }
     if (entry == nullptr)
         return registry.SearchAttribute (attributeGuid);

@@ -97,14 +97,15 @@ private:
 };
 
 // Finds the attribute of a criterion for an element type through a small cache that stays
-// valid until the registry changes, so that evaluating many elements does not look the GUID
-// up again for each one.
+// valid until the registry changes or the criterion asks for another GUID, so that
+// evaluating many elements does not look the GUID up again for each one.
 class AttributeLookupCache {
 public:
     const IAttribute* Find (const Tavi::Guid& attributeGuid, const MirelElem::ElemType& elemType) const;
 
 private:
     mutable Tavi::UInt64 generation = 0;
+    mutable Tavi::Guid cachedGuid;
     mutable const AttributeRegistry::Entry* entry = nullptr;
 };
 

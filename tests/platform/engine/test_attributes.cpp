@@ -259,6 +259,12 @@ TEST_F (EngineAttributes, LookupsFollowReRegistrationAndReindexing)
     ASSERT_EQ (registry.RegisterCommonAttribute (custom, PenAttribute (EDB::PenKind::CutFill), AttributeAvailability ()), Tavi::NoError);
     EXPECT_FALSE (Matches (criterion, wall));   // the cached lookup saw the change
 
+    // A criterion moved to another attribute looks that one up, not the one it found before.
+    IntCriterion moved (IntCondition (9), LinePenGuid);
+    EXPECT_FALSE (Matches (moved, wall));
+    moved.SetAttributeGuid (CutFillPenGuid);
+    EXPECT_TRUE (Matches (moved, wall));
+
     EDB::GeneralElem freeShape = MakeElem (MirelElem::FreeShape::GetClassInfo ());
     freeShape.SetValue (FreeShapeFaceMaterialGuid, Tavi::AttributeIndexValue (Tavi::AttributeIndex (5)));
     IntCriterion material (IntCondition (3), FreeShapeFaceMaterialGuid);
