@@ -131,25 +131,42 @@ void ConvertOneCriterionExpressionOld2New (CriterionExpression& expression, cons
     CompositeCriterion* root = expression.GetCriterion ();
     if (root == nullptr)
         return;
+    // Taken from the back: removing the first child each time would move all the others.
     Tavi::Array<Owner<ICriterion>> children;
-    while (!root->IsEmpty ())
-        children.Push (root->RemoveCriterion (0));
+    children.resize (root->GetSize ());
+    for (Tavi::USize i = root->GetSize (); i-- > 0;)
+        children[i] = root->RemoveCriterion (i);
+    const Int32 rootType = root->GetOperatorType ();
+    root->SetOperatorType (CompositeCriterion::And);
+
+    // The converted expression matches what the old one matched. An or-root becomes the one
+    // or-composite under the new and-root; under an and-root, runs of bare criteria become
+    // and-composites. Empty composites that cannot change the result are dropped.
+    if (rootType == CompositeCriterion::Or) {
+        auto anyOf = Tavi::NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+        for (Owner<ICriterion>& child : children) {
+            const auto* composite = dynamic_cast<const CompositeCriterion*> (child.get ());
+            if (composite == nullptr || !composite->IsEmpty () || composite->GetOperatorType () != CompositeCriterion::Or)
+                anyOf->AddCriterion (std::move (child));
+        }
+        root->AddCriterion (std::move (anyOf));
+        return;
+    }
     Owner<CompositeCriterion> run;
     for (Owner<ICriterion>& child : children) {
         if (auto* composite = dynamic_cast<CompositeCriterion*> (child.get ())) {
             if (run != nullptr)
                 root->AddCriterion (std::move (run));
-            if (!composite->IsEmpty ())
+            if (!composite->IsEmpty () || composite->GetOperatorType () != CompositeCriterion::And)
                 root->AddCriterion (std::move (child));
         } else {
             if (run == nullptr)
-                run = Tavi::NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+                run = Tavi::NewOwner<CompositeCriterion> (CompositeCriterion::And);
             run->AddCriterion (std::move (child));
         }
     }
     if (run != nullptr)
         root->AddCriterion (std::move (run));
-    root->SetOperatorType (CompositeCriterion::And);
 }
 
 }  // namespace MirelEF

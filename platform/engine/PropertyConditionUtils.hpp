@@ -56,9 +56,10 @@ enum ExpressionRefreshMode : Int32 {
     RefreshStructureAndTools = 1
 };
 
-// Brings an expression read from an older form to the current one: criteria directly
-// under the root are gathered into or-composites (the root holds composites only), empty
-// composites below the root are dropped, and the root is made an and-composite.
+// Brings an expression read from an older form to the current one (an and-root holding
+// composites only) without changing what it matches: an or-root's children go into one
+// or-composite; under an and-root, runs of bare criteria are gathered into and-composites.
+// Empty composites that do not change the result are dropped. The current form is kept.
 void ConvertOneCriterionExpressionOld2New (CriterionExpression& expression, const Tavi::ConstRef<PRJ::Project>& project,
                                            ExpressionRefreshMode refreshMode, CriteriaEnvironmentType type);
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.hpp"
@@ -210,21 +212,71 @@ TEST (PropertyConditionUtils, AllowedTechnologiesByEnvironment)
     }
 }
 
+namespace {
+
+// A root of an older form, over leaves A to D whose answers are the bits of `answers`.
+using OldRootBuilder = std::function<Owner<CompositeCriterion> (unsigned answers)>;
+
+Owner<EngineTest::FixedCriterion> Bit (const char* name, unsigned answers)
+{
+    return EngineTest::Leaf (name, (answers >> (name[0] - 'A')) & 1u);
+}
+
+Owner<CompositeCriterion> Composite (Int32 type, std::initializer_list<ICriterion*> children)
+{
+    auto composite = NewOwner<CompositeCriterion> (type);
+    for (ICriterion* child : children)
+        composite->AddCriterion (child);
+    return composite;
+}
+
+}  // namespace
+
 TEST (ExpressionUtils, OldFormsAreConvertedAndSubElementModesChecked)
 {
-    // An old root held its criteria directly, with empty composites among them.
-    auto root = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
-    root->AddCriterion (EngineTest::Leaf ("A"));
-    root->AddCriterion (EngineTest::Leaf ("B"));
-    root->AddCriterion (NewOwner<CompositeCriterion> (CompositeCriterion::And));
-    auto composite = NewOwner<CompositeCriterion> (CompositeCriterion::And);
-    composite->AddCriterion (EngineTest::Leaf ("C"));
-    root->AddCriterion (std::move (composite));
-    root->AddCriterion (EngineTest::Leaf ("D"));
-    CriterionExpression expression (std::move (root));
-
-    ConvertOneCriterionExpressionOld2New (expression, nullptr, RefreshStructure, CriteriaEnvironmentType0);
-    EXPECT_EQ (EngineTest::DescribeTree (*expression.GetCriterion ()), "and(or(A, B), and(C), or(D))");
+    constexpr Int32 Or = CompositeCriterion::Or;
+    constexpr Int32 And = CompositeCriterion::And;
+    const struct {
+        OldRootBuilder build;
+        std::string converted;
+    } cases[] = {
+        // Bare criteria under an or-root, with an empty and (it matches everything).
+        { [] (unsigned a) {
+              return Composite (Or, { Bit ("A", a).release (), Bit ("B", a).release (), Composite (And, {}).release (),
+                                      Composite (And, { Bit ("C", a).release () }).release (), Bit ("D", a).release () });
+          },
+          "and(or(A, B, and(), and(C), D))" },
+        // Under an and-root, bare runs join by and; an empty and changes nothing there.
+        { [] (unsigned a) {
+              return Composite (And, { Bit ("A", a).release (), Bit ("B", a).release (), Composite (And, {}).release (),
+                                       Composite (Or, { Bit ("C", a).release (), Bit ("D", a).release () }).release () });
+          },
+          "and(and(A, B), or(C, D))" },
+        // An or of composites keeps meaning or.
+        { [] (unsigned a) {
+              return Composite (Or, { Composite (And, { Bit ("A", a).release (), Bit ("B", a).release () }).release (),
+                                      Composite (Or, {}).release (), Composite (And, { Bit ("C", a).release () }).release () });
+          },
+          "and(or(and(A, B), and(C)))" },
+        // The current form stays as it is.
+        { [] (unsigned a) {
+              return Composite (And, { Composite (Or, { Bit ("A", a).release (), Bit ("B", a).release () }).release (),
+                                       Composite (And, { Bit ("C", a).release (), Bit ("D", a).release () }).release () });
+          },
+          "and(or(A, B), and(C, D))" },
+    };
+    const EDB::GeneralElem elem = EngineTest::MakeElem (MirelElem::Wall::GetClassInfo ());
+    const ElemDataGetter getter (elem);
+    const EvaluationSettings settings;
+    for (const auto& c : cases) {
+        for (unsigned answers = 0; answers < 16; ++answers) {
+            const CriterionExpression old (c.build (answers));
+            CriterionExpression expression (c.build (answers));
+            ConvertOneCriterionExpressionOld2New (expression, nullptr, RefreshStructure, CriteriaEnvironmentType0);
+            ASSERT_EQ (EngineTest::DescribeTree (*expression.GetCriterion ()), c.converted);
+            EXPECT_EQ (expression.Evaluate (getter, settings), old.Evaluate (getter, settings)) << c.converted << " " << answers;
+        }
+    }
 
     const Tavi::Guid stair = MirelElem::Stair::GetClassInfo ().GetClassGuid ();
     auto treads = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
