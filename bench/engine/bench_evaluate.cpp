@@ -4,7 +4,8 @@
 //
 // The element file is taken from --elements=PATH, else from the environment variable
 // MIREL_FILTER_ELEMENTS, else from the shared workload folder. Before any benchmark runs,
-// the expression must match exactly 5 877 elements; otherwise the program fails.
+// the expression must match exactly 5 877 elements, evaluated as a tree and in its prepared
+// form; otherwise the program fails.
 //
 // How the columns become element data:
 //   class       the element type (Zone is the zone class)
@@ -36,6 +37,7 @@
 #include "engine/CriterionExpression.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/EngineAttributes.hpp"
+#include "engine/PreparedExpression.hpp"
 #include "engine/PropertyCondition.hpp"
 #include "model/AttributeSet.hpp"
 #include "model/Attributes.hpp"
@@ -296,6 +298,17 @@ std::size_t EvaluateAll (const CriterionExpression& expression, const Workload& 
     return matches;
 }
 
+// The same through the prepared form, made once per run (its making is timed too).
+std::size_t EvaluateAllPrepared (const CriterionExpression& expression, const Workload& w, std::size_t count)
+{
+    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &w.definitions, &w.attributes });
+    const PreparedExpression prepared (expression, settings);
+    std::size_t matches = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        matches += prepared.Evaluate (w.elems[i]) ? 1 : 0;
+    return matches;
+}
+
 const MirelElem::IToolRegistry& GetToolRegistry ()
 {
     static const Owner<MirelElem::ToolRegistry> registry = MirelElem::ToolRegistry::CreateDefault ();
@@ -317,6 +330,22 @@ void BM_EvaluateExpression (benchmark::State& state)
     state.counters["matches"] = double (matches);
 }
 BENCHMARK (BM_EvaluateExpression)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
+
+void BM_EvaluatePreparedExpression (benchmark::State& state)
+{
+    const Workload& w = GetWorkload ();
+    const std::size_t count = std::min<std::size_t> (std::size_t (state.range (0)), w.elems.size ());
+    const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
+    std::size_t matches = 0;
+    for (auto _ : state) {
+        matches = EvaluateAllPrepared (expression, w, count);
+        benchmark::DoNotOptimize (matches);
+    }
+    state.SetItemsProcessed (Tavi::Int64 (state.iterations () * count));
+    state.counters["elements"] = double (count);
+    state.counters["matches"] = double (matches);
+}
+BENCHMARK (BM_EvaluatePreparedExpression)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
 
 void BM_HandWrittenLoop (benchmark::State& state)
 {
@@ -414,13 +443,15 @@ bool CheckWorkload ()
         std::cerr << "bench_evaluate: " << w.error << "\n";
         return false;
     }
-    const std::size_t engine = EvaluateAll (BuildWorkloadExpression (w, GetToolRegistry ()), w, w.elems.size ());
+    const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
+    const std::size_t engine = EvaluateAll (expression, w, w.elems.size ());
+    const std::size_t prepared = EvaluateAllPrepared (expression, w, w.elems.size ());
     std::size_t byHand = 0;
     for (const Record& r : w.records)
         byHand += MatchesByHand (r) ? 1 : 0;
-    if (engine != ExpectedMatches || byHand != ExpectedMatches) {
-        std::cerr << "bench_evaluate: " << engine << " elements matched (plain loop: " << byHand << "), expected " << ExpectedMatches
-                  << "\n";
+    if (engine != ExpectedMatches || prepared != ExpectedMatches || byHand != ExpectedMatches) {
+        std::cerr << "bench_evaluate: " << engine << " elements matched (prepared: " << prepared << ", plain loop: " << byHand
+                  << "), expected " << ExpectedMatches << "\n";
         return false;
     }
     std::cerr << "bench_evaluate: " << w.elems.size () << " elements, " << engine << " matches\n";

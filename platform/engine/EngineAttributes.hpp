@@ -111,6 +111,10 @@ public:
                   EvaluationResults* results) const override;
     bool SetupCondition (const EDB::ElemPartRef& part, IntCondition& condition, const IEvaluationSettings& settings) const override;
 
+    EDB::PenKind GetPenKind () const { return kind; }
+    // Empty: every class.
+    const Tavi::Array<Tavi::Guid>& GetValidClasses () const { return validClasses; }
+
 private:
     EDB::PenKind kind;
     Tavi::Array<Tavi::Guid> validClasses;

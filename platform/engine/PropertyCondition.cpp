@@ -5,6 +5,7 @@
 
 #include "engine/DynamicValueIO.hpp"
 #include "engine/PropertyConditionUtils.hpp"
+#include "engine/ValueTests.hpp"
 #include "model/BuiltInProperties.hpp"
 
 namespace MirelEF {
@@ -25,43 +26,8 @@ const ClassInfo PropertyCriterion::classInfo ("PropertyCriterion", "{4A3D84D0-76
 
 namespace {
 
-constexpr double RealEpsilon = 1e-5;
-
-// -1, 0, 1 for the ordering operators; equality of reals within the tolerance.
-bool CompareOrdered (CriteriaOperatorEnum op, int order)
-{
-    switch (op) {
-        case Equal:          return order == 0;
-        case NotEqual:       return order != 0;
-        case Less:           return order < 0;
-        case Greater:        return order > 0;
-        case LessOrEqual:    return order <= 0;
-        case GreaterOrEqual: return order >= 0;
-        default:             return false;
-    }
-}
-
-bool MeetsNumber (CriteriaOperatorEnum op, double elem, double value)
-{
-    if (std::isnan (elem) || std::isnan (value))
-        return op == NotEqual;
-    const int order = std::fabs (elem - value) <= RealEpsilon ? 0 : (elem < value ? -1 : 1);
-    return CompareOrdered (op, order);
-}
-
-bool MeetsText (CriteriaOperatorEnum op, const std::string& text, const std::string& value)
-{
-    switch (op) {
-        case Contains:       return text.find (value) != std::string::npos;
-        case DoesNotContain: return text.find (value) == std::string::npos;
-        case BeginsWith:     return text.size () >= value.size () && text.compare (0, value.size (), value) == 0;
-        case EndsWith:       return text.size () >= value.size () && text.compare (text.size () - value.size (), value.size (), value) == 0;
-        default: {
-            const int c = text.compare (value);
-            return CompareOrdered (op, c == 0 ? 0 : (c < 0 ? -1 : 1));
-        }
-    }
-}
+using ValueTests::MeetsNumber;
+using ValueTests::MeetsText;
 
 bool ListContains (const std::vector<UniString>& items, const UniString& item)
 {

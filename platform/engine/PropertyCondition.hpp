@@ -71,6 +71,12 @@ public:
     bool Meets (const Tavi::DynamicValue* elemValue) const;
     bool Meets (const Property::ValueView& elemValue) const;
     bool IsNegatedOperationType () const override;
+    // What Meets decides first: a number test on a number value (against GetValueNumber)
+    // and a text test on a text value (against GetValueText).
+    bool IsNumberTest () const { return numberTest; }
+    bool IsTextTest () const { return textTest; }
+    double GetValueNumber () const { return valueNumber; }
+    const Tavi::UniString* GetValueText () const { return valueView.GetText (); }
 
     GSErrCode Read (Tavi::MemoryIChannel& ic) override;
     GSErrCode Write (Tavi::MemoryOChannel& oc) const override;

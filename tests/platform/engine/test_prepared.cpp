@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "EngineTestSupport.hpp"
+#include "engine/AttributeGuids.hpp"
+#include "engine/ElemTypeCriteria.hpp"
+#include "engine/EngineAttributes.hpp"
+#include "engine/PreparedExpression.hpp"
+#include "engine/PropertyCondition.hpp"
+#include "model/BuiltInProperties.hpp"
+#include "model/BuiltInPropertyIds.hpp"
+
+using namespace MirelEF;
+using Property::PropertyDefinition;
+using Tavi::NewOwner;
+using Tavi::Owner;
+
+namespace {
+
+Property::ConstSharedPtr<PropertyDefinition> Custom (const char* name, Property::CollectionType collection, Property::ValueType type)
+{
+    return std::make_shared<PropertyDefinition> (Tavi::Guid::Generate (), name, Property::CustomDefinition, collection, type,
+                                                 Property::MeasureDefault);
+}
+
+Property::ValueView WidthOf (const Property::IPropertyOwner& owner)
+{
+    const Tavi::Optional<double> width = owner.GetElem ()->GetGeometry (EDB::GeometryKind::Width);
+    return width ? Property::ValueView::Real (*width) : Property::ValueView ();
+}
+
+// A project with stored, defaulted, computed and list properties, and elements that have
+// some of the values and lack others.
+struct Fixture {
+    Property::PropertyDefinitionSet project;
+    Property::ConstSharedPtr<PropertyDefinition> fire = Custom ("Fire", Property::SingleValueCollectionType, Property::StringValueType);
+    Property::ConstSharedPtr<PropertyDefinition> bearing = Custom ("Bearing", Property::SingleValueCollectionType, Property::BoolValueType);
+    Property::ConstSharedPtr<PropertyDefinition> tags = Custom ("Tags", Property::ListCollectionType, Property::StringValueType);
+    Property::ConstSharedPtr<PropertyDefinition> rank = Custom ("Rank", Property::SingleValueCollectionType, Property::RealValueType);
+    Property::ConstSharedPtr<PropertyDefinition> width = Custom ("Width", Property::SingleValueCollectionType, Property::RealValueType);
+    Property::ConstSharedPtr<PropertyDefinition> absent = Custom ("Absent", Property::SingleValueCollectionType, Property::StringValueType);
+    std::vector<EDB::GeneralElem> elems;
+
+    Fixture ()
+    {
+        auto ranked = std::make_shared<PropertyDefinition> (*rank);
+        ranked->SetDefaultValue (Tavi::NumValue (5.0));
+        rank = ranked;
+        auto computed = std::make_shared<PropertyDefinition> (*width);
+        computed->SetViewEvaluator (&WidthOf);
+        width = computed;
+        for (const auto& definition : { fire, bearing, tags, rank, width })
+            project.AddDefinition (definition);
+
+        EDB::GeneralElem wall = EngineTest::MakeElem (MirelElem::Wall::GetClassInfo ());
+        wall.SetGeometry (EDB::GeometryKind::Height, 3.0);
+        wall.SetGeometry (EDB::GeometryKind::Width, 0.3);
+        wall.SetText (EDB::TextKind::Name, "W-001");
+        wall.SetFloorIndex (1);
+        wall.SetLayer (Tavi::AttributeIndex (2));
+        wall.SetPen (EDB::PenKind::Line, 7);
+        wall.SetAttributeRef (EDB::AttributeRefKind::BuildingMaterial, Tavi::AttributeIndex (3));
+        wall.SetValue (fire->GetGuid (), Tavi::StringValue ("REI 90"));
+        wall.SetValue (bearing->GetGuid (), Tavi::BoolValue (true));
+        wall.SetValue (tags->GetGuid (), Tavi::StringListValue ({ "core", "exterior" }));
+        wall.SetValue (rank->GetGuid (), Tavi::NumValue (7.0));
+        wall.SetValue (LineCategoryGuid, Tavi::IntValue (2));
+        elems.push_back (std::move (wall));
+
+        EDB::GeneralElem column = EngineTest::MakeElem (MirelElem::Column::GetClassInfo ());
+        column.SetGeometry (EDB::GeometryKind::Height, 2.4);
+        column.SetText (EDB::TextKind::Name, "C-9");
+        column.SetPen (EDB::PenKind::Line, 1);
+        column.SetValue (bearing->GetGuid (), Tavi::BoolValue (false));
+        column.SetValue (fire->GetGuid (), Tavi::StringValue (""));
+        elems.push_back (std::move (column));
+
+        // Nothing set at all.
+        elems.push_back (EngineTest::MakeElem (MirelElem::Beam::GetClassInfo ()));
+
+        EDB::GeneralElem room = EngineTest::MakeElem (MirelElem::Room::GetClassInfo ());
+        room.SetText (EDB::TextKind::Name, "Room");
+        room.SetPen (EDB::PenKind::ZoneStamp, 5);
+        room.SetFloorIndex (3);
+        room.SetGeometry (EDB::GeometryKind::Height, std::nan (""));
+        elems.push_back (std::move (room));
+
+        EDB::GeneralElem slab = EngineTest::MakeElem (MirelElem::Slab::GetClassInfo (), 2);
+        slab.SetGeometry (EDB::GeometryKind::Height, 3.8000001);
+        slab.SetText (EDB::TextKind::Name, "W-");
+        slab.SetAttributeRef (EDB::AttributeRefKind::BuildingMaterial, Tavi::AttributeIndex (1));
+        slab.SetValue (tags->GetGuid (), Tavi::StringListValue ({ "interior" }));
+        elems.push_back (std::move (slab));
+    }
+};
+
+using LeafMaker = std::function<Owner<ICriterion> ()>;
+
+// One of every kind of criterion and condition the prepared form knows, and some it runs
+// through their own evaluation.
+std::vector<LeafMaker> MakeLeaves (const Fixture& f)
+{
+    using namespace Property;
+    const auto builtIn = [] (const Tavi::Guid& id) { return FindBuiltInPropertyDefinition (id); };
+    const auto prop = [] (Property::ConstSharedPtr<PropertyDefinition> definition, CriteriaOperatorEnum op, auto value) -> LeafMaker {
+        return [=] { return Owner<ICriterion> (NewOwner<PropertyCriterion> (PropertyCondition (*definition, op, value))); };
+    };
+    const auto type = [] (const MirelElem::ClassInfo& cls, Int32 op) -> LeafMaker {
+        return [&cls, op] { return Owner<ICriterion> (NewOwner<ElemTypeCriterion> (CritToolType (cls.GetBaseElemType ()), op)); };
+    };
+    const auto intAttribute = [] (const Tavi::Guid& guid, Int32 value, Int32 operation) -> LeafMaker {
+        return [=] { return Owner<ICriterion> (NewOwner<IntCriterion> (IntCondition (value, operation), guid)); };
+    };
+    const auto height = builtIn (GeometryHeightPropertyId);
+    const auto story = builtIn (PositioningHomeStoryPropertyId);
+    const auto name = builtIn (IdAndCategoriesNamePropertyId);
+    const auto material = builtIn (SurfacesBuildingMaterialPropertyId);
+    const auto layer = builtIn (IdAndCategoriesLayerPropertyId);
+    const auto index = [] (Int32 i) { return Tavi::AttributeIndexValue (Tavi::AttributeIndex (i)); };
+    using Tavi::NumValue;
+    using Tavi::StringValue;
+    return {
+        type (MirelElem::Wall::GetClassInfo (), ElemTypeCriterion::Is),
+        type (MirelElem::Column::GetClassInfo (), ElemTypeCriterion::IsNot),
+        type (MirelElem::Slab::GetClassInfo (), ElemTypeCriterion::Is),
+        type (MirelElem::Beam::GetClassInfo (), 3),   // an operator that matches nothing
+        [] { return Owner<ICriterion> (NewOwner<ElemTypeCriterion> (CritToolType ())); },   // every type
+        prop (height, Greater, NumValue (2.5)),
+        prop (height, LessOrEqual, NumValue (3.8)),
+        prop (height, NotEqual, NumValue (3.0)),
+        prop (height, Equal, NumValue (3.8)),
+        prop (height, HasValue, NumValue ()),
+        prop (height, HasNoValue, NumValue ()),
+        prop (height, Contains, StringValue ("3")),   // a text operator on a number
+        prop (story, Equal, Tavi::IntValue (1)),
+        prop (story, GreaterOrEqual, Tavi::IntValue (1)),
+        prop (name, BeginsWith, StringValue ("W-")),
+        prop (name, Contains, StringValue ("-")),
+        prop (name, DoesNotContain, StringValue ("W")),
+        prop (name, EndsWith, StringValue ("9")),
+        prop (name, Equal, StringValue ("Room")),
+        prop (name, Less, StringValue ("D")),
+        prop (name, HasNoValue, StringValue ()),
+        prop (name, Equal, NumValue (3.0)),   // a number against a text
+        prop (material, Equal, index (3)),
+        prop (material, GreaterOrEqual, index (2)),
+        prop (material, HasNoValue, index (0)),
+        prop (layer, Equal, index (2)),
+        prop (f.fire, Equal, StringValue ("REI 90")),
+        prop (f.fire, NotEqual, StringValue ("REI 90")),
+        prop (f.fire, DoesNotContain, StringValue ("REI")),
+        prop (f.fire, HasValue, StringValue ()),
+        prop (f.bearing, Equal, Tavi::BoolValue (true)),
+        prop (f.rank, Less, NumValue (6.0)),   // the default where nothing is stored
+        prop (f.width, GreaterOrEqual, NumValue (0.3)),
+        prop (f.width, HasNoValue, NumValue ()),
+        prop (f.tags, Contains, StringValue ("core")),
+        prop (f.tags, DoesNotContain, StringValue ("interior")),
+        prop (f.absent, NotEqual, StringValue ("x")),   // not in the project
+        [] { return Owner<ICriterion> (NewOwner<PropertyCriterion> ()); },
+        intAttribute (LinePenGuid, 7, IntCondition::NotEqual),
+        intAttribute (LinePenGuid, 1, IntCondition::Equal),
+        intAttribute (ZonePenStampGuid, 5, IntCondition::Equal),
+        intAttribute (ZonePenStampGuid, 5, IntCondition::NotEqual),
+        intAttribute (LineCategoryGuid, 2, IntCondition::GreaterOrEqual),
+        [] { return Owner<ICriterion> (NewOwner<IntCriterion> ()); },
+        [] { return Owner<ICriterion> (NewOwner<StringCriterion> (StringSimpleCondition ("W", StringSimpleCondition::Contains), TextContentGuid)); },
+        [] { return Owner<ICriterion> (EngineTest::Leaf ("T", true)); },
+        [] { return Owner<ICriterion> (EngineTest::Leaf ("F", false)); },
+    };
+}
+
+// Deterministic trees of mixed composites over the leaves, empty composites included.
+class TreeMaker {
+public:
+    TreeMaker (const std::vector<LeafMaker>& leaves, Tavi::UInt32 seed) : leaves (leaves), state (seed) {}
+
+    Owner<CompositeCriterion> Make (int depth)
+    {
+        auto composite = NewOwner<CompositeCriterion> (Next (2) == 0 ? CompositeCriterion::Or : CompositeCriterion::And);
+        const Tavi::UInt32 count = Next (5);
+        for (Tavi::UInt32 i = 0; i < count; ++i) {
+            if (depth > 0 && Next (3) == 0)
+                composite->AddCriterion (Make (depth - 1));
+            else
+                composite->AddCriterion (leaves[Next (Tavi::UInt32 (leaves.size ()))] ());
+        }
+        return composite;
+    }
+
+private:
+    Tavi::UInt32 Next (Tavi::UInt32 bound)
+    {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % bound;
+    }
+
+    const std::vector<LeafMaker>& leaves;
+    Tavi::UInt32 state;
+};
+
+}  // namespace
+
+TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
+{
+    InitializeAttributeRegistry ();
+    const Fixture f;
+    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &f.project });
+    const std::vector<LeafMaker> leaves = MakeLeaves (f);
+
+    std::vector<CriterionExpression> expressions;
+    for (const LeafMaker& leaf : leaves) {
+        auto root = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+        root->AddCriterion (leaf ());
+        expressions.emplace_back (std::move (root));
+    }
+    TreeMaker trees (leaves, 7u);
+    for (int i = 0; i < 400; ++i)
+        expressions.emplace_back (trees.Make (3));
+    expressions.emplace_back ();   // no root
+
+    int matches = 0;
+    int answers = 0;
+    for (std::size_t e = 0; e < expressions.size (); ++e) {
+        const PreparedExpression prepared (expressions[e], settings);
+        for (std::size_t i = 0; i < f.elems.size (); ++i) {
+            const ElemDataGetter getter (f.elems[i]);
+            const bool expected = expressions[e].Evaluate (getter, settings);
+            ASSERT_EQ (prepared.Evaluate (f.elems[i]), expected) << "expression " << e << ", element " << i;
+            ASSERT_EQ (prepared.Evaluate (getter), expected) << "expression " << e << ", element " << i;
+            matches += expected ? 1 : 0;
+            ++answers;
+        }
+    }
+    // The table must exercise both answers broadly for the agreement to mean something.
+    EXPECT_GT (matches, answers / 5);
+    EXPECT_LT (matches, answers * 4 / 5);
+}
+
+TEST (PreparedExpression, KnownLeavesGiveTheirAnswersAndFixedOnesNoTest)
+{
+    InitializeAttributeRegistry ();
+    const Fixture f;
+    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &f.project });
+    const auto height = Property::FindBuiltInPropertyDefinition (Property::GeometryHeightPropertyId);
+    const EDB::GeneralElem& wall = f.elems[0];
+    const EDB::GeneralElem& column = f.elems[1];
+
+    // height > 2.5 and (pen != 7 or fire = "REI 90"), in which the property the project lacks
+    // and the empty criterion are left out as fixed answers.
+    auto root = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+    root->AddCriterion (NewOwner<PropertyCriterion> (PropertyCondition (*height, Greater, Tavi::NumValue (2.5))));
+    auto any = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+    any->AddCriterion (NewOwner<IntCriterion> (IntCondition (7, IntCondition::NotEqual), LinePenGuid));
+    any->AddCriterion (NewOwner<PropertyCriterion> (PropertyCondition (*f.fire, Equal, Tavi::StringValue ("REI 90"))));
+    any->AddCriterion (NewOwner<PropertyCriterion> (PropertyCondition (*f.absent, NotEqual, Tavi::StringValue ("x"))));
+    any->AddCriterion (NewOwner<PropertyCriterion> ());
+    root->AddCriterion (std::move (any));
+    const CriterionExpression expression (std::move (root));
+    const PreparedExpression prepared (expression, settings);
+    EXPECT_EQ (prepared.GetStepCount (), 3u);
+    EXPECT_TRUE (prepared.Evaluate (wall));
+    EXPECT_FALSE (prepared.Evaluate (column));   // 2.4 m
+
+    // A settings object without the project: its properties are not found.
+    const EvaluationSettings bare;
+    EXPECT_FALSE (PreparedExpression (expression, bare).Evaluate (wall));
+    EXPECT_FALSE (PreparedExpression (CriterionExpression (), settings).Evaluate (wall));
+}
