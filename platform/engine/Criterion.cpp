@@ -301,6 +301,7 @@ Tavi::Array<SubTreeItem> CompositeCriterion::GetSubTreeItems () const
 
 void CompositeCriterion::AppendSubTreeItems (Tavi::Array<SubTreeItem>& items, Int32 followingOperator) const
 {
+    const Tavi::USize first = items.GetSize ();
     const Tavi::USize count = criteria.GetSize ();
     for (Tavi::USize i = 0; i < count; ++i) {
         const Int32 following = i + 1 < count ? operatorType : followingOperator;
@@ -309,6 +310,9 @@ void CompositeCriterion::AppendSubTreeItems (Tavi::Array<SubTreeItem>& items, In
         else
             items.Push ({ criteria[i].get (), following });
     }
+    // Empty composites at the end add no leaf, so the last leaf is followed by what follows us.
+    if (items.GetSize () > first)
+        items.back ().second = followingOperator;
 }
 
 bool CompositeCriterion::IsCompatibleWithVersion (UInt32 version) const

@@ -56,6 +56,9 @@ TEST (CompositeCriterion, SubTreeItemsCarryTheOperatorThatFollowsEachLeaf)
         { Composite (And, Children (Composite (Or, Children (Leaf ("A"), Composite (And, Children (Leaf ("B"), Leaf ("C"))))), Leaf ("D"))),
           "A1 B2 C2 D0" },
         { Composite (Or, Children (Leaf ("A"))), "A0" },
+        // an empty composite after the last leaf leaves nothing for that leaf's operator to join
+        { Composite (Or, Children (Leaf ("A"), Leaf ("B"), Composite (And, {}))), "A1 B0" },
+        { Composite (And, Children (Composite (Or, Children (Leaf ("A"), Composite (Or, {}))), Leaf ("B"))), "A2 B0" },
     };
     for (const Case& c : cases)
         EXPECT_EQ (EngineTest::DescribeSubTree (*c.tree), c.expected) << EngineTest::DescribeTree (*c.tree);
