@@ -227,6 +227,8 @@ GSErrCode SubElemTypeCriterion::Write (Tavi::MemoryOChannel& oc) const
 {
     if (condition == nullptr)
         return Tavi::Error;
+    if (op != Is && op != IsNot)
+        return Tavi::ErrParam;
     Tavi::OFrame frame (oc, classInfo);
     GSErrCode err = WriteAttributedCriterionPart (oc, attributeGuid);
     Serial::BinaryWriter writer { oc };
@@ -277,6 +279,8 @@ GSErrCode SubElemTypeCriterion::WriteXML (Tavi::XMLOChannel& oc, const IXMLIOSer
 {
     if (condition == nullptr)
         return Tavi::Error;
+    if (op != Is && op != IsNot)
+        return Tavi::ErrParam;
     Tavi::XMLTag tag (oc, classInfo.GetName ());
     GSErrCode err = tag.GetStatus ();
     if (err == NoError)

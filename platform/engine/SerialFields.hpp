@@ -72,10 +72,14 @@ struct XMLReader {
 // (or an element named after the class) with the class version and the fields. T provides
 // the static template Fields and IsValidState; readers work on a copy and change the object
 // only when everything was read and is valid. A major version other than the class's own
-// is refused with Tavi::ErrVersion, invalid values with Tavi::ErrBadFormat.
+// is refused with Tavi::ErrVersion, invalid values with Tavi::ErrBadFormat. Writers refuse
+// (Tavi::ErrParam, nothing written) what the readers would refuse, so that a stored set
+// always reads back.
 template <typename T>
 GSErrCode WriteFields (Tavi::MemoryOChannel& oc, const T& object, const Tavi::ClassInfo& info)
 {
+    if (!object.IsValidState ())
+        return Tavi::ErrParam;
     Tavi::OFrame frame (oc, info);
     BinaryWriter writer { oc };
     T::Fields (object, writer);
@@ -106,6 +110,8 @@ GSErrCode ReadFields (Tavi::MemoryIChannel& ic, T& object, const Tavi::ClassInfo
 template <typename T>
 GSErrCode WriteFieldsXML (Tavi::XMLOChannel& oc, const T& object, const Tavi::ClassInfo& info)
 {
+    if (!object.IsValidState ())
+        return Tavi::ErrParam;
     Tavi::XMLTag tag (oc, info.GetName ());
     GSErrCode err = tag.GetStatus ();
     if (err == NoError)

@@ -4,11 +4,13 @@
 #include "base/MemoryChannel.hpp"
 #include "engine/AttributeGuids.hpp"
 #include "engine/ElemTypeCriteria.hpp"
+#include "engine/IOServices.hpp"
 #include "engine/IOUtil.hpp"
 #include "engine/PropertyCondition.hpp"
 #include "engine/RefConditions.hpp"
 #include "model/BuiltInProperties.hpp"
 #include "model/BuiltInPropertyIds.hpp"
+#include "model/ElemSubGroups.hpp"
 
 using namespace MirelEF;
 using EngineTest::ReadExpressionXML;
@@ -175,6 +177,41 @@ TEST (ExpressionBinary, TruncatedOrUnknownDataIsRefused)
         CriterionExpression read;
         EXPECT_NE (read.Read (ic), Tavi::NoError) << length;
         EXPECT_EQ (read.GetCriterion (), nullptr) << length;
+    }
+}
+
+TEST (ExpressionXML, WhatReadingWouldRefuseIsNotWritten)
+{
+    const Tavi::Guid freeShapeFace = EDB::FreeShapeFaceSubGroupGuid;
+    struct Case {
+        const char* what;
+        Owner<ICriterion> criterion;
+    } cases[] = {
+        { "integer operation 9", NewOwner<IntCriterion> (IntCondition (7, 9), LinePenGuid) },
+        { "real operation 0", NewOwner<RealCriterion> (RealSimpleCondition (1.0, 0), WallRefLineOffsetGuid) },
+        { "reveal anchor type 3", NewOwner<RealCriterion> (RevealAnchorCondition (0.05, 1, 3), RevealDepthGuid) },
+        { "string operation 7", NewOwner<StringCriterion> (StringSimpleCondition ("x", 7), TextContentGuid) },
+        { "GUID operation 2", NewOwner<SubElemTypeCriterion> (GuidCondition (freeShapeFace, 2), ElemTypeGuid) },
+        { "opening anchor 6", NewOwner<RefCriterion> (OpeningAnchorCondition (6, 0), OpeningAnchorGuid) },
+        { "element type operator 0", NewOwner<ElemTypeCriterion> (CritToolType (), 0) },
+        { "model element operator 3", NewOwner<ModelElementCriterion> (3) },
+        { "sub-element operator 0", [&] {
+              auto sub = NewOwner<SubElemTypeCriterion> (GuidCondition (freeShapeFace), ElemTypeGuid);
+              sub->SetOperator (0);
+              return Owner<ICriterion> (std::move (sub));
+          }() },
+    };
+    for (Case& c : cases) {
+        auto composite = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+        composite->AddCriterion (std::move (c.criterion));
+        auto root = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+        root->AddCriterion (std::move (composite));
+        const CriterionExpression expression (std::move (root));
+
+        Tavi::XMLOChannel xml;
+        EXPECT_NE (expression.WriteXML (xml, PlainXMLIOServices ()), Tavi::NoError) << c.what;
+        Tavi::MemoryOChannel binary;
+        EXPECT_NE (expression.Write (binary), Tavi::NoError) << c.what;
     }
 }
 
