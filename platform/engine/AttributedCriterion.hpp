@@ -52,8 +52,12 @@ public:
     const A* FindAttribute (const MirelElem::ElemType& elemType) const
     {
         const IAttribute* found = lookup.Find (attributeGuid, elemType);
-        if (found != lastFound) {
+        // After a registry change a new attribute of another class may sit at a freed one's
+        // address, so the cast is redone then.
+        const Tavi::UInt64 generation = AttributeRegistry::GetInstance ().GetGeneration ();
+        if (found != lastFound || generation != lastGeneration) {
             lastFound = found;
+            lastGeneration = generation;
             lastCast = dynamic_cast<const A*> (found);
         }
         return lastCast;
@@ -65,6 +69,7 @@ protected:
 private:
     AttributeLookupCache lookup;
     mutable const IAttribute* lastFound = nullptr;
+    mutable Tavi::UInt64 lastGeneration = 0;
     mutable const A* lastCast = nullptr;
 };
 

@@ -1,3 +1,6 @@
+#include <cstddef>
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.hpp"
@@ -49,6 +52,46 @@ public:
         newIndex = 5;
         return true;
     }
+};
+
+// The copies the registry makes of these attributes land in two fixed slots in turn, so
+// that a new attribute takes the address of one freed before it.
+class TwoSlotStorage {
+public:
+    static void* operator new (std::size_t size)
+    {
+        if (size > SlotSize)
+            throw std::bad_alloc ();
+        void* slot = slots[next];
+        next ^= 1;
+        return slot;
+    }
+    static void operator delete (void*) {}
+
+private:
+    static constexpr std::size_t SlotSize = 256;
+    alignas (std::max_align_t) static inline unsigned char slots[2][SlotSize];
+    static inline int next = 0;
+};
+
+class PooledTextAttribute : public CommonAttribute<StringAttribute>, public TwoSlotStorage {
+public:
+    PooledTextAttribute* Clone () const override { return new PooledTextAttribute (*this); }
+    bool Matches (const EDB::GeneralElem&, const IStringCondition&, const IEvaluationSettings&, EvaluationResults*) const override
+    {
+        return true;
+    }
+    bool SetupCondition (const EDB::ElemPartRef&, IStringCondition&, const IEvaluationSettings&) const override { return false; }
+};
+
+class PooledIntAttribute : public CommonAttribute<IntAttribute>, public TwoSlotStorage {
+public:
+    PooledIntAttribute* Clone () const override { return new PooledIntAttribute (*this); }
+    bool Matches (const EDB::GeneralElem&, const IntCondition&, const IEvaluationSettings&, EvaluationResults*) const override
+    {
+        return true;
+    }
+    bool SetupCondition (const EDB::ElemPartRef&, IntCondition&, const IEvaluationSettings&) const override { return false; }
 };
 
 }  // namespace
@@ -264,6 +307,16 @@ TEST_F (EngineAttributes, LookupsFollowReRegistrationAndReindexing)
     EXPECT_FALSE (Matches (moved, wall));
     moved.SetAttributeGuid (CutFillPenGuid);
     EXPECT_TRUE (Matches (moved, wall));
+
+    // An integer attribute registered at the address a text attribute had is found as one.
+    const Guid reused = Guid::Generate ();
+    const IntCriterion onReused (IntCondition (1), reused);
+    ASSERT_EQ (registry.RegisterCommonAttribute (reused, PooledTextAttribute (), AttributeAvailability ()), Tavi::NoError);
+    EXPECT_FALSE (Matches (onReused, wall));   // no integer attribute
+    ASSERT_EQ (registry.RegisterCommonAttribute (reused, PooledTextAttribute (), AttributeAvailability ()), Tavi::NoError);
+    ASSERT_EQ (registry.RegisterCommonAttribute (reused, PooledIntAttribute (), AttributeAvailability ()), Tavi::NoError);
+    EXPECT_TRUE (Matches (onReused, wall));
+    ASSERT_EQ (registry.RegisterCommonAttribute (reused, PenAttribute (EDB::PenKind::Line), AttributeAvailability ()), Tavi::NoError);
 
     EDB::GeneralElem freeShape = MakeElem (MirelElem::FreeShape::GetClassInfo ());
     freeShape.SetValue (FreeShapeFaceMaterialGuid, Tavi::AttributeIndexValue (Tavi::AttributeIndex (5)));
