@@ -29,19 +29,6 @@ const ClassInfo OpeningAnchorCondition::classInfo ("OpeningAnchorCondition", "{1
 
 // --- IntCondition
 
-bool IntCondition::Meets (Int32 elemValue) const
-{
-    switch (operationType) {
-        case Equal:          return elemValue == value;
-        case NotEqual:       return elemValue != value;
-        case Less:           return elemValue < value;
-        case Greater:        return elemValue > value;
-        case LessOrEqual:    return elemValue <= value;
-        case GreaterOrEqual: return elemValue >= value;
-        default:             return false;
-    }
-}
-
 void IntCondition::Setup (Int32 elemValue)
 {
     value = elemValue;

@@ -17,37 +17,6 @@ using Tavi::Int32;
 
 namespace {
 
-// A number field as the view of the field would give it; false when the element has none.
-bool ReadNumberField (const EDB::GeneralElem& elem, Tavi::UInt8 source, Tavi::UInt8 kind, double& result)
-{
-    switch (source) {
-        case ElemFieldSource::Geometry: {
-            const Tavi::Optional<double> value = elem.GetGeometry (EDB::GeometryKind (kind));
-            if (!value)
-                return false;
-            result = *value;
-            return true;
-        }
-        case ElemFieldSource::Pen: {
-            const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (kind));
-            if (!pen)
-                return false;
-            result = double (*pen);
-            return true;
-        }
-        case ElemFieldSource::AttributeRef: {
-            const Tavi::Optional<Tavi::AttributeIndex> index = elem.GetAttributeRef (EDB::AttributeRefKind (kind));
-            if (!index)
-                return false;
-            result = double (index->ToInt32 ());
-            return true;
-        }
-        case ElemFieldSource::Layer: result = double (elem.GetLayer ().ToInt32 ()); return true;
-        case ElemFieldSource::Floor: result = double (elem.GetFloorIndex ()); return true;
-        default:                     return false;
-    }
-}
-
 bool IsNumberSource (ElemFieldSource::Source source)
 {
     return source == ElemFieldSource::Geometry || source == ElemFieldSource::Pen || source == ElemFieldSource::AttributeRef ||
@@ -99,17 +68,51 @@ Int32 PreparedExpression::Compile (const ICriterion& criterion, Int32 onTrue, In
             children.emplace_back (CostClass (*child), child.get ());
         std::stable_sort (children.begin (), children.end (),
                           [] (const auto& a, const auto& b) { return a.first < b.first; });
-        // An empty or matches nothing, an empty and everything.
+        // Neighbouring element type rows become one test: "is" rows joined by or, "is not"
+        // rows joined by and (none of the types).
         const bool isOr = composite.GetOperatorType () == CompositeCriterion::Or;
+        const Int32 joinable = isOr ? ElemTypeCriterion::Is : ElemTypeCriterion::IsNot;
+        struct Item {
+            const ICriterion* criterion = nullptr;   // the first row of a group
+            std::vector<const CritToolType*> types;   // empty: not a group
+        };
+        std::vector<Item> items;
+        for (const auto& [cost, child] : children) {
+            const auto* typeCriterion = dynamic_cast<const ElemTypeCriterion*> (child);
+            if (typeCriterion == nullptr || typeCriterion->GetOperator () != joinable) {
+                items.push_back ({ child, {} });
+                continue;
+            }
+            if (items.empty () || items.back ().types.empty ())
+                items.push_back ({ child, {} });
+            items.back ().types.push_back (&typeCriterion->GetTool ());
+        }
+        // An empty or matches nothing, an empty and everything.
         Int32 next = isOr ? onFalse : onTrue;
-        for (auto child = children.rbegin (); child != children.rend (); ++child)
-            next = isOr ? Compile (*child->second, onTrue, next) : Compile (*child->second, next, onFalse);
+        for (auto item = items.rbegin (); item != items.rend (); ++item) {
+            if (item->types.size () < 2) {
+                next = isOr ? Compile (*item->criterion, onTrue, next) : Compile (*item->criterion, next, onFalse);
+                continue;
+            }
+            Step step;
+            step.kind = Kind::ElemTypeAny;
+            step.negate = !isOr;
+            step.toolsStart = Tavi::UInt32 (tools.size ());
+            step.toolCount = Tavi::UInt32 (item->types.size ());
+            tools.insert (tools.end (), item->types.begin (), item->types.end ());
+            next = isOr ? AddStep (step, onTrue, next) : AddStep (step, next, onFalse);
+        }
         return next;
     }
     Step step;
     bool fixedAnswer = false;
     if (!MakeStep (criterion, step, fixedAnswer))
         return fixedAnswer ? onTrue : onFalse;
+    return AddStep (step, onTrue, onFalse);
+}
+
+Int32 PreparedExpression::AddStep (Step step, Int32 onTrue, Int32 onFalse)
+{
     step.onTrue = onTrue;
     step.onFalse = onFalse;
     steps.push_back (step);
@@ -130,7 +133,12 @@ int PreparedExpression::CostClass (const ICriterion& criterion)
         return 0;
     switch (step.kind) {
         case Kind::ElemType:
-        case Kind::FieldNumber:
+        case Kind::ElemTypeAny:
+        case Kind::GeometryNumber:
+        case Kind::PenNumber:
+        case Kind::AttributeRefNumber:
+        case Kind::LayerNumber:
+        case Kind::FloorNumber:
         case Kind::Pen:       return 0;
         case Kind::Criterion: return 2;
         default:              return 1;
@@ -173,7 +181,13 @@ bool PreparedExpression::MakeStep (const ICriterion& criterion, Step& step, bool
         if (field.source == ElemFieldSource::None)
             step.kind = Kind::PropertyValue;
         else if (IsNumberSource (field.source) && condition->IsNumberTest ()) {
-            step.kind = Kind::FieldNumber;
+            switch (field.source) {
+                case ElemFieldSource::Geometry:     step.kind = Kind::GeometryNumber; break;
+                case ElemFieldSource::Pen:          step.kind = Kind::PenNumber; break;
+                case ElemFieldSource::AttributeRef: step.kind = Kind::AttributeRefNumber; break;
+                case ElemFieldSource::Layer:        step.kind = Kind::LayerNumber; break;
+                default:                            step.kind = Kind::FloorNumber; break;
+            }
             step.number = condition->GetValueNumber ();
         } else if (field.source == ElemFieldSource::Text && condition->IsTextTest ()) {
             step.kind = Kind::FieldText;
@@ -221,15 +235,59 @@ bool PreparedExpression::Evaluate (const IElemDataGetter& elemData) const
 
 bool PreparedExpression::Run (const EDB::GeneralElem& elem, const IElemDataGetter* elemData) const
 {
+    using namespace ValueTests;
+    // The common tests are written out here so that the loop needs no call per test; the
+    // rest go through Test.
+    const Step* const first = steps.data ();
     Int32 at = entry;
     while (at >= 0) {
-        const Step& step = steps[std::size_t (at)];
-        at = Test (step, elem, elemData) ? step.onTrue : step.onFalse;
+        const Step& step = first[at];
+        bool holds = false;
+        switch (step.kind) {
+            case Kind::ElemType:
+                holds = static_cast<const CritToolType*> (step.subject)->Covers (elem.GetElemType ()) != step.negate;
+                break;
+            case Kind::ElemTypeAny: {
+                const MirelElem::ElemType& type = elem.GetElemType ();
+                const CritToolType* const* tool = tools.data () + step.toolsStart;
+                const CritToolType* const* end = tool + step.toolCount;
+                while (tool != end && !(*tool)->Covers (type))
+                    ++tool;
+                holds = (tool != end) != step.negate;
+                break;
+            }
+            // A field the element lacks is read as the property criterion reads it (Test).
+            case Kind::GeometryNumber: {
+                const Tavi::Optional<double> value = elem.GetGeometry (EDB::GeometryKind (step.fieldKind));
+                holds = value ? MeetsNumber (step.op, *value, step.number) : Test (step, elem, elemData);
+                break;
+            }
+            case Kind::PenNumber: {
+                const Tavi::Optional<Int32> value = elem.GetPen (EDB::PenKind (step.fieldKind));
+                holds = value ? MeetsNumber (step.op, double (*value), step.number) : Test (step, elem, elemData);
+                break;
+            }
+            case Kind::AttributeRefNumber: {
+                const Tavi::Optional<Tavi::AttributeIndex> value = elem.GetAttributeRef (EDB::AttributeRefKind (step.fieldKind));
+                holds = value ? MeetsNumber (step.op, double (value->ToInt32 ()), step.number) : Test (step, elem, elemData);
+                break;
+            }
+            case Kind::LayerNumber: holds = MeetsNumber (step.op, double (elem.GetLayer ().ToInt32 ()), step.number); break;
+            case Kind::FloorNumber: holds = MeetsNumber (step.op, double (elem.GetFloorIndex ()), step.number); break;
+            case Kind::Pen: {
+                const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (step.fieldKind));
+                holds = pen.has_value () && (step.classes->IsEmpty () || step.classes->Contains (elem.GetElemType ().GetClassGuid ())) &&
+                        static_cast<const IntCondition*> (step.subject)->Meets (*pen);
+                break;
+            }
+            default: holds = Test (step, elem, elemData); break;
+        }
+        at = holds ? step.onTrue : step.onFalse;
     }
     return at == Accept;
 }
 
-inline bool PreparedExpression::Test (const Step& step, const EDB::GeneralElem& elem, const IElemDataGetter* elemData) const
+bool PreparedExpression::Test (const Step& step, const EDB::GeneralElem& elem, const IElemDataGetter* elemData) const
 {
     using namespace ValueTests;
     const auto condition = [&step] { return static_cast<const PropertyCondition*> (step.subject); };
@@ -241,12 +299,19 @@ inline bool PreparedExpression::Test (const Step& step, const EDB::GeneralElem& 
     switch (step.kind) {
         case Kind::ElemType:
             return static_cast<const CritToolType*> (step.subject)->Covers (elem.GetElemType ()) != step.negate;
-        case Kind::FieldNumber: {
-            double value = 0.0;
-            if (ReadNumberField (elem, step.fieldSource, step.fieldKind, value))
-                return MeetsNumber (step.op, value, step.number);
-            return fromDefinition ();
+        case Kind::ElemTypeAny: {
+            const auto begin = tools.begin () + step.toolsStart;
+            const auto end = begin + step.toolCount;
+            const bool any = std::any_of (begin, end, [&elem] (const CritToolType* tool) { return tool->Covers (elem.GetElemType ()); });
+            return any != step.negate;
         }
+        case Kind::GeometryNumber:
+        case Kind::PenNumber:
+        case Kind::AttributeRefNumber:
+        case Kind::LayerNumber:
+        case Kind::FloorNumber:
+            // Run reads the field; here it is missing.
+            return fromDefinition ();
         case Kind::FieldText: {
             const Tavi::Optional<Tavi::UniString>& text = elem.GetText (EDB::TextKind (step.fieldKind));
             if (text)

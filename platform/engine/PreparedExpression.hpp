@@ -24,6 +24,7 @@
 namespace MirelEF {
 
 class CriterionExpression;
+class CritToolType;
 
 class PreparedExpression {
 public:
@@ -41,7 +42,13 @@ public:
 private:
     enum class Kind : Tavi::UInt8 {
         ElemType,        // the tool covers the element's type
-        FieldNumber,     // a number field of the element against a number
+        ElemTypeAny,     // one of several tools covers it (rows of one composite)
+        // A number field of the element against a number, by the field's source.
+        GeometryNumber,
+        PenNumber,
+        AttributeRefNumber,
+        LayerNumber,
+        FloorNumber,
         FieldText,       // a text field of the element against a text
         FieldValue,      // a field of the element through the condition
         PropertyValue,   // the property's value as the definition computes it
@@ -56,6 +63,8 @@ private:
         Tavi::UInt8 fieldSource = 0;
         Tavi::UInt8 fieldKind = 0;
         CriteriaOperatorEnum op = Equal;
+        Tavi::UInt32 toolsStart = 0;   // in tools, for ElemTypeAny
+        Tavi::UInt32 toolCount = 0;
         Tavi::Int32 onTrue = 0;
         Tavi::Int32 onFalse = 0;
         double number = 0.0;
@@ -71,6 +80,7 @@ private:
 
     void Prepare (const ICriterion& root);
     Tavi::Int32 Compile (const ICriterion& criterion, Tavi::Int32 onTrue, Tavi::Int32 onFalse);
+    Tavi::Int32 AddStep (Step step, Tavi::Int32 onTrue, Tavi::Int32 onFalse);
     // A leaf as a step without its targets; false when the leaf has a fixed answer (given in
     // fixedAnswer).
     bool MakeStep (const ICriterion& criterion, Step& step, bool& fixedAnswer);
@@ -84,6 +94,7 @@ private:
     PropertyEvaluationEnvironment environment;
     const ICriterion* root = nullptr;
     std::vector<Step> steps;
+    std::vector<const CritToolType*> tools;
     Tavi::Int32 entry = Reject;
     std::vector<Property::ConstSharedPtr<Property::PropertyDefinition>> definitions;
 };

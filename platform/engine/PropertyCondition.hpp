@@ -158,6 +158,10 @@ public:
     const EDB::GeneralElem* GetElem () const override { return elem; }
     const ADB::AttributeSet* GetAttributeSet () const override { return environment.attributes; }
     const EDB::FloorStructure* GetFloorStructure () const override { return environment.floors; }
+    const Tavi::DynamicValue* GetStoredValue (const Tavi::Guid& propertyGuid) const override
+    {
+        return elem != nullptr ? elem->GetValue (propertyGuid) : nullptr;
+    }
 
 private:
     const EDB::GeneralElem* elem;

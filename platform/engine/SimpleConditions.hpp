@@ -23,7 +23,18 @@ public:
 
     IntCondition* Clone () const override { return new IntCondition (*this); }
 
-    bool Meets (Int32 elemValue) const;
+    bool Meets (Int32 elemValue) const
+    {
+        switch (operationType) {
+            case Equal:          return elemValue == value;
+            case NotEqual:       return elemValue != value;
+            case Less:           return elemValue < value;
+            case Greater:        return elemValue > value;
+            case LessOrEqual:    return elemValue <= value;
+            case GreaterOrEqual: return elemValue >= value;
+            default:             return false;
+        }
+    }
     // Takes the element's value with the equality test.
     void Setup (Int32 elemValue);
     bool IsNegatedOperationType () const override { return operationType == NotEqual; }

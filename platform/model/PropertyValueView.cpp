@@ -4,16 +4,6 @@ namespace Property {
 
 using namespace Tavi;
 
-ValueView ValueView::Of (const DynamicValue& value)
-{
-    ValueView r;
-    r.kind = value.GetKind ();
-    r.state = State::Ref;
-    r.refUndefined = value.IsUndefined ();
-    r.ref = &value;
-    return r;
-}
-
 ValueView ValueView::Owned (Owner<DynamicValue> value)
 {
     if (value == nullptr)
@@ -21,26 +11,6 @@ ValueView ValueView::Owned (Owner<DynamicValue> value)
     ValueView r = Of (*value);
     r.owned = std::move (value);
     return r;
-}
-
-bool ValueView::RefToNumber (double& result) const
-{
-    if (state != State::Ref || refUndefined)
-        return false;
-    switch (kind) {
-        case Kind::Integer:        result = double (static_cast<const IntValue&> (*ref).GetValue ()); return true;
-        case Kind::Real:           result = static_cast<const NumValue&> (*ref).GetValue (); return true;
-        case Kind::AttributeIndex: result = static_cast<const AttributeIndexValue&> (*ref).GetValue ().ToInt32 (); return true;
-        case Kind::Bool:           result = static_cast<const BoolValue&> (*ref).GetValue () ? 1.0 : 0.0; return true;
-        default:                   return false;
-    }
-}
-
-const UniString* ValueView::RefText () const
-{
-    if (kind != Kind::String || state != State::Ref || refUndefined)
-        return nullptr;
-    return &static_cast<const StringValue&> (*ref).GetValue ();
 }
 
 const Guid* ValueView::GetGuid () const

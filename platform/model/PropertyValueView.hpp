@@ -75,4 +75,35 @@ private:
     Tavi::Owner<Tavi::DynamicValue> owned;
 };
 
+// Inline: evaluating criteria over many elements asks for these on every element.
+inline ValueView ValueView::Of (const Tavi::DynamicValue& value)
+{
+    ValueView r;
+    r.kind = value.GetKind ();
+    r.state = State::Ref;
+    r.refUndefined = value.IsUndefined ();
+    r.ref = &value;
+    return r;
+}
+
+inline bool ValueView::RefToNumber (double& result) const
+{
+    if (state != State::Ref || refUndefined)
+        return false;
+    switch (kind) {
+        case Kind::Integer:        result = double (static_cast<const Tavi::IntValue&> (*ref).GetValue ()); return true;
+        case Kind::Real:           result = static_cast<const Tavi::NumValue&> (*ref).GetValue (); return true;
+        case Kind::AttributeIndex: result = static_cast<const Tavi::AttributeIndexValue&> (*ref).GetValue ().ToInt32 (); return true;
+        case Kind::Bool:           result = static_cast<const Tavi::BoolValue&> (*ref).GetValue () ? 1.0 : 0.0; return true;
+        default:                   return false;
+    }
+}
+
+inline const Tavi::UniString* ValueView::RefText () const
+{
+    if (kind != Kind::String || state != State::Ref || refUndefined)
+        return nullptr;
+    return &static_cast<const Tavi::StringValue&> (*ref).GetValue ();
+}
+
 }  // namespace Property

@@ -126,6 +126,16 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
         type (MirelElem::Column::GetClassInfo (), ElemTypeCriterion::IsNot),
         type (MirelElem::Slab::GetClassInfo (), ElemTypeCriterion::Is),
         type (MirelElem::Beam::GetClassInfo (), 3),   // an operator that matches nothing
+        type (MirelElem::Room::GetClassInfo (), ElemTypeCriterion::IsNot),
+        type (MirelElem::Wall::GetClassInfo (), ElemTypeCriterion::IsNot),
+        [] {   // one variation only
+            const MirelElem::ElemType slab2 (MirelElem::Slab::GetClassInfo ().GetClassGuid (), 2);
+            return Owner<ICriterion> (NewOwner<ElemTypeCriterion> (CritToolType (slab2)));
+        },
+        [] {
+            const MirelElem::ElemType slab3 (MirelElem::Slab::GetClassInfo ().GetClassGuid (), 3);
+            return Owner<ICriterion> (NewOwner<ElemTypeCriterion> (CritToolType (slab3)));
+        },
         [] { return Owner<ICriterion> (NewOwner<ElemTypeCriterion> (CritToolType ())); },   // every type
         prop (height, Greater, NumValue (2.5)),
         prop (height, LessOrEqual, NumValue (3.8)),
@@ -263,6 +273,15 @@ TEST (PreparedExpression, KnownLeavesGiveTheirAnswersAndFixedOnesNoTest)
     EXPECT_EQ (prepared.GetStepCount (), 3u);
     EXPECT_TRUE (prepared.Evaluate (wall));
     EXPECT_FALSE (prepared.Evaluate (column));   // 2.4 m
+
+    // Element type rows of one composite are tested together.
+    auto types = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+    for (const MirelElem::ClassInfo* cls : { &MirelElem::Wall::GetClassInfo (), &MirelElem::Column::GetClassInfo (), &MirelElem::Beam::GetClassInfo () })
+        types->AddCriterion (NewOwner<ElemTypeCriterion> (CritToolType (cls->GetBaseElemType ())));
+    const PreparedExpression typeTest (*types, settings);
+    EXPECT_EQ (typeTest.GetStepCount (), 1u);
+    EXPECT_TRUE (typeTest.Evaluate (column));
+    EXPECT_FALSE (typeTest.Evaluate (f.elems[3]));   // the room
 
     // A settings object without the project: its properties are not found.
     const EvaluationSettings bare;
