@@ -189,6 +189,7 @@ bool PreparedExpression::MakeStep (const ICriterion& criterion, Step& step, bool
                 default:                            step.kind = Kind::FloorNumber; break;
             }
             step.number = condition->GetValueNumber ();
+            step.numberAsRange = ValueTests::MakeNumberRange (step.op, step.number, step.range);
         } else if (field.source == ElemFieldSource::Text && condition->IsTextTest ()) {
             step.kind = Kind::FieldText;
             step.text = condition->GetValueText ();
@@ -259,21 +260,21 @@ bool PreparedExpression::Run (const EDB::GeneralElem& elem, const IElemDataGette
             // A field the element lacks is read as the property criterion reads it (Test).
             case Kind::GeometryNumber: {
                 const Tavi::Optional<double> value = elem.GetGeometry (EDB::GeometryKind (step.fieldKind));
-                holds = value ? MeetsNumber (step.op, *value, step.number) : Test (step, elem, elemData);
+                holds = value ? MeetsNumber (step, *value) : Test (step, elem, elemData);
                 break;
             }
             case Kind::PenNumber: {
                 const Tavi::Optional<Int32> value = elem.GetPen (EDB::PenKind (step.fieldKind));
-                holds = value ? MeetsNumber (step.op, double (*value), step.number) : Test (step, elem, elemData);
+                holds = value ? MeetsNumber (step, double (*value)) : Test (step, elem, elemData);
                 break;
             }
             case Kind::AttributeRefNumber: {
                 const Tavi::Optional<Tavi::AttributeIndex> value = elem.GetAttributeRef (EDB::AttributeRefKind (step.fieldKind));
-                holds = value ? MeetsNumber (step.op, double (value->ToInt32 ()), step.number) : Test (step, elem, elemData);
+                holds = value ? MeetsNumber (step, double (value->ToInt32 ())) : Test (step, elem, elemData);
                 break;
             }
-            case Kind::LayerNumber: holds = MeetsNumber (step.op, double (elem.GetLayer ().ToInt32 ()), step.number); break;
-            case Kind::FloorNumber: holds = MeetsNumber (step.op, double (elem.GetFloorIndex ()), step.number); break;
+            case Kind::LayerNumber: holds = MeetsNumber (step, double (elem.GetLayer ().ToInt32 ())); break;
+            case Kind::FloorNumber: holds = MeetsNumber (step, double (elem.GetFloorIndex ())); break;
             case Kind::Pen: {
                 const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (step.fieldKind));
                 holds = pen.has_value () && (step.classes->IsEmpty () || step.classes->Contains (elem.GetElemType ().GetClassGuid ())) &&

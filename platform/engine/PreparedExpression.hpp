@@ -19,6 +19,7 @@
 #include "base/Ref.hpp"
 #include "engine/Criterion.hpp"
 #include "engine/Evaluation.hpp"
+#include "engine/ValueTests.hpp"
 #include "model/PropertyDefinition.hpp"
 
 namespace MirelEF {
@@ -68,6 +69,8 @@ private:
         Tavi::Int32 onTrue = 0;
         Tavi::Int32 onFalse = 0;
         double number = 0.0;
+        bool numberAsRange = false;   // range holds the number test
+        ValueTests::NumberRange range;
         const void* subject = nullptr;      // tool, condition or criterion
         const Tavi::UniString* text = nullptr;
         const void* definition = nullptr;   // property definition or attribute
@@ -89,6 +92,11 @@ private:
     int CostClass (const ICriterion& criterion);
     bool Run (const EDB::GeneralElem& elem, const IElemDataGetter* elemData) const;
     bool Test (const Step& step, const EDB::GeneralElem& elem, const IElemDataGetter* elemData) const;
+    static bool MeetsNumber (const Step& step, double elemValue)
+    {
+        return step.numberAsRange ? ValueTests::InNumberRange (step.range, elemValue, step.number)
+                                  : ValueTests::MeetsNumber (step.op, elemValue, step.number);
+    }
 
     const IEvaluationSettings& settings;
     PropertyEvaluationEnvironment environment;

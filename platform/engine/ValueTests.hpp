@@ -2,6 +2,7 @@
 // The comparisons of property conditions, shared by the condition and the prepared form of
 // expressions so that both answer alike.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "model/CriteriaEnvironment.hpp"
@@ -31,6 +32,40 @@ inline bool MeetsNumber (CriteriaOperatorEnum op, double elem, double value)
         return op == NotEqual;
     const int order = std::fabs (elem - value) <= RealEpsilon ? 0 : (elem < value ? -1 : 1);
     return CompareOrdered (op, order);
+}
+
+// MeetsNumber against a fixed finite value as one range test on the difference: the test
+// holds where lo <= elem - value <= hi (outside it when inverted). NaN falls outside.
+struct NumberRange {
+    double lo = 0.0;
+    double hi = 0.0;
+    bool invert = false;
+};
+
+// False for values the range cannot stand for (infinite ones) and operators that are no
+// ordering.
+inline bool MakeNumberRange (CriteriaOperatorEnum op, double value, NumberRange& range)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity ();
+    if (std::isinf (value))
+        return false;
+    range = {};
+    switch (op) {
+        case Equal:          range = { -RealEpsilon, RealEpsilon, false }; break;
+        case NotEqual:       range = { -RealEpsilon, RealEpsilon, true }; break;
+        case Less:           range = { -inf, std::nextafter (-RealEpsilon, -inf), false }; break;
+        case Greater:        range = { std::nextafter (RealEpsilon, inf), inf, false }; break;
+        case LessOrEqual:    range = { -inf, RealEpsilon, false }; break;
+        case GreaterOrEqual: range = { -RealEpsilon, inf, false }; break;
+        default:             return false;
+    }
+    return true;
+}
+
+inline bool InNumberRange (const NumberRange& range, double elem, double value)
+{
+    const double difference = elem - value;
+    return (range.lo <= difference && difference <= range.hi) != range.invert;
 }
 
 inline bool MeetsText (CriteriaOperatorEnum op, const std::string& text, const std::string& value)

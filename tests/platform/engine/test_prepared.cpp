@@ -57,6 +57,7 @@ struct Fixture {
         EDB::GeneralElem wall = EngineTest::MakeElem (MirelElem::Wall::GetClassInfo ());
         wall.SetGeometry (EDB::GeometryKind::Height, 3.0);
         wall.SetGeometry (EDB::GeometryKind::Width, 0.3);
+        wall.SetGeometry (EDB::GeometryKind::Area, 12.0);
         wall.SetText (EDB::TextKind::Name, "W-001");
         wall.SetFloorIndex (1);
         wall.SetLayer (Tavi::AttributeIndex (2));
@@ -85,14 +86,21 @@ struct Fixture {
         room.SetPen (EDB::PenKind::ZoneStamp, 5);
         room.SetFloorIndex (3);
         room.SetGeometry (EDB::GeometryKind::Height, std::nan (""));
+        room.SetGeometry (EDB::GeometryKind::Area, INFINITY);
         elems.push_back (std::move (room));
 
         EDB::GeneralElem slab = EngineTest::MakeElem (MirelElem::Slab::GetClassInfo (), 2);
         slab.SetGeometry (EDB::GeometryKind::Height, 3.8000001);
+        slab.SetGeometry (EDB::GeometryKind::Area, -INFINITY);
         slab.SetText (EDB::TextKind::Name, "W-");
         slab.SetAttributeRef (EDB::AttributeRefKind::BuildingMaterial, Tavi::AttributeIndex (1));
         slab.SetValue (tags->GetGuid (), Tavi::StringListValue ({ "interior" }));
         elems.push_back (std::move (slab));
+
+        // A height exactly the tolerance away from 0 and from 2e-5.
+        EDB::GeneralElem door = EngineTest::MakeElem (MirelElem::Door::GetClassInfo ());
+        door.SetGeometry (EDB::GeometryKind::Height, 1e-5);
+        elems.push_back (std::move (door));
     }
 };
 
@@ -114,6 +122,7 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
         return [=] { return Owner<ICriterion> (NewOwner<IntCriterion> (IntCondition (value, operation), guid)); };
     };
     const auto height = builtIn (GeometryHeightPropertyId);
+    const auto area = builtIn (GeometryAreaPropertyId);
     const auto story = builtIn (PositioningHomeStoryPropertyId);
     const auto name = builtIn (IdAndCategoriesNamePropertyId);
     const auto material = builtIn (SurfacesBuildingMaterialPropertyId);
@@ -141,6 +150,17 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
         prop (height, LessOrEqual, NumValue (3.8)),
         prop (height, NotEqual, NumValue (3.0)),
         prop (height, Equal, NumValue (3.8)),
+        prop (height, Greater, NumValue (2.99999)),   // 3.0 lies just past the tolerance
+        prop (height, LessOrEqual, NumValue (2.99999)),
+        prop (height, Equal, NumValue (3.00001)),
+        prop (height, Greater, NumValue (0.0)),
+        prop (height, Less, NumValue (2e-5)),
+        prop (height, Less, NumValue (3.00001)),
+        prop (height, GreaterOrEqual, NumValue (std::nan (""))),
+        prop (area, Less, NumValue (INFINITY)),
+        prop (area, GreaterOrEqual, NumValue (INFINITY)),
+        prop (area, NotEqual, NumValue (-INFINITY)),
+        prop (area, Greater, NumValue (10.0)),
         prop (height, HasValue, NumValue ()),
         prop (height, HasNoValue, NumValue ()),
         prop (height, Contains, StringValue ("3")),   // a text operator on a number
