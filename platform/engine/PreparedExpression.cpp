@@ -237,52 +237,40 @@ bool PreparedExpression::Evaluate (const IElemDataGetter& elemData) const
 bool PreparedExpression::Run (const EDB::GeneralElem& elem, const IElemDataGetter* elemData) const
 {
     using namespace ValueTests;
-    // The common tests are written out here so that the loop needs no call per test; the
-    // rest go through Test.
+    // The common tests are written out here so that the loop needs no call per test; Test
+    // does every kind.
     const Step* const first = steps.data ();
     Int32 at = entry;
     while (at >= 0) {
         const Step& step = first[at];
+        // Conditional branches rather than a jump table: their outcome is better predicted
+        // from one element to the next than an indirect jump.
         bool holds = false;
-        switch (step.kind) {
-            case Kind::ElemType:
-                holds = static_cast<const CritToolType*> (step.subject)->Covers (elem.GetElemType ()) != step.negate;
-                break;
-            case Kind::ElemTypeAny: {
-                const MirelElem::ElemType& type = elem.GetElemType ();
-                const CritToolType* const* tool = tools.data () + step.toolsStart;
-                const CritToolType* const* end = tool + step.toolCount;
-                while (tool != end && !(*tool)->Covers (type))
-                    ++tool;
-                holds = (tool != end) != step.negate;
-                break;
-            }
+        const Kind kind = step.kind;
+        if (kind == Kind::ElemTypeAny) {
+            const MirelElem::ElemType& type = elem.GetElemType ();
+            const CritToolType* const* tool = tools.data () + step.toolsStart;
+            const CritToolType* const* end = tool + step.toolCount;
+            while (tool != end && !(*tool)->Covers (type))
+                ++tool;
+            holds = (tool != end) != step.negate;
+        } else if (kind == Kind::FloorNumber) {
+            holds = MeetsNumber (step, double (elem.GetFloorIndex ()));
+        } else if (kind == Kind::GeometryNumber) {
             // A field the element lacks is read as the property criterion reads it (Test).
-            case Kind::GeometryNumber: {
-                const Tavi::Optional<double> value = elem.GetGeometry (EDB::GeometryKind (step.fieldKind));
-                holds = value ? MeetsNumber (step, *value) : Test (step, elem, elemData);
-                break;
-            }
-            case Kind::PenNumber: {
-                const Tavi::Optional<Int32> value = elem.GetPen (EDB::PenKind (step.fieldKind));
-                holds = value ? MeetsNumber (step, double (*value)) : Test (step, elem, elemData);
-                break;
-            }
-            case Kind::AttributeRefNumber: {
-                const Tavi::Optional<Tavi::AttributeIndex> value = elem.GetAttributeRef (EDB::AttributeRefKind (step.fieldKind));
-                holds = value ? MeetsNumber (step, double (value->ToInt32 ())) : Test (step, elem, elemData);
-                break;
-            }
-            case Kind::LayerNumber: holds = MeetsNumber (step, double (elem.GetLayer ().ToInt32 ())); break;
-            case Kind::FloorNumber: holds = MeetsNumber (step, double (elem.GetFloorIndex ())); break;
-            case Kind::Pen: {
-                const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (step.fieldKind));
-                holds = pen.has_value () && (step.classes->IsEmpty () || step.classes->Contains (elem.GetElemType ().GetClassGuid ())) &&
-                        static_cast<const IntCondition*> (step.subject)->Meets (*pen);
-                break;
-            }
-            default: holds = Test (step, elem, elemData); break;
-        }
+            const Tavi::Optional<double> value = elem.GetGeometry (EDB::GeometryKind (step.fieldKind));
+            holds = value ? MeetsNumber (step, *value) : Test (step, elem, elemData);
+        } else if (kind == Kind::AttributeRefNumber) {
+            const Tavi::Optional<Tavi::AttributeIndex> value = elem.GetAttributeRef (EDB::AttributeRefKind (step.fieldKind));
+            holds = value ? MeetsNumber (step, double (value->ToInt32 ())) : Test (step, elem, elemData);
+        } else if (kind == Kind::Pen) {
+            const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (step.fieldKind));
+            holds = pen.has_value () && (step.classes->IsEmpty () || step.classes->Contains (elem.GetElemType ().GetClassGuid ())) &&
+                    static_cast<const IntCondition*> (step.subject)->Meets (*pen);
+        } else if (kind == Kind::ElemType) {
+            holds = static_cast<const CritToolType*> (step.subject)->Covers (elem.GetElemType ()) != step.negate;
+        } else
+            holds = Test (step, elem, elemData);
         at = holds ? step.onTrue : step.onFalse;
     }
     return at == Accept;
@@ -306,13 +294,20 @@ bool PreparedExpression::Test (const Step& step, const EDB::GeneralElem& elem, c
             const bool any = std::any_of (begin, end, [&elem] (const CritToolType* tool) { return tool->Covers (elem.GetElemType ()); });
             return any != step.negate;
         }
-        case Kind::GeometryNumber:
-        case Kind::PenNumber:
-        case Kind::AttributeRefNumber:
-        case Kind::LayerNumber:
-        case Kind::FloorNumber:
-            // Run reads the field; here it is missing.
-            return fromDefinition ();
+        case Kind::GeometryNumber: {
+            const Tavi::Optional<double> value = elem.GetGeometry (EDB::GeometryKind (step.fieldKind));
+            return value ? MeetsNumber (step, *value) : fromDefinition ();
+        }
+        case Kind::PenNumber: {
+            const Tavi::Optional<Int32> value = elem.GetPen (EDB::PenKind (step.fieldKind));
+            return value ? MeetsNumber (step, double (*value)) : fromDefinition ();
+        }
+        case Kind::AttributeRefNumber: {
+            const Tavi::Optional<Tavi::AttributeIndex> value = elem.GetAttributeRef (EDB::AttributeRefKind (step.fieldKind));
+            return value ? MeetsNumber (step, double (value->ToInt32 ())) : fromDefinition ();
+        }
+        case Kind::LayerNumber: return MeetsNumber (step, double (elem.GetLayer ().ToInt32 ()));
+        case Kind::FloorNumber: return MeetsNumber (step, double (elem.GetFloorIndex ()));
         case Kind::FieldText: {
             const Tavi::Optional<Tavi::UniString>& text = elem.GetText (EDB::TextKind (step.fieldKind));
             if (text)
