@@ -5,15 +5,15 @@
 // to run next when it holds and when it fails (so and/or short-circuit as in the tree).
 // Criteria of kinds it does not know are run through their own Evaluate.
 //
-// Answers are those of CriterionExpression::Evaluate. Within a composite, tests on
-// numbers, flags and element types run before those on texts and computed values, and
-// unknown criteria last; tests have no effects, so the order changes only the speed.
+// Answers are those of CriterionExpression::Evaluate. Within a composite, tests on element
+// fields and types run before those on texts and other property values, and criteria run
+// by themselves last; tests have no effects, so the order changes only the speed.
 // Evaluation results (the matching parts) are not collected: use the expression for them.
 //
 // The expression, the settings and what they refer to (project definitions, attribute
 // registry) must stay unchanged while the prepared form is used; prepare again after a
-// change. One prepared form may be used by several threads at once when the criteria it
-// falls back to allow it.
+// change. Criteria run by themselves keep caches, so, as with the expression, one thread
+// at a time evaluates a prepared form.
 #include <vector>
 
 #include "base/Ref.hpp"
