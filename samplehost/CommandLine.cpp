@@ -6,6 +6,7 @@
 
 #include "engine/Evaluation.hpp"
 #include "engine/NamedExpression.hpp"
+#include "engine/PreparedExpression.hpp"
 #include "model/ElemClasses.hpp"
 #include "model/ToolRegistry.hpp"
 #include "project/HotlinkTextContext.hpp"
@@ -87,9 +88,11 @@ struct Options {
 Tavi::Array<Tavi::ConstRef<EDB::GeneralElem>> FindMatchingElems (const PRJ::Project& project, const MirelEF::CriterionExpression& expression)
 {
     const PRJ::ProjectEvaluationSettings settings (project, MirelEF::CriteriaEnvironmentType1, &Registry ());
+    // Resolved once for the whole project, not per element.
+    const MirelEF::PreparedExpression prepared (expression, settings);
     Tavi::Array<Tavi::ConstRef<EDB::GeneralElem>> matches;
     project.EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
-        if (expression.Evaluate (MirelEF::ElemDataGetter (*elem), settings))
+        if (prepared.Evaluate (MirelEF::ElemDataGetter (*elem)))
             matches.Push (elem);
     });
     return matches;
