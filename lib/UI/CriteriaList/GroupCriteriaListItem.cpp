@@ -92,19 +92,33 @@ void GroupCriteriaListItem::AddItem (CompositeCriteriaItem& newItem)
 {
     if (!DBASSERT (this == &newItem.GetGroup ()))
         return;
-    if (!composites.Contains (&newItem))
+    if (compositeSet.insert (&newItem).second)
         composites.Push (&newItem);
 }
 
 void GroupCriteriaListItem::DeleteItem (CompositeCriteriaItem* item)
 {
-    composites.DeleteAll (item);
+    if (compositeSet.erase (item) != 0)
+        composites.DeleteAll (item);
+}
+
+void GroupCriteriaListItem::DeleteItems (const std::unordered_set<const CompositeCriteriaItem*>& items)
+{
+    Tavi::USize kept = 0;
+    for (CompositeCriteriaItem* composite : composites) {
+        if (items.count (composite) != 0)
+            compositeSet.erase (composite);
+        else
+            composites[kept++] = composite;
+    }
+    composites.resize (kept);
 }
 
 void GroupCriteriaListItem::ClearCriteria ()
 {
     Tavi::Array<CompositeCriteriaItem*> old;
     old.swap (composites);
+    compositeSet.clear ();
     for (CompositeCriteriaItem* composite : old)
         delete composite;
     enabledCriteria.Clear ();

@@ -3,6 +3,8 @@
 // The group joins their criteria, keeps the selected tools and sub-elements that its element
 // type rows describe, and decides which attributes and properties may be offered for new
 // rows (the enabled criteria that fill the add pop-up).
+#include <unordered_set>
+
 #include "AttributeUIRegistry.hpp"
 #include "base/Containers.hpp"
 #include "base/Guid.hpp"
@@ -36,6 +38,8 @@ public:
     void AddItem (CompositeCriteriaItem& newItem);
     // Removes without deleting.
     void DeleteItem (CompositeCriteriaItem* item);
+    // Removes every composite in `items` without deleting them, in one pass.
+    void DeleteItems (const std::unordered_set<const CompositeCriteriaItem*>& items);
     // Deletes every composite and empties the enabled criteria.
     void ClearCriteria ();
 
@@ -84,6 +88,8 @@ private:
     bool IsAttributeUsableForSelectedTools (const Tavi::Guid& attribute) const;
 
     Tavi::Array<CompositeCriteriaItem*>                                         composites;
+    // Membership of `composites`, so that adding stays O(1).
+    std::unordered_set<const CompositeCriteriaItem*>                            compositeSet;
     Tavi::HashSet<MirelElem::ElemType>                                          selectedTools;
     Tavi::HashSet<Tavi::Guid>                                                   selectedSubElemIds;
     Tavi::HashTable<MirelEF::CriteriaItemId, MirelEF::UIGroupId>                     enabledCriteria;

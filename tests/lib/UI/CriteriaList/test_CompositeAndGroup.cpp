@@ -139,6 +139,34 @@ TEST_F (CompositeTest, ACompositeOfAnotherGroupIsRefused)
     EXPECT_EQ (other.GetItemsCount (), 1u);
 }
 
+TEST_F (CompositeTest, GroupKeepsEachCompositeOnceInOrder)
+{
+    auto* a = new CompositeCriteriaItem (group);
+    auto* b = new CompositeCriteriaItem (group);
+    auto* c = new CompositeCriteriaItem (group);
+    const auto items = [this] { return std::vector<CompositeCriteriaItem*> (group.EnumerateItems ().begin (), group.EnumerateItems ().end ()); };
+
+    group.AddItem (*b);                                  // already held: refused
+    EXPECT_EQ (items (), (std::vector<CompositeCriteriaItem*> { a, b, c }));
+
+    group.DeleteItem (b);
+    group.DeleteItem (b);                                // not held any more: ignored
+    EXPECT_EQ (items (), (std::vector<CompositeCriteriaItem*> { a, c }));
+    group.AddItem (*b);                                  // taken back at the end
+    group.AddItem (*b);
+    EXPECT_EQ (items (), (std::vector<CompositeCriteriaItem*> { a, c, b }));
+
+    group.DeleteItems ({ a, b });
+    EXPECT_EQ (items (), (std::vector<CompositeCriteriaItem*> { c }));
+    group.AddItem (*a);
+    EXPECT_EQ (items (), (std::vector<CompositeCriteriaItem*> { c, a }));
+    delete b;
+
+    group.ClearCriteria ();                              // deletes a and c
+    auto* d = new CompositeCriteriaItem (group);
+    EXPECT_EQ (items (), (std::vector<CompositeCriteriaItem*> { d }));
+}
+
 TEST_F (CompositeTest, ClearCriteriaDeletesEveryRow)
 {
     const int before = LetterRow::liveCount;
