@@ -131,63 +131,88 @@ GSErrCode NamedExpressionContainer::Add (const Ref<NamedExpression>& expression,
 {
     if (expression == nullptr)
         return Tavi::ErrParam;
-    if (!expression->GetId ().IsNull () && index.ContainsKey (expression->GetId ()))
+    if (!expression->GetId ().IsNull () && index.count (expression->GetId ()) != 0)
         return Tavi::Error;
     idSpace.Put (expression);
-    index.Add (expression->GetId (), expressions.GetSize ());
+    index.emplace (expression->GetId (), expressions.size ());
     expressions.Push (expression);
     observers.NotifyAll ([&] (NamedExpressionContainerObserver& o) { o.ExpressionAdded (*expression, userData); });
     return NoError;
 }
 
+// The set leaves a hole; holes are squeezed out once they are the majority or before the
+// sets are iterated, so that deleting every set stays linear.
 GSErrCode NamedExpressionContainer::Delete (const Id& expressionId, const Tavi::GenericAny& userData)
 {
-    const Tavi::USize* position = index.Find (expressionId);
-    if (position == nullptr)
+    const auto found = index.find (expressionId);
+    if (found == index.end ())
         return Tavi::Error;
-    const Tavi::USize removedAt = *position;
-    const Ref<NamedExpression> removed = expressions[removedAt];
-    expressions.Delete (removedAt);
-    index.Delete (expressionId);
-    for (auto& [key, pos] : index)
-        if (pos > removedAt)
-            --pos;
+    const Ref<NamedExpression> removed = expressions[found->second];
+    expressions[found->second].Clear ();
+    ++holes;
+    index.erase (found);
+    while (!expressions.IsEmpty () && expressions.GetLast () == nullptr) {
+        expressions.DeleteLast ();
+        --holes;
+    }
+    if (holes >= 16 && holes * 2 >= expressions.size ())
+        Squeeze ();
     idSpace.Remove (expressionId);
     observers.NotifyAll ([&] (NamedExpressionContainerObserver& o) { o.ExpressionDeleted (*removed, userData); });
     return NoError;
 }
 
+void NamedExpressionContainer::Squeeze () const
+{
+    if (holes == 0)
+        return;
+    Tavi::USize to = 0;
+    for (Tavi::USize from = 0; from < expressions.size (); ++from) {
+        if (expressions[from] == nullptr)
+            continue;
+        if (to != from) {
+            expressions[to] = std::move (expressions[from]);
+            index.find (expressions[to]->GetId ())->second = to;
+        }
+        ++to;
+    }
+    expressions.resize (to);
+    holes = 0;
+}
+
 void NamedExpressionContainer::Clear ()
 {
     for (const Ref<NamedExpression>& expression : expressions)
-        idSpace.Remove (expression->GetId ());
+        if (expression != nullptr)
+            idSpace.Remove (expression->GetId ());
     expressions.Clear ();
-    index.Clear ();
+    index.clear ();
+    holes = 0;
 }
 
 bool NamedExpressionContainer::Contains (const UniString& name, const Id& ownerId, bool ignoreCase) const
 {
     const Tavi::CaseSensitivity cs = ignoreCase ? Tavi::CaseSensitivity::CaseInsensitive : Tavi::CaseSensitivity::CaseSensitive;
     for (const Ref<NamedExpression>& expression : expressions)
-        if (expression->GetUserId () == ownerId && expression->GetName ().IsEqual (name, cs))
+        if (expression != nullptr && expression->GetUserId () == ownerId && expression->GetName ().IsEqual (name, cs))
             return true;
     return false;
 }
 
 Ref<NamedExpression> NamedExpressionContainer::GetNamedExpression (const Id& expressionId) const
 {
-    const Tavi::USize* position = index.Find (expressionId);
-    return position != nullptr ? expressions[*position] : Ref<NamedExpression> ();
+    const auto found = index.find (expressionId);
+    return found != index.end () ? expressions[found->second] : Ref<NamedExpression> ();
 }
 
 void NamedExpressionContainer::ReceiveContainer (const NamedExpressionContainer& received)
 {
     if (&received != this) {
         Clear ();
-        for (const Ref<NamedExpression>& expression : received.expressions) {
+        for (const Ref<NamedExpression>& expression : received) {
             Ref<NamedExpression> copy (expression->Clone ());
             idSpace.Put (copy);
-            index.Add (copy->GetId (), expressions.GetSize ());
+            index.emplace (copy->GetId (), expressions.size ());
             expressions.Push (copy);
         }
     }

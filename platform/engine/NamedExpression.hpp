@@ -4,6 +4,8 @@
 // A NamedExpression is an object of the object database: it has an id, lives in an id
 // space, and owns its criterion expression. A NamedExpressionContainer keeps named
 // expressions in the order they were added and tells its observers about every change.
+#include <unordered_map>
+
 #include "base/Containers.hpp"
 #include "base/Events.hpp"
 #include "base/Guid.hpp"
@@ -132,16 +134,34 @@ public:
     // Whether a set with the name belongs to the owner id (compared exactly; the null id is
     // the owner of shared sets). ignoreCase compares the names with their case folded.
     bool Contains (const UniString& name, const Id& ownerId, bool ignoreCase) const;
-    bool Contains (const Id& id) const { return index.ContainsKey (id); }
+    bool Contains (const Id& id) const { return index.count (id) != 0; }
     // Null when there is no set with the id.
     Ref<NamedExpression> GetNamedExpression (const Id& id) const;
-    Tavi::USize GetSize () const { return expressions.GetSize (); }
-    bool IsEmpty () const { return expressions.IsEmpty (); }
+    Tavi::USize GetSize () const { return expressions.size () - holes; }
+    bool IsEmpty () const { return GetSize () == 0; }
 
-    Iterator begin () { return expressions.begin (); }
-    Iterator end () { return expressions.end (); }
-    ConstIterator begin () const { return expressions.begin (); }
-    ConstIterator end () const { return expressions.end (); }
+    // NOTE: even the const forms squeeze out the holes of deleted sets first, so a
+    // container is not to be iterated from two threads at once.
+    Iterator begin ()
+    {
+        Squeeze ();
+        return expressions.begin ();
+    }
+    Iterator end ()
+    {
+        Squeeze ();
+        return expressions.end ();
+    }
+    ConstIterator begin () const
+    {
+        Squeeze ();
+        return expressions.cbegin ();
+    }
+    ConstIterator end () const
+    {
+        Squeeze ();
+        return expressions.cend ();
+    }
 
     // Observers are told last attached first.
     void Attach (NamedExpressionContainerObserver& observer) { observers.Attach (observer); }
@@ -166,8 +186,13 @@ public:
 private:
     Id id;
     Tavi::UInt32 perUser;
-    Tavi::Array<Ref<NamedExpression>> expressions;
-    Tavi::HashTable<Id, Tavi::USize> index;   // position in expressions
+    // Moves the sets over the holes left by deleted ones.
+    void Squeeze () const;
+
+    // In order of addition; null where a set was deleted and not yet squeezed out.
+    mutable Tavi::Array<Ref<NamedExpression>> expressions;
+    mutable std::unordered_map<Id, Tavi::USize> index;   // position in expressions
+    mutable Tavi::USize holes = 0;
     NamedExpressionIdSpace idSpace;
     Tavi::EventSource<NamedExpressionContainerObserver> observers;
 };

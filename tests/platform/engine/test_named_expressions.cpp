@@ -157,3 +157,97 @@ TEST (NamedExpression, CloneIsDeepAndUsabilityFollowsTheExpression)
     EXPECT_FALSE (space.Contains (copy->GetId ()));
     EXPECT_NE (copy->GetId (), set->GetId ());
 }
+
+namespace {
+
+// Lists the names of the container from inside each deletion notice.
+class IteratingObserver : public NamedExpressionContainerObserver {
+public:
+    explicit IteratingObserver (const NamedExpressionContainer& container) : container (container) {}
+    void ExpressionDeleted (const NamedExpression& expression, const GenericAny&) override
+    {
+        std::string names;
+        for (const auto& set : container)
+            names += set->GetName ().ToUtf8 () + ",";
+        seen.push_back (expression.GetName ().ToUtf8 () + ":" + names);
+    }
+    const NamedExpressionContainer& container;
+    std::vector<std::string> seen;
+};
+
+}  // namespace
+
+TEST (NamedExpressionContainer, ManyDeletionsKeepOrderLookupsAndNotices)
+{
+    struct Case {
+        const char* name;
+        std::size_t count;
+        bool (*deleted) (std::size_t i, std::size_t n);
+    };
+    const Case cases[] = {
+        { "front half", 100, [] (std::size_t i, std::size_t n) { return i < n / 2; } },
+        { "back half", 100, [] (std::size_t i, std::size_t n) { return i >= n / 2; } },
+        { "every other", 101, [] (std::size_t i, std::size_t) { return i % 2 == 0; } },
+        { "all but the last", 60, [] (std::size_t i, std::size_t n) { return i + 1 < n; } },
+        { "all", 40, [] (std::size_t, std::size_t) { return true; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.name);
+        NamedExpressionContainer container;
+        IteratingObserver observer (container);
+        container.Attach (observer);
+        std::vector<Id> ids;
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < c.count; ++i) {
+            names.push_back ("S" + std::to_string (i));
+            auto set = MakeSet (names.back ().c_str ());
+            ASSERT_EQ (container.Add (set), Tavi::NoError);
+            ids.push_back (set->GetId ());
+        }
+
+        std::vector<std::string> expectedSeen;
+        std::vector<bool> alive (c.count, true);
+        for (std::size_t i = 0; i < c.count; ++i) {
+            if (!c.deleted (i, c.count))
+                continue;
+            ASSERT_EQ (container.Delete (ids[i]), Tavi::NoError);
+            EXPECT_EQ (container.Delete (ids[i]), Tavi::Error);
+            alive[i] = false;
+            std::string left;
+            for (std::size_t j = 0; j < c.count; ++j)
+                if (alive[j])
+                    left += names[j] + ",";
+            expectedSeen.push_back (names[i] + ":" + left);
+        }
+        EXPECT_EQ (observer.seen, expectedSeen);
+
+        std::vector<std::string> order, expectedOrder;
+        for (std::size_t j = 0; j < c.count; ++j) {
+            const auto found = container.GetNamedExpression (ids[j]);
+            if (alive[j]) {
+                expectedOrder.push_back (names[j]);
+                ASSERT_NE (found, nullptr);
+                EXPECT_EQ (found->GetName ().ToUtf8 (), names[j]);
+            } else {
+                EXPECT_EQ (found, nullptr);
+            }
+            EXPECT_EQ (container.Contains (ids[j]), bool (alive[j]));
+        }
+        for (const auto& set : container)
+            order.push_back (set->GetName ().ToUtf8 ());
+        EXPECT_EQ (order, expectedOrder);
+        EXPECT_EQ (container.GetSize (), expectedOrder.size ());
+        EXPECT_EQ (std::size_t (container.end () - container.begin ()), expectedOrder.size ());
+
+        // A set added afterwards comes last; a copy keeps the order.
+        ASSERT_EQ (container.Add (MakeSet ("New")), Tavi::NoError);
+        NamedExpressionContainer copy;
+        copy.ReceiveContainer (container);
+        std::vector<std::string> copied;
+        for (const auto& set : copy)
+            copied.push_back (set->GetName ().ToUtf8 ());
+        expectedOrder.push_back ("New");
+        EXPECT_EQ (copied, expectedOrder);
+        container.Detach (observer);
+    }
+}
