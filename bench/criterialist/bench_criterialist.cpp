@@ -6,8 +6,10 @@
 // 30 000 rows; building the criterion, which needs no lines, runs up to 100 000.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "MirelElemFilterUIMain.hpp"
@@ -68,7 +70,7 @@ Tavi::Guid AttributeOf (int composite)
 }
 
 struct Fixture {
-    explicit Fixture (int rows, bool show)
+    explicit Fixture (int rows, bool show, bool oneAttribute = false)
     {
         const long long before = liveBytes;
         auto* group = &list.GetGroup ();
@@ -78,7 +80,7 @@ struct Fixture {
             for (int r = 0; r < perComposite && made < rows; ++r, ++made) {
                 auto* row = new ListSelectCriteriaListItem ("Line Category", ListSelectCriteriaListItem::SubType (1),
                                                             { "Regular", "Drawing", "Symbol" }, { 0, 2, 1 });
-                row->SetReferredAttributeGuid (AttributeOf (c));
+                row->SetReferredAttributeGuid (AttributeOf (oneAttribute ? 0 : c));
                 row->SetLogicalOperator (r % 3 == 0 ? SingleCriteriaItem::And : SingleCriteriaItem::Or);
                 composite->AddItem (row);
             }
@@ -151,10 +153,40 @@ void AddAndRemoveInTheMiddle (benchmark::State& state)
     state.SetComplexityN (state.range (0));
 }
 
+// Every row names the same attribute, which the add pop-up does not offer: each row is
+// touched again on every call.
+void ActivateSharedAttribute (benchmark::State& state)
+{
+    Fixture fixture (int (state.range (0)), true, true);
+    for (auto _ : state)
+        fixture.list.ActivateOrAddCriteriaItem (AttributeOf (0));
+    state.SetComplexityN (state.range (0));
+}
+
+void DeactivateSharedAttribute (benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming ();
+        auto fixture = std::make_unique<Fixture> (int (state.range (0)), true, true);
+        state.ResumeTiming ();
+        fixture->list.DeactivateCriteriaItem (AttributeOf (0));
+        if (fixture->list.GetGroupCriteriaCount () != 0) {
+            state.SkipWithError ("rows left behind");
+            break;
+        }
+        state.PauseTiming ();
+        fixture.reset ();
+        state.ResumeTiming ();
+    }
+    state.SetComplexityN (state.range (0));
+}
+
 BENCHMARK (FullRefresh)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
 BENCHMARK (QuickRefreshAllRows)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
 BENCHMARK (BuildGroupCriterion)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
 BENCHMARK (AddAndRemoveInTheMiddle)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
+BENCHMARK (ActivateSharedAttribute)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
+BENCHMARK (DeactivateSharedAttribute)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
 
 }  // namespace
 

@@ -68,6 +68,26 @@ void CompositeCriteriaItem::DeleteItem (unsigned index)
         DeleteItem (rows[index]);
 }
 
+bool CompositeCriteriaItem::DeleteItems (const std::unordered_set<const SingleCriteriaItem*>& items)
+{
+    Tavi::USize kept = 0;
+    bool elemTypeRowRemoved = false;
+    for (SingleCriteriaItem* row : rows) {
+        if (items.count (row) == 0)
+            rows[kept++] = row;
+        else
+            elemTypeRowRemoved = elemTypeRowRemoved || IsElemTypeRow (row);
+    }
+    if (kept == rows.size ())
+        return false;
+    rows.resize (kept);
+    if (!rows.IsEmpty ())
+        rows.GetLast ()->SetLogicalOperator (SingleCriteriaItem::And);
+    if (elemTypeRowRemoved)
+        group.ElemTypeCompositeChanged ();
+    return true;
+}
+
 void CompositeCriteriaItem::DeleteAllItem ()
 {
     rows.Clear ();

@@ -1,6 +1,8 @@
 #pragma once
 // An ordered run of rows joined by their logical operators. The composite owns its rows
 // and turns them into one engine criterion, respecting operator precedence.
+#include <unordered_set>
+
 #include "base/Containers.hpp"
 #include "UI/CriteriaList/CriteriaItemStatus.hpp"
 #include "engine/Forward.hpp"
@@ -25,6 +27,8 @@ public:
     // Removes the row without deleting it; the caller owns it again.
     void DeleteItem (SingleCriteriaItem* row);
     void DeleteItem (unsigned index);
+    // Removes every row in `items` without deleting them, in one pass; true when any was held.
+    bool DeleteItems (const std::unordered_set<const SingleCriteriaItem*>& items);
     // Forgets every row without deleting it.
     void DeleteAllItem ();
     // Puts `newRow` in the place of `oldRow` and destroys `oldRow`.

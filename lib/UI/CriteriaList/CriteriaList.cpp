@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "CriteriaSetEditorEnvironment.hpp"
 #include "MirelElemFilterUIMain.hpp"
@@ -397,16 +399,27 @@ void CriteriaList::AddNewCriterion (SingleCriteriaItem* row)
 void CriteriaList::ActivateOrAddCriteriaItem (const Tavi::Guid& attribute)
 {
     bool found = false;
+    // An attribute the add pop-up cannot offer stays disabled, so every row naming it is
+    // redrawn: their lines are looked up once, and the list is drawn once at the end.
+    std::unordered_map<Tavi::UInt64, short> lines;
+    Tavi::Optional<DrawSuspension> suspension;
     for (CompositeCriteriaItem* composite : group.EnumerateItems ()) {
         for (SingleCriteriaItem* row : composite->EnumerateItems ()) {
             if (row->GetReferredAttributeGuid () != attribute)
                 continue;
             found = true;
-            if (!group.IsItemEnabled (attribute)) {
-                group.EnableAttributeGuid (attribute);
-                composite->SetStatus (EnabledOnUI);
-                QuickRefreshItem (*row);
+            if (group.IsItemEnabled (attribute))
+                continue;
+            group.EnableAttributeGuid (attribute);
+            composite->SetStatus (EnabledOnUI);
+            if (!suspension.has_value ()) {
+                suspension.emplace (*this);
+                for (short line = listBox->GetItemCount (); line >= 1; --line)
+                    lines[listBox->GetItemValue (line)] = line;
             }
+            const auto line = lines.find (reinterpret_cast<Tavi::UInt64> (static_cast<const CriteriaListItem*> (row)));
+            if (line != lines.end ())
+                QuickRefreshLine (line->second, *row);
         }
     }
     if (found)
@@ -420,12 +433,84 @@ void CriteriaList::DeactivateCriteriaItem (const Tavi::Guid& attribute)
     if (group.IsItemEnabled (attribute))
         group.DisableAttributeGuid (attribute);
     Tavi::Array<SingleCriteriaItem*> referring;
+    bool elemTypeRows = false;
     for (const CompositeCriteriaItem* composite : group.EnumerateItems ())
         for (SingleCriteriaItem* row : composite->EnumerateItems ())
-            if (row->GetReferredAttributeGuid () == attribute)
+            if (row->GetReferredAttributeGuid () == attribute) {
                 referring.Push (row);
-    for (SingleCriteriaItem* row : referring)
-        RemoveListItem (row);
+                elemTypeRows = elemTypeRows || IsElemTypeRow (*row);
+            }
+    if (referring.IsEmpty ())
+        return;
+    // Element type rows may have to stay, depending on the rows left before them.
+    if (elemTypeRows) {
+        for (SingleCriteriaItem* row : referring)
+            RemoveListItem (row);
+        return;
+    }
+    RemoveRows (referring);
+}
+
+void CriteriaList::RemoveRows (const Tavi::Array<SingleCriteriaItem*>& rows)
+{
+    DrawSuspension suspension (*this);
+    const auto valueOf = [] (const SingleCriteriaItem* row) {
+        return reinterpret_cast<Tavi::UInt64> (static_cast<const CriteriaListItem*> (row));
+    };
+    std::unordered_map<Tavi::UInt64, short> lines;
+    for (const SingleCriteriaItem* row : rows)
+        lines.emplace (valueOf (row), short (0));
+    short count = listBox->GetItemCount ();
+    for (short line = 1; line <= count; ++line) {
+        const auto it = lines.find (listBox->GetItemValue (line));
+        if (it != lines.end ())
+            it->second = line;
+    }
+
+    // The selection moves as it does when the rows go one by one: it stays above the
+    // removed line, else it takes the removed line's place.
+    short selected = listBox->GetSelectedItem ();
+    short removedAbove = 0;
+    for (const SingleCriteriaItem* row : rows) {
+        short removedLine = lines.find (valueOf (row))->second;
+        if (removedLine > 0) {
+            removedLine = short (removedLine - removedAbove);
+            ++removedAbove;
+            --count;
+        }
+        if (selected > 0 && selected < removedLine)
+            continue;
+        selected = count > 0 ? std::min<short> (std::max<short> (removedLine, 1), count) : short (0);
+    }
+
+    // The lines go first: a line's value points at its row.
+    const Tavi::Int16 scrollPosition = listBox->GetScrollPosition ();
+    TakeBackOnTabControls ();
+    listBox->DeleteItem (DG::ListBox::AllItems);
+
+    const std::unordered_set<const SingleCriteriaItem*> removing (rows.begin (), rows.end ());
+    std::unordered_set<const CompositeCriteriaItem*> emptied;
+    for (CompositeCriteriaItem* composite : group.EnumerateItems ())
+        if (composite->DeleteItems (removing) && composite->GetItemsCount () == 0)
+            emptied.insert (composite);
+    group.DeleteItems (emptied);
+    for (const CompositeCriteriaItem* composite : emptied)
+        delete composite;
+    for (SingleCriteriaItem* row : rows) {
+        row->ClearOnTabItems ();
+        delete row;
+    }
+
+    FullRefreshList (true);
+    listBox->SetScrollPosition (scrollPosition);
+    ReFillAddPopup ();
+    if (selected > 0) {
+        listBox->SelectItem (selected);
+        ProcessSelectionChange ();
+    } else {
+        listBox->DeselectItem (DG::ListBox::AllItems);
+    }
+    ListContentChanged ();
 }
 
 // NOTE: the lines go before the rows: a line's value points at its row.

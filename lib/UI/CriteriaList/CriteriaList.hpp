@@ -198,6 +198,9 @@ private:
     void ToSelectedRow (void (CriteriaListItem::*handler) (const RowEvent&), const Event& ev);
     void TakeBackOnTabControls ();
     void QuickRefreshLine (short line, const SingleCriteriaItem& row);
+    // Removes rows other than element type rows, given in list order, with the outcome of
+    // removing them one after another.
+    void RemoveRows (const Tavi::Array<SingleCriteriaItem*>& rows);
     SingleCriteriaItem* GetSelectedRow () const;
     void RedrawLine (short line);
     bool ComputeRemoveButtonStatus (const SingleCriteriaItem& row, bool fromSelectionChange, bool& status) const;

@@ -529,3 +529,117 @@ TEST_F (CriteriaListTest, ExternalObserverFactoriesGiveEveryNewListAnObserver)
     CriteriaList other (otherPanel, ListBoxItem, environment, MirelEF::CriteriaEnvironmentType1);
     EXPECT_EQ (factory.created, 1);
 }
+
+namespace {
+
+const Tavi::Guid Unoffered ("{D4000000-0000-0000-0000-0000000000D1}");   // not in the add pop-up
+const Tavi::Guid Other ("{D4000000-0000-0000-0000-0000000000D2}");
+
+// Below the element type row: composites of rows naming Unoffered (U) or Other (O).
+void FillComposites (CriteriaList& list, std::initializer_list<const char*> composites)
+{
+    int serial = 0;
+    for (const char* letters : composites) {
+        auto* composite = new CompositeCriteriaItem (list.GetGroup ());
+        for (const char* c = letters; *c != '\0'; ++c) {
+            auto* row = new ListSelectCriteriaListItem ((*c == 'U' ? "U" : "O") + std::to_string (serial++), ListSelectCriteriaListItem::SubType (1),
+                                                        { "Regular", "Drawing" }, { 0, 2 });
+            row->SetReferredAttributeGuid (*c == 'U' ? Unoffered : Other);
+            row->SetLogicalOperator (SingleCriteriaItem::Or);
+            composite->AddItem (row);
+        }
+    }
+    list.FullRefreshList (true);
+}
+
+// What a user sees: every line's cells and colour, the selection and the borrowed controls.
+std::vector<std::string> Snapshot (const CriteriaList& list)
+{
+    DG::SingleSelListBox& lines = list.GetListItem ();
+    std::vector<std::string> seen;
+    for (short line = 1; line <= lines.GetItemCount (); ++line) {
+        std::string text;
+        for (short column : { NameColumn, OperatorColumn, ValueColumn1, LogicalOperatorColumn })
+            text += lines.GetTabItemText (line, column).ToUtf8 () + "|";
+        text += lines.GetItemColor (line) == list.GetEnabledRowColor () ? "enabled" : "other";
+        seen.push_back (text);
+    }
+    seen.push_back ("selected " + std::to_string (lines.GetSelectedItem ()));
+    for (short column : { OperatorColumn, ValueColumn1, LogicalOperatorColumn })
+        seen.push_back (lines.GetOnTabItem (column) != nullptr ? "control" : "none");
+    std::string composites;
+    for (const CompositeCriteriaItem* composite : list.GetGroup ().EnumerateItems ())
+        composites += std::to_string (composite->GetItemsCount ()) + " ";
+    seen.push_back (composites);
+    return seen;
+}
+
+}  // namespace
+
+TEST_F (CriteriaListTest, DeactivatingAnAttributeEndsAsRemovingItsRowsOneByOne)
+{
+    struct Case {
+        std::initializer_list<const char*> composites;
+        short selectedLine;
+    };
+    const Case cases[] = {
+        { { "UOU", "UU", "OU" }, 0 }, { { "UOU", "UU", "OU" }, 1 }, { { "UOU", "UU", "OU" }, 3 },
+        { { "UOU", "UU", "OU" }, 7 }, { { "UOU", "UU", "OU" }, 8 }, { { "U", "O" }, 3 },
+        { { "UU" }, 2 },              { { "O" }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (std::to_string (c.composites.size ()) + " composites, line " + std::to_string (c.selectedLine));
+        Create ();
+        DG::Panel otherPanel { PanelModule, PanelId };
+        CriteriaList reference (otherPanel, ListBoxItem, environment, MirelEF::CriteriaEnvironmentType1);
+        reference.InitListBox ();
+        for (CriteriaList* l : { list.get (), &reference }) {
+            FillComposites (*l, c.composites);
+            if (c.selectedLine > 0)
+                driver.SelectListBoxLine (l->GetListItem (), c.selectedLine);
+        }
+        Tavi::Array<SingleCriteriaItem*> referring;
+        for (const CompositeCriteriaItem* composite : reference.GetGroup ().EnumerateItems ())
+            for (SingleCriteriaItem* row : composite->EnumerateItems ())
+                if (row->GetReferredAttributeGuid () == Unoffered)
+                    referring.Push (row);
+        for (SingleCriteriaItem* row : referring)
+            reference.RemoveListItem (row);
+
+        const int changes = observer.contentChanges;
+        list->DeactivateCriteriaItem (Unoffered);
+        EXPECT_EQ (Snapshot (*list), Snapshot (reference));
+        EXPECT_EQ (Expression (), Print (reference.CreateCriterionExpression ()->GetCriterion ()));
+        EXPECT_EQ (observer.contentChanges > changes, !referring.IsEmpty ());
+        EXPECT_FALSE (list->IsCriteriaItemGuidInList (Unoffered));
+        list->Detach (observer);
+        list = nullptr;
+    }
+}
+
+TEST_F (CriteriaListTest, ActivatingAnUnofferedAttributeRedrawsEveryRowNamingIt)
+{
+    Create ();
+    FillComposites (*list, { "UOU", "O", "U" });
+    for (CompositeCriteriaItem* composite : list->GetGroup ().EnumerateItems ())
+        composite->SetStatus (DisabledOnUIKeepWhenStoring);
+    for (short line = 1; line <= Lines ().GetItemCount (); ++line) {
+        Lines ().SetItemColor (line, DG::Colors::Black);
+        Lines ().SetTabItemText (line, NameColumn, "stale");
+    }
+    const short count = Lines ().GetItemCount ();
+    list->ActivateOrAddCriteriaItem (Unoffered);
+
+    ASSERT_EQ (Lines ().GetItemCount (), count);                  // nothing added
+    std::vector<std::string> names, colours;
+    for (short line = 1; line <= count; ++line) {
+        names.push_back (Cell (line, NameColumn));
+        colours.push_back (Lines ().GetItemColor (line) == list->GetEnabledRowColor () ? "enabled" : "black");
+    }
+    EXPECT_EQ (names, (std::vector<std::string> { "stale", "U0", "stale", "", "stale", "U4" }));
+    EXPECT_EQ (colours, (std::vector<std::string> { "black", "enabled", "black", "enabled", "black", "enabled" }));
+    std::vector<CriteriaItemStatus> statuses;
+    for (const CompositeCriteriaItem* composite : list->GetGroup ().EnumerateItems ())
+        statuses.push_back (composite->GetStatus ());
+    EXPECT_EQ (statuses, (std::vector<CriteriaItemStatus> { DisabledOnUIKeepWhenStoring, EnabledOnUI, DisabledOnUIKeepWhenStoring, EnabledOnUI }));
+}
