@@ -38,10 +38,12 @@ void* operator new (std::size_t size)
     return static_cast<char*> (block) + Header;
 }
 void* operator new[] (std::size_t size) { return operator new (size); }
-// NOTE: g++ pairs the free below with this file's operator new and warns; the block did
-// come from malloc.
+// NOTE: g++ pairs the free below with this file's operator new and warns, and where it
+// inlines this into a caller it cannot see the header in front of the object; the block
+// did come from the malloc above.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#pragma GCC diagnostic ignored "-Warray-bounds"
 void operator delete (void* p) noexcept
 {
     if (p == nullptr)
