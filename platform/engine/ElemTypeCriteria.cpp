@@ -152,49 +152,9 @@ bool DrawingElementCriterion::IsOfType (const ElemType& elemType, const IEvaluat
     return ClassHasTrait (elemType, settings, MirelElem::DrawingElemTrait, &IsDrawingElem);
 }
 
-GSErrCode DrawingElementCriterion::Read (Tavi::MemoryIChannel& ic)
-{
-    return Serial::ReadFields (ic, *this, classInfo);
-}
-
-GSErrCode DrawingElementCriterion::Write (Tavi::MemoryOChannel& oc) const
-{
-    return Serial::WriteFields (oc, *this, classInfo);
-}
-
-GSErrCode DrawingElementCriterion::ReadXML (Tavi::XMLIChannel& ic, const IXMLIOServices&)
-{
-    return Serial::ReadFieldsXML (ic, *this, classInfo);
-}
-
-GSErrCode DrawingElementCriterion::WriteXML (Tavi::XMLOChannel& oc, const IXMLIOServices&) const
-{
-    return Serial::WriteFieldsXML (oc, *this, classInfo);
-}
-
 bool ModelElementCriterion::IsOfType (const ElemType& elemType, const IEvaluationSettings& settings) const
 {
     return ClassHasTrait (elemType, settings, MirelElem::ModelElemTrait, &IsModelElem);
-}
-
-GSErrCode ModelElementCriterion::Read (Tavi::MemoryIChannel& ic)
-{
-    return Serial::ReadFields (ic, *this, classInfo);
-}
-
-GSErrCode ModelElementCriterion::Write (Tavi::MemoryOChannel& oc) const
-{
-    return Serial::WriteFields (oc, *this, classInfo);
-}
-
-GSErrCode ModelElementCriterion::ReadXML (Tavi::XMLIChannel& ic, const IXMLIOServices&)
-{
-    return Serial::ReadFieldsXML (ic, *this, classInfo);
-}
-
-GSErrCode ModelElementCriterion::WriteXML (Tavi::XMLOChannel& oc, const IXMLIOServices&) const
-{
-    return Serial::WriteFieldsXML (oc, *this, classInfo);
 }
 
 // --- SubElemTypeCriterion

@@ -123,7 +123,35 @@ private:
     CritToolType tool;
 };
 
-class DrawingElementCriterion : public ElemTypeCriterionBase {
+// The criteria that test a class trait of the element type (drawing element, model
+// element) hold nothing but their operator; this gives them their persistence.
+template <typename Derived>
+class ElemClassTraitCriterion : public ElemTypeCriterionBase {
+public:
+    // Drawing and model element choices are not offered while editing sub-elements.
+    bool IsSupportedSubElemEditMode (const Tavi::Guid& subElemEditMode) const override { return subElemEditMode.IsNull (); }
+
+    GSErrCode Read (Tavi::MemoryIChannel& ic) override { return Serial::ReadFields (ic, This (), Derived::classInfo); }
+    GSErrCode Write (Tavi::MemoryOChannel& oc) const override { return Serial::WriteFields (oc, This (), Derived::classInfo); }
+    GSErrCode ReadXML (Tavi::XMLIChannel& ic, const IXMLIOServices&) override
+    {
+        return Serial::ReadFieldsXML (ic, This (), Derived::classInfo);
+    }
+    GSErrCode WriteXML (Tavi::XMLOChannel& oc, const IXMLIOServices&) const override
+    {
+        return Serial::WriteFieldsXML (oc, This (), Derived::classInfo);
+    }
+
+    template <typename Self, typename IO>
+    static void Fields (Self& self, IO& io) { BaseFields (self, io); }
+    bool IsValidState () const { return IsValidOperator (); }
+
+private:
+    Derived& This () { return static_cast<Derived&> (*this); }
+    const Derived& This () const { return static_cast<const Derived&> (*this); }
+};
+
+class DrawingElementCriterion : public ElemClassTraitCriterion<DrawingElementCriterion> {
 public:
     static const Tavi::ClassInfo classInfo;
 
@@ -132,23 +160,12 @@ public:
 
     DrawingElementCriterion* Clone () const override { return new DrawingElementCriterion (*this); }
     const Tavi::ClassInfo& GetClassInfo () const override { return classInfo; }
-    // Drawing and model element choices are not offered while editing sub-elements.
-    bool IsSupportedSubElemEditMode (const Tavi::Guid& subElemEditMode) const override { return subElemEditMode.IsNull (); }
-
-    GSErrCode Read (Tavi::MemoryIChannel& ic) override;
-    GSErrCode Write (Tavi::MemoryOChannel& oc) const override;
-    GSErrCode ReadXML (Tavi::XMLIChannel& ic, const IXMLIOServices& services) override;
-    GSErrCode WriteXML (Tavi::XMLOChannel& oc, const IXMLIOServices& services) const override;
-
-    template <typename Self, typename IO>
-    static void Fields (Self& self, IO& io) { BaseFields (self, io); }
-    bool IsValidState () const { return IsValidOperator (); }
 
 protected:
     bool IsOfType (const MirelElem::ElemType& elemType, const IEvaluationSettings& settings) const override;
 };
 
-class ModelElementCriterion : public ElemTypeCriterionBase {
+class ModelElementCriterion : public ElemClassTraitCriterion<ModelElementCriterion> {
 public:
     static const Tavi::ClassInfo classInfo;
 
@@ -157,16 +174,6 @@ public:
 
     ModelElementCriterion* Clone () const override { return new ModelElementCriterion (*this); }
     const Tavi::ClassInfo& GetClassInfo () const override { return classInfo; }
-    bool IsSupportedSubElemEditMode (const Tavi::Guid& subElemEditMode) const override { return subElemEditMode.IsNull (); }
-
-    GSErrCode Read (Tavi::MemoryIChannel& ic) override;
-    GSErrCode Write (Tavi::MemoryOChannel& oc) const override;
-    GSErrCode ReadXML (Tavi::XMLIChannel& ic, const IXMLIOServices& services) override;
-    GSErrCode WriteXML (Tavi::XMLOChannel& oc, const IXMLIOServices& services) const override;
-
-    template <typename Self, typename IO>
-    static void Fields (Self& self, IO& io) { BaseFields (self, io); }
-    bool IsValidState () const { return IsValidOperator (); }
 
 protected:
     bool IsOfType (const MirelElem::ElemType& elemType, const IEvaluationSettings& settings) const override;
