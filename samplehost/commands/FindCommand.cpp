@@ -1,23 +1,29 @@
-// mirel find FILE.xml
+// mirel find FILE.xml | --set NAME
 #include <CLI/CLI.hpp>
 
 #include "samplehost/CommandLine.hpp"
-#include "samplehost/CriteriaSetFile.hpp"
 #include "samplehost/commands/Command.hpp"
+#include "samplehost/commands/CriteriaSetSource.hpp"
 
 namespace SampleHost {
 
 void RegisterFindCommand (CommandRegistrar& commands)
 {
-    auto file = std::make_shared<std::string> ();
-    CLI::App* find = commands.Add ("find", "elements matching the criteria set in the file", [file] (CommandContext& context) {
-        const CriteriaSetFileResult read = ReadCriteriaSetFromFile (ToLocation (*file));
-        if (read.set == nullptr)
-            return context.Fail (read.error);
-        PrintMatches (*context.project, *read.set, context.out, Tavi::USize (-1));
+    auto source = std::make_shared<CriteriaSetSource> ();
+    CLI::App* find = commands.Add ("find", "elements matching the criteria set in the file, or a stored or default set", [source] (CommandContext& context) {
+        const SampleEnvironment environment (context.project);
+        const LoadedCriteriaSet loaded = LoadCriteriaSet (environment, *source);
+        if (loaded.set == nullptr)
+            return context.Fail (loaded.error);
+        PrintMatches (*context.project, *loaded.set, context.out, Tavi::USize (-1));
         return 0;
     });
-    find->add_option ("FILE.xml", *file, "the criteria set file")->required ();
+    CLI::Option* fileOption = find->add_option ("FILE.xml", source->file, "the criteria set file");
+    find->add_option ("--set", source->setName, "a stored or default criteria set of the project, by name")->excludes (fileOption);
+    find->callback ([source] {
+        if (source->file.empty () && source->setName.empty ())
+            throw CLI::RequiredError ("FILE.xml");
+    });
 }
 
 }  // namespace SampleHost

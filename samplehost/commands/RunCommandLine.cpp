@@ -55,9 +55,12 @@ void RegisterCommands (CommandRegistrar& commands)
 {
     RegisterInfoCommand (commands);
     RegisterFindCommand (commands);
+    RegisterShowCommand (commands);
     RegisterSetsCommand (commands);
     RegisterSaveCommand (commands);
     RegisterExportCommand (commands);
+    RegisterImportCommand (commands);
+    RegisterDefaultsCommand (commands);
 }
 
 std::string HelpHint (const RegisteredCommand* chosen)
