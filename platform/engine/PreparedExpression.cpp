@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <typeinfo>
 
 #include "engine/AttributedCriterion.hpp"
@@ -56,7 +57,32 @@ constexpr Int32 MaxTableSize = 1 << 16;
 
 constexpr USize DefaultChunkSize = 4096;
 
+void GuidWords (const Tavi::Guid& guid, Tavi::UInt64 (&words)[2])
+{
+    static_assert (sizeof (Tavi::Guid) == sizeof words);
+    std::memcpy (words, &guid, sizeof words);
+}
+
+USize GuidSlot (const Tavi::UInt64 (&words)[2], Tavi::UInt64 mask)
+{
+    return USize (((words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull)) >> 17) & mask);
+}
+
 }  // namespace
+
+bool PreparedExpression::ClassSet::Contains (const Tavi::Guid& guid) const
+{
+    Tavi::UInt64 key[2];
+    GuidWords (guid, key);
+    for (USize slot = GuidSlot (key, mask);; slot = (slot + 1) & mask) {
+        const Tavi::UInt64 a = words[2 * slot];
+        const Tavi::UInt64 b = words[2 * slot + 1];
+        if (a == key[0] && b == key[1])
+            return (a | b) != 0;
+        if ((a | b) == 0)
+            return false;
+    }
+}
 
 PreparedExpression::PreparedExpression (const CriterionExpression& expression, const IEvaluationSettings& settings)
     : settings (settings), environment (settings.GetPropertyEvaluationEnvironment ())
@@ -239,6 +265,29 @@ bool PreparedExpression::MakeStep (const ICriterion& criterion, Step& step, bool
             step.kind = Kind::Pen;
             step.fieldKind = Tavi::UInt8 (pen.GetPenKind ());
             step.classes = &pen.GetValidClasses ();
+            if (!dry && !pen.GetValidClasses ().IsEmpty ()) {
+                // At most half full, so that a probe ends soon.
+                ClassSet set;
+                USize size = 4;
+                while (size < 2 * pen.GetValidClasses ().GetSize ())
+                    size *= 2;
+                set.mask = size - 1;
+                set.words.assign (2 * size, 0);
+                for (const Tavi::Guid& guid : pen.GetValidClasses ()) {
+                    Tavi::UInt64 key[2];
+                    GuidWords (guid, key);
+                    if ((key[0] | key[1]) == 0)
+                        continue;   // the null GUID is no class
+                    USize slot = GuidSlot (key, set.mask);
+                    while ((set.words[2 * slot] | set.words[2 * slot + 1]) != 0 &&
+                           !(set.words[2 * slot] == key[0] && set.words[2 * slot + 1] == key[1]))
+                        slot = (slot + 1) & set.mask;
+                    set.words[2 * slot] = key[0];
+                    set.words[2 * slot + 1] = key[1];
+                }
+                step.slot = Tavi::UInt32 (classSets.size ());
+                classSets.push_back (std::move (set));
+            }
         } else {
             step.kind = Kind::IntAttribute;
             step.definition = attribute;
@@ -401,6 +450,7 @@ bool PreparedExpression::Run (const EDB::GeneralElem& elem, const IElemDataGette
     // The common tests are written out here so that the loop needs no call per test; Test
     // does every kind.
     const Step* const first = steps.data ();
+    state.foldedText = nullptr;
     Int32 at = entry;
     while (at >= 0) {
         const Step& step = first[at];
@@ -425,7 +475,7 @@ bool PreparedExpression::Run (const EDB::GeneralElem& elem, const IElemDataGette
             holds = TableAnswer (step, elem);
         } else if (kind == Kind::Pen) {
             const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (step.fieldKind));
-            holds = pen.has_value () && (step.classes->IsEmpty () || step.classes->Contains (elem.GetElemType ().GetClassGuid ())) &&
+            holds = pen.has_value () && (step.classes->IsEmpty () || classSets[step.slot].Contains (elem.GetElemType ().GetClassGuid ())) &&
                     static_cast<const IntCondition*> (step.subject)->Meets (*pen);
         } else if (kind == Kind::AttributeRefNumber) {
             const Tavi::Optional<Tavi::AttributeIndex> value = elem.GetAttributeRef (EDB::AttributeRefKind (step.fieldKind));
@@ -486,7 +536,11 @@ bool PreparedExpression::Test (const Step& step, const EDB::GeneralElem& elem, c
                 return false;
             if (!step.folded)
                 return MeetsText (step.op, text->ToUtf8 (), needles[step.needle]);
-            return MeetsText (step.op, Tavi::FoldCase (text->ToUtf8 (), state.fold), needles[step.needle]);
+            if (state.foldedText != &*text) {
+                state.folded = Tavi::FoldCase (text->ToUtf8 (), state.fold);
+                state.foldedText = &*text;
+            }
+            return MeetsText (step.op, state.folded, needles[step.needle]);
         }
         case Kind::StoredValue: {
             const Tavi::DynamicValue* stored = elem.GetValue (*step.guid, state.valueHints[step.slot]);
@@ -507,7 +561,7 @@ bool PreparedExpression::Test (const Step& step, const EDB::GeneralElem& elem, c
         }
         case Kind::PropertyValue: return FromDefinition (step, elem);
         case Kind::Pen: {
-            if (!step.classes->IsEmpty () && !step.classes->Contains (elem.GetElemType ().GetClassGuid ()))
+            if (!step.classes->IsEmpty () && !classSets[step.slot].Contains (elem.GetElemType ().GetClassGuid ()))
                 return false;
             const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (step.fieldKind));
             return pen.has_value () && static_cast<const IntCondition*> (step.subject)->Meets (*pen);

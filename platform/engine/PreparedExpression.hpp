@@ -66,6 +66,9 @@ public:
         friend class PreparedExpression;
         std::vector<Tavi::USize> valueHints;
         Tavi::CaseFoldBuffer fold;
+        // The text folded last, for the element being evaluated (several rows read it).
+        const Tavi::UniString* foldedText = nullptr;
+        std::string_view folded;
         std::vector<Tavi::Owner<ICriterion>> criteria;   // empty: the expression's own
     };
 
@@ -154,6 +157,13 @@ private:
         const Tavi::Array<Tavi::Guid>* classes = nullptr;
     };
 
+    // The classes a pen is valid for, as a small open-addressing set of their GUIDs' words.
+    struct ClassSet {
+        std::vector<Tavi::UInt64> words;   // two per slot; a null GUID marks a free slot
+        Tavi::UInt64 mask = 0;
+        bool Contains (const Tavi::Guid& guid) const;
+    };
+
     // Targets past the steps: the whole answer.
     static constexpr Tavi::Int32 Accept = -1;
     static constexpr Tavi::Int32 Reject = -2;
@@ -201,6 +211,7 @@ private:
     std::vector<Property::ConstSharedPtr<Property::PropertyDefinition>> definitions;
     std::vector<std::string> needles;                    // texts, folded where the test folds
     std::vector<std::vector<Tavi::UInt8>> tables;        // attribute tables
+    std::vector<ClassSet> classSets;                     // Pen steps with valid classes
     std::vector<const ICriterion*> runByThemselves;      // criteria of Criterion steps
     Tavi::USize valueHintCount = 0;
     bool threadSafe = true;
