@@ -157,7 +157,8 @@ Int32 ReadXML (const ICriteriaSetEditorEnvironment& environment, NamedExpression
         return Fail (problem, RefusedCode, "the owner of the criteria set is not an id: \"" + userIdText.substr (0, 64) + "\"");
 
     // IFC criteria are created by class GUID; a caller may read before the module is loaded.
-    FindAndSelect::RegisterIFCClasses ();
+    static const bool ifcClassesRegistered = (FindAndSelect::RegisterIFCClasses (), true);
+    (void) ifcClassesRegistered;
     auto expression = Tavi::NewOwner<MirelEF::CriterionExpression> ();
     if ((err = expression->ReadXML (ic, services, updateServices)) != NoError)
         return Fail (problem, err,
