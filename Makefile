@@ -43,7 +43,7 @@ run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target mirel
 	./$(BUILD)/samplehost/mirel $(ARGS)
 
-test: deps test-plain test-sanitize test-fuzz-smoke
+test: deps test-plain test-sanitize test-fuzz-smoke test-example
 
 test-plain: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -57,6 +57,20 @@ test-sanitize: configure-sanitize
 test-fuzz-smoke: configure-sanitize
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	bash scripts/fuzz --build $(ASAN_BUILD) --time $(FUZZ_SMOKE_TIME) --jobs $(FUZZ_JOBS)
+
+# The example host against the package installed from the plain build, and with the
+# library's source tree as its subproject; each must build and run.
+test-example: build
+	rm -rf $(BUILD)/install-prefix $(BUILD)/minimal-host-installed
+	cmake --install $(BUILD) --prefix $(BUILD)/install-prefix
+	cmake -S $(EXAMPLE) -B $(BUILD)/minimal-host-installed $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_PREFIX_PATH=$(abspath $(BUILD)/install-prefix) $(LAUNCHER)
+	cmake --build $(BUILD)/minimal-host-installed -j $(JOBS)
+	./$(BUILD)/minimal-host-installed/minimal-host
+	cmake -S $(EXAMPLE) -B $(BUILD)/minimal-host-subproject $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DMIREL_SOURCE_DIR=$(CURDIR) $(LAUNCHER)
+	cmake --build $(BUILD)/minimal-host-subproject -j $(JOBS)
+	./$(BUILD)/minimal-host-subproject/minimal-host
 
 fuzz: configure-sanitize
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
