@@ -404,6 +404,11 @@ void CriteriaSetTabPagePart::ReloadList ()
             SelectClosestExpression (1);
         }
     }
+    // A list that got nothing to show still offers its element type row to start from.
+    if (listPart.GetCriteriaList ().GetGroupCriteriaCount () == 0) {
+        LoadingGuard loading (loadingList);
+        listPart.GetCriteriaList ().InitListBox ();
+    }
     paletteRefresher->OnReloadList ();
     listPart.CallSelectionChanged ();
 }

@@ -97,7 +97,7 @@ void CriteriaSetTabPagePart::StoreExpression ()
             continue;
         }
         name = dialog.GetName ().Trimmed ();
-        if (!AcceptNameForm (name, 0)) {
+        if (!AcceptNameForm (name, BadNameAlert)) {
             name.Clear ();
         } else if (IsCustomEntryName (name)) {
             Alert (1910);
