@@ -1,6 +1,7 @@
 #include "TabPageFixture.hpp"
 
 #include "AttributeUIRegistry.hpp"
+#include "ContainerUtils.hpp"
 #include "UI/CriteriaList/CriteriaColumnIds.hpp"
 #include "UI/CriteriaList/ListSelectCriteriaListItem.hpp"
 #include "UI/TabPage/StoreCriteriaSetDialog.hpp"
@@ -65,6 +66,14 @@ std::vector<std::string> CriteriaTabPageTest::SetEntries ()
     std::vector<std::string> entries;
     for (Tavi::Int16 i = 1; i <= Sets ().GetItemCount (); ++i)
         entries.push_back (Sets ().IsSeparator (i) ? "-" : Sets ().GetItemText (i).ToUtf8 ());
+    return entries;
+}
+
+std::vector<std::string> CriteriaTabPageTest::DefaultEntries () const
+{
+    std::vector<std::string> entries;
+    for (const auto& set : FindAndSelect::ContainerUtils::GetDefaultExpressions (environment.Get ()))
+        entries.push_back (" " + set->GetName ().ToUtf8 ());
     return entries;
 }
 

@@ -55,6 +55,8 @@ protected:
     std::vector<std::string> SetEntries ();
     Tavi::Int16 FindSetEntry (const std::string& text);
     std::string SelectedSet () { return Sets ().GetSelectedText ().ToUtf8 (); }
+    // The entries of the default sets: " " + name, in pop-up order.
+    std::vector<std::string> DefaultEntries () const;
     // Chooses a tool in the element type row of the first line: an edit of the list.
     void ChooseWalls (CriteriaSetEditor::CriteriaTabPage& onPage);
     void ChooseMenuCommand (CriteriaSetEditor::CriteriaEditCommands command);
