@@ -1,8 +1,7 @@
 // Reads any bytes as a criteria set file with the library's reader, as `mirel find` and the
-// import read one. A set
-// that is read must evaluate over the sample building to the same answers through its
-// prepared form and through the criteria tree, and must write and read back to the same
-// document.
+// import read one. A set that is read must evaluate over the sample building to the same
+// answers through its prepared form and through the criteria tree, and must write and read
+// back to the same document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
