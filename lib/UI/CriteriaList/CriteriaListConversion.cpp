@@ -190,6 +190,16 @@ bool Contains (const Tavi::Array<Tavi::Guid>& guids, const Tavi::Guid& guid)
     return false;
 }
 
+bool OffersSubElem (const ElemTypeCriteriaListItem& row, const Tavi::Guid& subElem)
+{
+    if (subElem.IsNull ())
+        return false;
+    for (const auto& info : row.GetSubElemInfos ())
+        if (info.guid == subElem)
+            return true;
+    return false;
+}
+
 bool IsRealIFCInterface (const ICriteriaSetEditorEnvironment& environment)
 {
     const FindAndSelect::ICriteriaIFCCallbackInterface* callback = environment.GetIFCCallbackInterface ();
@@ -233,9 +243,16 @@ private:
             }
             auto* row = new ElemTypeCriteriaListItem (list.GetEnvironment (), list.GetCriteriaEnvironmentState (), list.GetSubElemEditMode ());
             row->SetLogicalOperator (LogicalOperatorOf (operatorType));
-            if (const auto* subElem = dynamic_cast<const MirelEF::SubElemTypeCriterion*> (criterion))
+            const auto* subElem = dynamic_cast<const MirelEF::SubElemTypeCriterion*> (criterion);
+            if (subElem != nullptr)
                 row->SetCurrentlySelectedTool (OrvanToolType (subElem->GetTool (), registry));
             row->Setup (static_cast<const MirelEF::IAttributedCriterion&> (*criterion));
+            // A sub-element the row does not offer would come back as its whole element type.
+            if (subElem != nullptr && !OffersSubElem (*row, row->GetSelectedSubElemGuid ())) {
+                Drop ("the sub-element " + row->GetSelectedSubElemGuid ().ToString () + ", which no element type row offers");
+                delete row;
+                continue;
+            }
             composite.AddItem (row);
         }
         group.ElemTypeCompositeChanged ();
@@ -281,7 +298,8 @@ private:
                     continue;
                 }
                 auto* row = new ElemTypeGroupCriteriaListItem (list.GetEnvironment (), groupGuid);
-                row->SetSelectedItemIndex (index);
+                // The row keeps the pop-up entry, which counts from 1.
+                row->SetSelectedItemIndex (index + 1);
                 row->SelectOperator (op, false);
                 row->SetLogicalOperator (LogicalOperatorOf (operatorType));
                 composite.AddItem (row);

@@ -8,6 +8,7 @@
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/CriteriaListConversion.hpp"
 #include "UI/CriteriaList/ElemTypeCriteriaListItem.hpp"
+#include "UI/CriteriaList/ElemTypeGroupCriteriaListItemInfo.hpp"
 #include "UI/CriteriaList/ListSelectCriteriaListItem.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/CriterionExpression.hpp"
@@ -15,6 +16,7 @@
 #include "engine/EngineAttributes.hpp"
 #include "engine/PropertyCondition.hpp"
 #include "model/ElemClasses.hpp"
+#include "model/ElemSubGroups.hpp"
 #include "toolkit/Panel.hpp"
 
 using namespace CriteriaSetEditor;
@@ -237,4 +239,109 @@ TEST_F (ConversionTest, TheDisplayStringJoinsEveryRowWithItsOperatorValueAndLogi
     MirelEF::CriterionExpression noChildren (Tavi::NewOwner<CompositeCriterion> (CompositeCriterion::And));
     ASSERT_TRUE (list->SetupCriteriaListItems (noChildren));
     EXPECT_EQ (list->CreateCriterionExpressionDisplayString (), "");
+}
+
+namespace {
+
+// "Walls and Slabs" (choice 0) and "Roofs" (choice 1): integer criteria 'A' and 'B' over one
+// attribute.
+const Tavi::Guid GroupAttribute ("{D4100000-0000-0000-0000-000000000002}");
+const Tavi::Guid TestGroupGuid ("{D4100000-0000-0000-0000-0000000000C0}");
+
+class TestGroupInfo : public OrvanUserInterface::CriteriaSetEditor::IElemTypeGroupCriteriaListItemInfo {
+public:
+    Tavi::UniString GetName () const override { return "Test group"; }
+    Tavi::Array<Tavi::UniString> GetItemNames () const override { return { "Walls and Slabs", "Roofs" }; }
+    ICriterion* CreateCriterion (MirelEF::CriteriaOperatorEnum op, Tavi::UInt32 itemIndex) const override
+    {
+        return new MirelEF::IntCriterion (MirelEF::IntCondition (Tavi::Int32 ('A' + itemIndex), op), GroupAttribute);
+    }
+    bool AcceptsCriterion (const ICriterion& criterion) const override
+    {
+        const auto* attributed = dynamic_cast<const MirelEF::IntCriterion*> (&criterion);
+        return attributed != nullptr && attributed->GetAttributeGuid () == GroupAttribute;
+    }
+    bool ReadCriterion (const ICriterion& criterion, Tavi::UInt32& itemIndex, MirelEF::CriteriaOperatorEnum& op) const override
+    {
+        const auto& condition = *static_cast<const MirelEF::IntCriterion&> (criterion).GetCondition ();
+        itemIndex = Tavi::UInt32 (condition.GetValue () - 'A');
+        op = MirelEF::CriteriaOperatorEnum (condition.GetOperationType ());
+        return itemIndex < 2;
+    }
+    bool IsRemoveDisabledIn (MirelEF::CriteriaEnvironmentType) const override { return false; }
+};
+
+std::string PreviewRows (const CriteriaList& list)
+{
+    std::string text;
+    for (const CompositeCriteriaItem* composite : list.GetGroup ().EnumerateItems ()) {
+        text += text.empty () ? "" : " | ";
+        for (const SingleCriteriaItem* row : composite->EnumerateItems ()) {
+            text += row->GetPreviewText1 ().value_or ("?").ToUtf8 () + (row->GetSelectedOperator () != MirelEF::Equal ? " not" : "");
+            if (row != composite->GetLastItem ())
+                text += row->GetLogicalOperator () == SingleCriteriaItem::Or ? " or, " : " and, ";
+        }
+    }
+    return text;
+}
+
+Owner<ICriterion> Criterion (ICriterion* criterion) { return Owner<ICriterion> (criterion); }
+
+}  // namespace
+
+// Element type rows of every kind (one tool, all types, drawing and model elements, a
+// sub-element) and the rows of a group the host registered keep their choice and operator.
+TEST_F (ConversionTest, ElementTypeAndHostGroupRowsComeBackWithTheirChoicesAndOperators)
+{
+    using OrvanUserInterface::CriteriaSetEditor::ElemTypeGroupCriteriaListItemInfoRegistry;
+    ElemTypeGroupCriteriaListItemInfoRegistry::GetInstance ().Register (TestGroupGuid, Tavi::NewOwner<TestGroupInfo> ());
+    const MirelElem::ElemType freeShape (MirelElem::FreeShape::GetClassInfo ().GetClassGuid ());
+    MirelEF::AttributeUIRegistry::GetInstance ().RegisterSubGroupType (EDB::FreeShapeFaceSubGroupGuid, freeShape, "Face", DG::Icon ());
+    const struct {
+        const char*     what;
+        Owner<ICriterion> composite;
+        std::string     rows;
+        std::string     expressionAgain;
+    } cases[] = {
+        { "tools", Or (Type (MirelElem::Wall::GetClassInfo ()), Type (MirelElem::Slab::GetClassInfo (), 2)), "Wall or, Slab not",
+          "and(or(ElemTypeCriterion,ElemTypeCriterion))" },
+        { "all, drawing and model", And (Criterion (new MirelEF::ElemTypeCriterion ()), Criterion (new MirelEF::DrawingElementCriterion (2)),
+                                         Criterion (new MirelEF::ModelElementCriterion (1))),
+          "All Types and, All Drawing Elements not and, All Model Elements", "and(and(ElemTypeCriterion,DrawingElementCriterion,ModelElementCriterion))" },
+        { "sub-element", Or (Criterion (new MirelEF::SubElemTypeCriterion (MirelEF::GuidCondition (EDB::FreeShapeFaceSubGroupGuid, 1),
+                                                                            MirelEF::ElemTypeGuid, MirelEF::CritToolType (freeShape)))),
+          "", "and(and(SubElemTypeCriterion))" },
+        { "host group", Or (Criterion (new MirelEF::IntCriterion (MirelEF::IntCondition ('B'), GroupAttribute)),
+                            Criterion (new MirelEF::IntCriterion (MirelEF::IntCondition ('A', 1), GroupAttribute))),
+          "Roofs or, Walls and Slabs not", "and(or(B,A))" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE (c.what);
+        auto root = Tavi::NewOwner<CompositeCriterion> (CompositeCriterion::And);
+        root->AddCriterion (c.composite->Clone ());
+        CriteriaListSetupReport report;
+        ASSERT_TRUE (list->SetupCriteriaListItems (MirelEF::CriterionExpression (std::move (root)), &report)) << report.refusal;
+        EXPECT_TRUE (report.dropped.empty ()) << report.dropped.front ();
+        if (!c.rows.empty ())
+            EXPECT_EQ (PreviewRows (*list), c.rows);
+        EXPECT_EQ (Expression (), c.expressionAgain);
+        if (std::string (c.what) == "sub-element") {
+            // The row keeps its sub-element and its "is not".
+            const auto* row = dynamic_cast<const ElemTypeCriteriaListItem*> (list->GetGroup ().EnumerateItems ().back ()->GetFirstItem ());
+            ASSERT_NE (row, nullptr);
+            EXPECT_EQ (row->GetSelectedSubElemGuid (), EDB::FreeShapeFaceSubGroupGuid);
+            EXPECT_EQ (row->GetSelectedOperator (), MirelEF::NotEqual);
+        }
+    }
+    ElemTypeGroupCriteriaListItemInfoRegistry::GetInstance ().Unregister (TestGroupGuid);
+
+    // A sub-element no row offers is not turned into its whole element type.
+    auto edges = Tavi::NewOwner<CompositeCriterion> (CompositeCriterion::And);
+    edges->AddCriterion (Or (Criterion (new MirelEF::SubElemTypeCriterion (MirelEF::GuidCondition (EDB::FreeShapeEdgeSubGroupGuid),
+                                                                            MirelEF::ElemTypeGuid, MirelEF::CritToolType (freeShape)))));
+    CriteriaListSetupReport report;
+    ASSERT_TRUE (list->SetupCriteriaListItems (MirelEF::CriterionExpression (std::move (edges)), &report));
+    ASSERT_EQ (report.dropped.size (), 1u);
+    EXPECT_EQ (report.dropped[0], "composite 1: the sub-element " + EDB::FreeShapeEdgeSubGroupGuid.ToString () + ", which no element type row offers");
+    EXPECT_EQ (list->GetGroupCriteriaCount (), 0u);
 }
