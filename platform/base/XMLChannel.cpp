@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -305,6 +306,15 @@ GSErrCode XMLIChannel::Open (const IO::Location& file)
     if (!file.IsLegal ()) {
         impl->openStatus = ErrParam;
         impl->errorText = "illegal file location";
+        impl->Reset ();
+        return impl->openStatus;
+    }
+    // NOTE: pugixml takes the size of a directory for the size of a file and tries to
+    // allocate it.
+    std::error_code error;
+    if (std::filesystem::is_directory (file.ToString (), error)) {
+        impl->openStatus = ErrIO;
+        impl->errorText = file.ToString () + ": is a directory, not a file";
         impl->Reset ();
         return impl->openStatus;
     }

@@ -406,7 +406,9 @@ bool CriteriaList::SetupCriteriaListItems (const MirelEF::CriterionExpression& e
     }
 
     CriteriaListQuickRefreshDisablerGuard noQuickRefresh;
-    group.ClearCriteria ();
+    // NOTE: the lines and the on-tab controls go with the rows: a line left behind would
+    // name a deleted row when the refresh asks for the selected one.
+    ClearListItems ();
     SetRemoveButtonStatus (false);
     if (root == nullptr) {
         result.refusal = "the criteria set holds no criteria";

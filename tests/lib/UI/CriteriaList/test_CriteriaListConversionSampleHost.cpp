@@ -127,7 +127,8 @@ TEST_F (ConversionOnTheSampleHost, AStoredSetOpensEditsAndStoresWhatTheEditSays)
     EXPECT_FALSE (edited->Evaluate (MirelEF::ElemDataGetter (*walls[0]), settings));
     EXPECT_TRUE (edited->Evaluate (MirelEF::ElemDataGetter (*walls[1]), settings));
 
-    // Stored and opened again, it shows the edit.
+    // Stored and opened again, it shows the edit. The code row's line is still selected, so
+    // under the sanitizers this also catches a line left naming a deleted row.
     ASSERT_TRUE (list->SetupCriteriaListItems (*edited));
     EXPECT_EQ (CodeCell (), "three");
 }
