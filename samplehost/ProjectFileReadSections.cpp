@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "IFCEntityType.hpp"
+#include "base/TextEscaping.hpp"
 #include "model/ElemClasses.hpp"
 #include "samplehost/ProjectFileFormat.hpp"
 #include "samplehost/ProjectFileSections.hpp"
@@ -152,7 +153,7 @@ void ReadAttributes (SectionContext& c, const pugi::xml_node& node)
                 const std::string kindText = r.Required (child, "kind");
                 const auto fillKind = Format::FillKindFromName (kindText);
                 if (!fillKind)
-                    r.Fail (child, "unknown fill kind \"" + kindText + "\"");
+                    r.Fail (child, "unknown fill kind " + Tavi::QuotedPrefix (kindText));
                 Tavi::UInt64 pattern = ~Tavi::UInt64 (0);
                 if (const auto text = r.Optional (child, "pattern")) {
                     const auto parsed = Format::PatternFromText (*text);
@@ -166,7 +167,7 @@ void ReadAttributes (SectionContext& c, const pugi::xml_node& node)
                 const std::string kindText = r.Required (child, "kind");
                 const auto lineKind = Format::LineTypeKindFromName (kindText);
                 if (!lineKind)
-                    r.Fail (child, "unknown line type kind \"" + kindText + "\"");
+                    r.Fail (child, "unknown line type kind " + Tavi::QuotedPrefix (kindText));
                 Tavi::Array<double> dashes;
                 if (const auto text = r.Optional (child, "dashes")) {
                     for (const Tavi::UniString& part : Tavi::UniString (*text).Split (" "))
@@ -218,10 +219,13 @@ void ReadAttributes (SectionContext& c, const pugi::xml_node& node)
 
 namespace {
 
-void ReadClassificationItems (SectionContext& c, const pugi::xml_node& node, const Tavi::Guid& system, const Tavi::Guid& parent)
+void ReadClassificationItems (SectionContext& c, const pugi::xml_node& node, const Tavi::Guid& system, const Tavi::Guid& parent,
+                              Tavi::Int32 depth)
 {
     const FileReader& r = c.reader;
     for (const pugi::xml_node& child : r.Children (node)) {
+        if (depth > Format::MaxClassificationDepth)
+            r.Fail (child, "classification items nest deeper than " + std::to_string (Format::MaxClassificationDepth) + " levels");
         if (std::string_view (child.name ()) != "Item")
             r.UnknownElement (child);
         r.CheckNode (child, { "guid", "id", "name", "description" });
@@ -231,7 +235,7 @@ void ReadClassificationItems (SectionContext& c, const pugi::xml_node& node, con
             r.Fail (child, "GUID " + guid.ToString () + " is used twice in the classification");
         if (!c.project.GetProjectData ().GetClassificationContainer ().AddItem (system, parent, item))
             r.Fail (child, "cannot add classification item " + guid.ToString ());
-        ReadClassificationItems (c, child, system, guid);
+        ReadClassificationItems (c, child, system, guid, depth + 1);
     }
 }
 
@@ -248,7 +252,7 @@ void ReadClassification (SectionContext& c, const pugi::xml_node& node)
         const Tavi::Guid guid = r.GuidAttr (child, "guid");
         if (!c.project.GetProjectData ().GetClassificationContainer ().AddSystem ({ guid, r.Text (child, "name"), r.Text (child, "version", "") }))
             r.Fail (child, "GUID " + guid.ToString () + " is used twice in the classification");
-        ReadClassificationItems (c, child, guid, Tavi::Guid ());
+        ReadClassificationItems (c, child, guid, Tavi::Guid (), 1);
     }
 }
 
@@ -418,7 +422,7 @@ Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const pug
     const std::string typeText = r.Required (node, "type");
     const auto kind = Format::ValueKindFromName (typeText);
     if (!kind)
-        r.Fail (node, "unknown value type \"" + typeText + "\"");
+        r.Fail (node, "unknown value type " + Tavi::QuotedPrefix (typeText));
     using Kind = Tavi::DynamicValue::Kind;
     if (*kind == Kind::StringList) {
         if (node.attribute ("value"))
@@ -446,7 +450,7 @@ Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const pug
             return Tavi::NewOwner<Tavi::AttributeIndexValue> (Tavi::AttributeIndex (Tavi::Int32 (r.ParseInt (node, "value", value, 0, INT32_MAX))));
         case Kind::StringList: break;
     }
-    r.Fail (node, "unknown value type \"" + typeText + "\"");
+    r.Fail (node, "unknown value type " + Tavi::QuotedPrefix (typeText));
 }
 
 }  // namespace SampleHost::FileReading

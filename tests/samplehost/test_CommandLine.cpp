@@ -84,8 +84,8 @@ TEST (CommandLine, RefusalsSayWhatIsWrong)
     };
     const Case cases[] = {
         { { "--project", broken }, 1, ":3: <Floor>: 'index' is not an integer" },
-        { { "--project", broken + ".missing" }, 1, "cannot open the file" },
-        { { "find", broken + ".missing" }, 1, "cannot open the file" },
+        { { "--project", broken + ".missing" }, 1, "No such file or directory" },
+        { { "find", broken + ".missing" }, 1, "No such file or directory" },
         { { "find", broken }, 1, "holds no <NamedExpression>" },
         { { "export", "No Such Set", Temp ("-x.xml") }, 1, "no stored criteria set \"No Such Set\"" },
         { { "frobnicate" }, 2, "unknown command frobnicate" },

@@ -1,0 +1,129 @@
+// Hostile project and criteria set files: deep nesting, directories and devices given as
+// files, oversized inputs and values, unwritable targets. Each is refused with a message
+// naming the file, and nothing is changed.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/FileAccess.hpp"
+#include "samplehost/CriteriaSetFile.hpp"
+#include "samplehost/ProjectFile.hpp"
+#include "samplehost/ProjectFileFormat.hpp"
+
+using namespace SampleHost;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ClassificationFile (int depth)
+{
+    std::string text = "<MirelProject formatVersion=\"1\" name=\"Deep\">\n<Classification>\n"
+                       "<System guid=\"{00000000-0000-0000-0000-000000000001}\" name=\"S\">\n";
+    for (int i = 0; i < depth; ++i) {
+        char guid[64];
+        std::snprintf (guid, sizeof guid, "{00000000-0000-0000-0001-%012X}", unsigned (i));
+        text += std::string ("<Item guid=\"") + guid + "\" id=\"" + std::to_string (i) + "\">\n";
+    }
+    for (int i = 0; i < depth; ++i)
+        text += "</Item>\n";
+    return text + "</System>\n</Classification>\n</MirelProject>\n";
+}
+
+struct Folder {
+    fs::path path;
+    Folder ()
+    {
+        std::string pattern = (fs::temp_directory_path () / "mirel-safety-XXXXXX").string ();
+        path = ::mkdtemp (pattern.data ());
+    }
+    ~Folder () { fs::remove_all (path); }
+    std::string operator/ (const std::string& name) const { return (path / name).string (); }
+};
+
+}  // namespace
+
+TEST (ProjectFileSafety, ClassificationNestingIsReadUpToTheLimitAndRefusedBeyond)
+{
+    const int limit = ProjectFileFormat::MaxClassificationDepth;
+    EXPECT_TRUE (LoadProjectFromText (ClassificationFile (limit)).IsOk ());
+    for (const int depth : { limit + 1, 7000 }) {
+        const ProjectFileLoadResult result = LoadProjectFromText (ClassificationFile (depth));
+        ASSERT_FALSE (result.IsOk ()) << depth;
+        EXPECT_EQ (result.error->ToString (), "<text>:" + std::to_string (limit + 4) +
+                                                  ": <Item>: classification items nest deeper than 100 levels");
+    }
+}
+
+TEST (ProjectFileSafety, WhatIsNotARegularFileIsRefusedWithItsName)
+{
+    Folder folder;
+    fs::create_directory (folder / "project.xml");
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        { folder / "project.xml", "Is a directory" },
+        { "/dev/zero", "not a regular file" },
+        { folder / "none.xml", "No such file or directory" },
+    };
+    for (const auto& c : cases) {
+        const ProjectFileLoadResult project = LoadProjectFromFile (Tavi::IO::Location (c.path));
+        ASSERT_FALSE (project.IsOk ());
+        EXPECT_EQ (project.error->ToString (), c.path + ": " + c.reason);
+        const CriteriaSetFileResult set = ReadCriteriaSetFromFile (Tavi::IO::Location (c.path));
+        EXPECT_EQ (set.set, nullptr);
+        EXPECT_EQ (set.error, c.path + ": " + c.reason);
+    }
+
+    const std::string big = folder / "big.xml";
+    std::ofstream (big) << ClassificationFile (1);
+    const Tavi::UInt64 saved = Tavi::IO::GetReadSizeLimit ();
+    Tavi::IO::SetReadSizeLimit (fs::file_size (big) - 1);
+    const ProjectFileLoadResult refused = LoadProjectFromFile (Tavi::IO::Location (big));
+    Tavi::IO::SetReadSizeLimit (saved);
+    ASSERT_FALSE (refused.IsOk ());
+    EXPECT_EQ (refused.error->ToString (), big + ": the file is larger than the limit of " +
+                                               std::to_string (fs::file_size (big) - 1) + " bytes");
+    EXPECT_TRUE (LoadProjectFromFile (Tavi::IO::Location (big)).IsOk ());
+}
+
+TEST (ProjectFileSafety, MessagesQuoteAShortPrefixOfABadValue)
+{
+    const std::string huge (1000000, '7');
+    const ProjectFileLoadResult result = LoadProjectFromText (
+        "<MirelProject formatVersion=\"1\">\n<Floors>\n<Floor index=\"0\" height=\"" + huge + "x\x1b[2J\"/>\n</Floors>\n</MirelProject>\n");
+    ASSERT_FALSE (result.IsOk ());
+    EXPECT_EQ (result.error->ToString (), "<text>:3: <Floor>: 'height' is not a number: \"" + std::string (40, '7') + "...\"");
+    const ProjectFileLoadResult control = LoadProjectFromText (
+        "<MirelProject formatVersion=\"1\">\n<Floors>\n<Floor index=\"0\" height=\"3\x1b[2J\"/>\n</Floors>\n</MirelProject>\n");
+    ASSERT_FALSE (control.IsOk ());
+    EXPECT_EQ (control.error->ToString (), "<text>:3: <Floor>: 'height' is not a number: \"3\\e[2J\"");
+}
+
+TEST (ProjectFileSafety, AnUnwritableTargetIsRefusedWithTheReasonAndKept)
+{
+    Folder folder;
+    const Tavi::Owner<PRJ::Project> project = LoadProjectFromText (ClassificationFile (2)).project;
+    ASSERT_NE (project, nullptr);
+    const std::string file = folder / "readonly.xml";
+    std::ofstream (file) << "kept";
+    ::chmod (file.c_str (), 0444);
+    std::string reason;
+    EXPECT_EQ (WriteProjectToFile (*project, Tavi::IO::Location (file), &reason), Tavi::ErrIO);
+    EXPECT_EQ (reason, file + ": Permission denied");
+    std::ifstream in (file);
+    std::string content;
+    std::getline (in, content);
+    EXPECT_EQ (content, "kept");
+    EXPECT_EQ (std::distance (fs::directory_iterator (folder.path), fs::directory_iterator ()), 1);
+
+    ::chmod (file.c_str (), 0640);
+    ASSERT_EQ (WriteProjectToFile (*project, Tavi::IO::Location (file), &reason), Tavi::NoError);
+    struct stat status {};
+    ::stat (file.c_str (), &status);
+    EXPECT_EQ (status.st_mode & 07777, 0640u);
+    EXPECT_TRUE (LoadProjectFromFile (Tavi::IO::Location (file)).IsOk ());
+}
