@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "IFCEntityType.hpp"
+#include "base/Numbers.hpp"
 #include "base/TextEscaping.hpp"
 #include "base/FileAccess.hpp"
 #include "model/ElemClasses.hpp"
@@ -113,10 +114,8 @@ Tavi::Optional<std::string> FileReader::Optional (const pugi::xml_node& node, co
 Tavi::Int64 FileReader::ParseInt (const pugi::xml_node& node, const char* name, const std::string& value, Tavi::Int64 min,
                                   Tavi::Int64 max) const
 {
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll (value.c_str (), &end, 10);
-    if (value.empty () || end != value.c_str () + value.size () || errno == ERANGE || value[0] == ' ')
+    Tavi::Int64 parsed = 0;
+    if (!Tavi::ParseInteger (value, parsed))
         Fail (node, std::string ("'") + name + "' is not an integer: " + Tavi::QuotedPrefix (value));
     if (parsed < min || parsed > max)
         Fail (node, std::string ("'") + name + "' is out of range: " + value);
@@ -136,9 +135,8 @@ Tavi::Int64 FileReader::Int (const pugi::xml_node& node, const char* name, Tavi:
 
 double FileReader::ParseReal (const pugi::xml_node& node, const char* name, const std::string& value) const
 {
-    char* end = nullptr;
-    const double parsed = std::strtod (value.c_str (), &end);
-    if (value.empty () || end != value.c_str () + value.size () || !std::isfinite (parsed) || value[0] == ' ')
+    double parsed = 0.0;
+    if (!Tavi::ParseReal (value, parsed))
         Fail (node, std::string ("'") + name + "' is not a number: " + Tavi::QuotedPrefix (value));
     return parsed;
 }
