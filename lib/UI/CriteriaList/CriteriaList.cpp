@@ -217,8 +217,10 @@ void CriteriaList::ConnectToControls (Connect connect)
 
 void CriteriaList::LayoutTabs (short nameWidth, short operatorWidth, short totalWidth)
 {
-    Tavi::Int32 name = nameWidth != 0 ? nameWidth : listBox->GetHeaderItemSize (1);
-    Tavi::Int32 op = operatorWidth != 0 ? operatorWidth : listBox->GetHeaderItemSize (2);
+    // A width asked below a column's minimum is raised to it, as the toolkit does for the
+    // header items, so that tab fields and headers agree.
+    Tavi::Int32 name = std::max<Tavi::Int32> (nameWidth != 0 ? nameWidth : listBox->GetHeaderItemSize (1), minNameWidth);
+    Tavi::Int32 op = std::max<Tavi::Int32> (operatorWidth != 0 ? operatorWidth : listBox->GetHeaderItemSize (2), minOperatorWidth);
     const Tavi::Int32 total = totalWidth != 0 ? totalWidth : listBox->GetItemWidth ();
 
     // The value header takes the rest but keeps its minimum; then the name and operator

@@ -483,6 +483,25 @@ TEST_F (CriteriaListTest, ConstructionGeometryAndLayout)
     const Tavi::Int32 split = lines.GetTabFieldWidth (ValueColumn1) + lines.GetTabFieldWidth (ValueColumn2);
     EXPECT_EQ (lines.GetTabFieldWidth (ValueColumn2), Tavi::Int32 (split * 0.4));
     EXPECT_EQ (Controls ().lengthEdit->GetWidth (), lines.GetTabFieldWidth (ValueColumn1) - 4);
+
+    // Widths asked below a column's minimum are raised to it, in the headers and the tab
+    // fields alike, and the three headers still fill the list.
+    const Tavi::Int32 keptName = lines.GetHeaderItemSize (1);
+    const Tavi::Int32 keptOperator = lines.GetHeaderItemSize (2);
+    for (const auto& [name, op] : { std::pair { 1, 1 }, std::pair { 3 * h - 1, 49 }, std::pair { 3 * h, 50 } }) {
+        list->LayoutTabs (short (name), short (op), 0);
+        EXPECT_EQ (lines.GetHeaderItemSize (1), 3 * h) << name;
+        EXPECT_EQ (lines.GetHeaderItemSize (2), 50) << op;
+        EXPECT_EQ (lines.GetTabFieldWidth (NameColumn), 3 * h);
+        EXPECT_EQ (lines.GetTabFieldBeginPosition (OperatorColumn), 3 * h);
+        EXPECT_EQ (lines.GetTabFieldWidth (OperatorColumn), 50);
+        EXPECT_EQ (lines.GetHeaderItemSize (1) + lines.GetHeaderItemSize (2) + lines.GetHeaderItemSize (3), lines.GetItemWidth ());
+        EXPECT_EQ (lines.GetTabFieldEndPosition (InformationColumn), lines.GetItemWidth ());
+        // What is kept for later lists is what the list shows.
+        list->LayoutTabs (0, 0, 0);
+        EXPECT_EQ (lines.GetTabFieldWidth (NameColumn), 3 * h);
+    }
+    list->LayoutTabs (short (keptName), short (keptOperator), 0);
 }
 
 TEST_F (CriteriaListTest, ObserversAreToldLastAttachedFirstAndMayDetach)
