@@ -1,6 +1,7 @@
 // Section readers of the project file: attributes, classification, library, source
 // references, hotlinks, element sets with their elements and IFC data.
 #include <algorithm>
+#include <vector>
 
 #include "IFCEntityType.hpp"
 #include "base/TextEscaping.hpp"
@@ -280,22 +281,35 @@ void ReadLibrary (SectionContext& c, const pugi::xml_node& node)
     for (const pugi::xml_node& child : pending)
         if (!subtypeIds.Add (r.GuidAttr (child, "id")))
             r.Fail (child, "subtype " + r.Required (child, "id") + " is defined twice");
-    while (!pending.IsEmpty ()) {
-        Tavi::Array<pugi::xml_node> later;
-        for (const pugi::xml_node& child : pending) {
-            const Tavi::Guid parent = r.OptionalGuid (child, "parent");
-            if (!parent.IsNull () && !subtypeIds.Contains (parent))
-                r.Fail (child, "'parent' names subtype " + parent.ToString () + ", which does not exist");
-            if (!parent.IsNull () && !registry.IsRegistered (parent)) {
-                later.Push (child);
-                continue;
-            }
-            if (!registry.RegisterSubtype (r.GuidAttr (child, "id"), parent, r.Text (child, "name", "")))
-                r.Fail (child, "subtype " + r.Required (child, "id") + " closes a cycle of parents");
+    // Each subtype is registered after its parent, whatever the order in the file: a walk up
+    // the parents with an explicit chain visits every subtype once, so the reading is linear.
+    enum class State : Tavi::UInt8 { Waiting, OnChain, Registered };
+    Tavi::HashTable<Tavi::Guid, Tavi::USize> positionOf;
+    for (Tavi::USize i = 0; i < pending.GetSize (); ++i)
+        positionOf.Add (r.GuidAttr (pending[i], "id"), i);
+    std::vector<State> states (pending.GetSize (), State::Waiting);
+    std::vector<Tavi::USize> chain;
+    for (Tavi::USize start = 0; start < pending.GetSize (); ++start) {
+        chain.clear ();
+        for (Tavi::USize at = start; states[at] == State::Waiting;) {
+            states[at] = State::OnChain;
+            chain.push_back (at);
+            const Tavi::Guid parent = r.OptionalGuid (pending[at], "parent");
+            if (parent.IsNull ())
+                break;
+            const Tavi::USize* parentAt = positionOf.Find (parent);
+            if (parentAt == nullptr)
+                r.Fail (pending[at], "'parent' names subtype " + parent.ToString () + ", which does not exist");
+            if (states[*parentAt] == State::OnChain)
+                r.Fail (pending[*parentAt], "the subtypes' parents form a cycle");
+            at = *parentAt;
         }
-        if (later.GetSize () == pending.GetSize ())
-            r.Fail (later.GetFirst (), "the subtypes' parents form a cycle");
-        pending = std::move (later);
+        for (auto it = chain.rbegin (); it != chain.rend (); ++it) {
+            const pugi::xml_node& child = pending[*it];
+            if (!registry.RegisterSubtype (r.GuidAttr (child, "id"), r.OptionalGuid (child, "parent"), r.Text (child, "name", "")))
+                r.Fail (child, "subtype " + r.Required (child, "id") + " cannot be registered");
+            states[*it] = State::Registered;
+        }
     }
     for (const pugi::xml_node& child : children) {
         if (std::string_view (child.name ()) != "Part")

@@ -3,6 +3,7 @@
 // naming the file, and nothing is changed.
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "base/FileAccess.hpp"
 #include "samplehost/CriteriaSetFile.hpp"
 #include "samplehost/ProjectFile.hpp"
+#include "project/LibraryParts.hpp"
 #include "samplehost/ProjectFileFormat.hpp"
 
 using namespace SampleHost;
@@ -126,4 +128,54 @@ TEST (ProjectFileSafety, AnUnwritableTargetIsRefusedWithTheReasonAndKept)
     ::stat (file.c_str (), &status);
     EXPECT_EQ (status.st_mode & 07777, 0640u);
     EXPECT_TRUE (LoadProjectFromFile (Tavi::IO::Location (file)).IsOk ());
+}
+
+namespace {
+
+std::string SubtypeGuid (int i)
+{
+    char guid[64];
+    std::snprintf (guid, sizeof guid, "{00000000-0000-0000-0002-%012X}", unsigned (i));
+    return guid;
+}
+
+// Subtypes listed as given: each pair is (subtype, parent); -1 for no parent, -2 for a GUID
+// the file does not define.
+std::string LibraryFile (const std::vector<std::pair<int, int>>& subtypes)
+{
+    std::string text = "<MirelProject formatVersion=\"1\">\n<Library>\n";
+    for (const auto& [id, parent] : subtypes)
+        text += "<Subtype id=\"" + SubtypeGuid (id) + "\" name=\"S" + std::to_string (id) + "\"" +
+                (parent == -1 ? std::string () : " parent=\"" + SubtypeGuid (parent == -2 ? 999 : parent) + "\"") + "/>\n";
+    return text + "</Library>\n</MirelProject>\n";
+}
+
+}  // namespace
+
+TEST (ProjectFileSafety, SubtypesListedChildBeforeParentAreReadWithTheirParents)
+{
+    // 0 <- 1 <- 2 <- 3, listed from the deepest; 4 under 1 listed first of all.
+    const ProjectFileLoadResult result = LoadProjectFromText (LibraryFile ({ { 4, 1 }, { 3, 2 }, { 2, 1 }, { 1, 0 }, { 0, -1 } }));
+    ASSERT_TRUE (result.IsOk ()) << result.error->ToString ();
+    const PRJ::LibPartHandlerRegistry& registry = result.project->GetProjectData ().GetLibPartHandlerRegistry ();
+    const int parents[] = { -1, 0, 1, 2, 1 };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ (registry.GetParent (Tavi::Guid (SubtypeGuid (i).c_str ())),
+                   parents[i] < 0 ? Tavi::Guid () : Tavi::Guid (SubtypeGuid (parents[i]).c_str ())) << i;
+        EXPECT_EQ (registry.GetName (Tavi::Guid (SubtypeGuid (i).c_str ())), Tavi::UniString ("S" + std::to_string (i)));
+    }
+
+    const struct {
+        std::vector<std::pair<int, int>> subtypes;
+        std::string error;
+    } refused[] = {
+        { { { 0, -1 }, { 1, 2 }, { 2, 3 }, { 3, 1 } }, "<text>:4: <Subtype>: the subtypes' parents form a cycle" },
+        { { { 5, 5 } }, "<text>:3: <Subtype>: the subtypes' parents form a cycle" },
+        { { { 0, -1 }, { 1, 0 }, { 2, -2 } }, "<text>:5: <Subtype>: 'parent' names subtype " + SubtypeGuid (999) + ", which does not exist" },
+    };
+    for (const auto& c : refused) {
+        const ProjectFileLoadResult bad = LoadProjectFromText (LibraryFile (c.subtypes));
+        ASSERT_FALSE (bad.IsOk ());
+        EXPECT_EQ (bad.error->ToString (), c.error);
+    }
 }
