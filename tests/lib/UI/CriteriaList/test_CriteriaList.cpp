@@ -289,6 +289,22 @@ TEST_F (CriteriaListTest, RemovingRowsFollowsTheRules)
     EXPECT_EQ (observer.removeStates.back (), false);         // more than one composite
 }
 
+TEST_F (CriteriaListTest, AddingARowTellsTheObserversOnceEach)
+{
+    Create ();
+    for (const bool elemTypeRow : { true, false }) {
+        const int groupChanges = observer.groupChanges;
+        const int contentChanges = observer.contentChanges;
+        SingleCriteriaItem* row = elemTypeRow ? static_cast<SingleCriteriaItem*> (new ElemTypeCriteriaListItem (
+                                                    environment, list->GetCriteriaEnvironmentState (), list->GetSubElemEditMode ()))
+                                              : new LetterRow ('A');
+        list->AddNewCriterion (row);
+        EXPECT_EQ (observer.groupChanges - groupChanges, 1) << elemTypeRow;
+        EXPECT_EQ (observer.contentChanges - contentChanges, 1) << elemTypeRow;
+        EXPECT_EQ (Lines ().GetSelectedItem (), list->SearchItem (*row));
+    }
+}
+
 TEST_F (CriteriaListTest, GenerationRulesRemoveAnElementTypeRowWithItsComposite)
 {
     Create (MirelEF::GenerationRulesEnvironment);
@@ -532,17 +548,26 @@ TEST_F (CriteriaListTest, ObserversAreToldLastAttachedFirstAndMayDetach)
 
 TEST_F (CriteriaListTest, ExternalObserverFactoriesGiveEveryNewListAnObserver)
 {
+    // Each observer hears ListCreated once, for its own list, when the list is complete.
+    struct Observer : CriteriaList::IExternalObserver {
+        std::vector<CriteriaList*>& created;
+        explicit Observer (std::vector<CriteriaList*>& created) : created (created) {}
+        void ListCreated (CriteriaList& list) override { created.push_back (&list); }
+    };
     struct Factory : CriteriaList::IExternalObserverFactory {
         int created = 0;
+        std::vector<CriteriaList*> listsCreated;
         Tavi::Owner<CriteriaList::IExternalObserver> CreateObserver (CriteriaList&) override
         {
             ++created;
-            return Tavi::NewOwner<CriteriaList::IExternalObserver> ();
+            return Tavi::NewOwner<Observer> (listsCreated);
         }
     } factory;
     CriteriaList::RegisterExternalObserverFactory (factory);
     Create ();
     EXPECT_EQ (factory.created, 1);
+    ASSERT_EQ (factory.listsCreated.size (), 1u);
+    EXPECT_EQ (factory.listsCreated[0], list.get ());
     CriteriaList::UnregisterExternalObserverFactory (factory);
     DG::Panel otherPanel { PanelModule, PanelId };
     CriteriaList other (otherPanel, ListBoxItem, environment, MirelEF::CriteriaEnvironmentType1);
