@@ -14,6 +14,7 @@
 #include "UI/CriteriaList/OnTabItems.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/CriterionExpression.hpp"
+#include "engine/ElemTypeCriteria.hpp"
 #include "engine/EngineAttributes.hpp"
 #include "model/Attributes.hpp"
 #include "model/ElemClasses.hpp"
@@ -303,6 +304,37 @@ TEST_F (CriteriaListTest, AddingARowTellsTheObserversOnceEach)
         EXPECT_EQ (observer.contentChanges - contentChanges, 1) << elemTypeRow;
         EXPECT_EQ (Lines ().GetSelectedItem (), list->SearchItem (*row));
     }
+}
+
+TEST_F (CriteriaListTest, AChosenFreeShapeSubElementIsShownWithItsNameAndIcon)
+{
+    const Tavi::Guid freeShape = MirelElem::FreeShape::GetClassInfo ().GetClassGuid ();
+    const Tavi::Guid face ("{D4000000-0000-0000-0000-0000000000F5}");
+    const DG::Icon faceIcon (DG::ResModule (1), 4242);
+    MirelEF::AttributeUIRegistry::GetInstance ().RegisterSubGroupType (face, MirelElem::ElemType (freeShape), "Chosen Face", faceIcon);
+    Create ();
+    ChooseTool (1, freeShape);
+    driver.SelectListBoxLine (Lines (), 1);
+    DG::PopupControl& subElems = *Controls ().popupControl;
+    ASSERT_EQ (Lines ().GetOnTabItem (ValueColumn2), &subElems);
+    Tavi::Int16 faceEntry = 0;
+    for (Tavi::Int16 i = 1; i <= subElems.GetItemCount (); ++i)
+        if (!subElems.IsSeparator (i) && subElems.GetItemText (i) == "Chosen Face")
+            faceEntry = i;
+    ASSERT_NE (faceEntry, 0);
+    driver.TrackPopupItems (subElems, { faceEntry }, faceEntry);
+
+    const DG::DrawingRecord& preview = Lines ().GetTabItemDrawing (1, ValueColumn1);
+    EXPECT_EQ (preview.GetTexts (), Tavi::Array<Tavi::UniString> { "Chosen Face" });
+    const auto icons = preview.GetCommands (DG::DrawCommand::Kind::Icon);
+    ASSERT_EQ (icons.size (), 1u);
+    EXPECT_EQ (icons[0].icon, faceIcon);
+    const Tavi::Owner<MirelEF::CriterionExpression> expression = list->CreateCriterionExpression ();
+    ASSERT_NE (expression, nullptr);
+    const auto& first = dynamic_cast<const MirelEF::CompositeCriterion&> (*expression->GetCriterion ()->GetCriteria ()[0]);
+    const auto* subElem = dynamic_cast<const MirelEF::SubElemTypeCriterion*> (first.GetCriteria ()[0].get ());
+    ASSERT_NE (subElem, nullptr);
+    EXPECT_EQ (subElem->GetCondition ()->GetValue (), face);
 }
 
 TEST_F (CriteriaListTest, GenerationRulesRemoveAnElementTypeRowWithItsComposite)
