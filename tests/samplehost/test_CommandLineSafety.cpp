@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "samplehost/CommandLine.hpp"
+#include "samplehost/SampleBuilding.hpp"
 
 namespace fs = std::filesystem;
 
@@ -122,4 +123,37 @@ TEST (CommandLineSafety, FindSaysWhichRowsReferToWhatTheProjectLacks)
     const MirelRun complete = Mirel ({ "find", MIREL_SAMPLE_CRITERIA_DIR "/load-bearing.xml" });
     EXPECT_EQ (complete.code, 0);
     EXPECT_EQ (complete.err, "");
+}
+
+TEST (CommandLineSafety, MatchListingsStopExactlyAtTheirLimit)
+{
+    const auto project = SampleHost::BuildSampleBuilding ();
+    const FindAndSelect::NamedExpression* walls = nullptr;
+    for (const auto& set : SampleHost::StoredSets (*project))
+        if (set->GetName () == "Exterior Walls")
+            walls = set.operator-> ();
+    ASSERT_NE (walls, nullptr);
+    const std::size_t total = SampleHost::FindMatchingElems (*project, *walls->GetCriterionExpression ()).GetSize ();
+    ASSERT_EQ (total, 16u);
+    for (const std::size_t limit : { std::size_t (0), std::size_t (1), std::size_t (6), total - 1, total, total + 1 }) {
+        std::ostringstream out;
+        SampleHost::PrintMatches (*project, *walls, out, limit);
+        std::istringstream lines (out.str ());
+        std::string line;
+        std::getline (lines, line);
+        EXPECT_EQ (line, "  \"Exterior Walls\": 16 elements");
+        std::size_t listed = 0;
+        std::string more;
+        while (std::getline (lines, line))
+            if (line.rfind ("      ... and ", 0) == 0)
+                more = line;
+            else
+                ++listed;
+        EXPECT_EQ (listed, std::min (limit, total)) << limit;
+        EXPECT_EQ (more, limit < total ? "      ... and " + std::to_string (total - limit) + " more" : "") << limit;
+    }
+    // The tour shows six of them.
+    const MirelRun tour = Mirel ({});
+    EXPECT_NE (tour.out.find ("  \"Exterior Walls\": 16 elements\n"), std::string::npos);
+    EXPECT_NE (tour.out.find ("      ... and 10 more\n"), std::string::npos);
 }

@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include "base/FileAccess.hpp"
+#include "model/Attributes.hpp"
 #include "samplehost/CriteriaSetFile.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "project/LibraryParts.hpp"
+#include "samplehost/ProjectBuilder.hpp"
 #include "samplehost/ProjectFileFormat.hpp"
 
 using namespace SampleHost;
@@ -99,6 +101,10 @@ TEST (ProjectFileSafety, MessagesQuoteAShortPrefixOfABadValue)
         "<MirelProject formatVersion=\"1\">\n<Floors>\n<Floor index=\"0\" height=\"" + huge + "x\x1b[2J\"/>\n</Floors>\n</MirelProject>\n");
     ASSERT_FALSE (result.IsOk ());
     EXPECT_EQ (result.error->ToString (), "<text>:3: <Floor>: 'height' is not a number: \"" + std::string (40, '7') + "...\"");
+    // Errors at the start of the first line and of a later line name those lines.
+    const ProjectFileLoadResult first = LoadProjectFromText ("<Wrong/>\n");
+    ASSERT_FALSE (first.IsOk ());
+    EXPECT_EQ (first.error->ToString (), "<text>:1: <Wrong>: the root element must be <MirelProject>");
     const ProjectFileLoadResult control = LoadProjectFromText (
         "<MirelProject formatVersion=\"1\">\n<Floors>\n<Floor index=\"0\" height=\"3\x1b[2J\"/>\n</Floors>\n</MirelProject>\n");
     ASSERT_FALSE (control.IsOk ());
@@ -178,4 +184,27 @@ TEST (ProjectFileSafety, SubtypesListedChildBeforeParentAreReadWithTheirParents)
         ASSERT_FALSE (bad.IsOk ());
         EXPECT_EQ (bad.error->ToString (), c.error);
     }
+}
+
+TEST (ProjectFileSafety, EveryPenOfAPenSetIsWrittenAndReadBack)
+{
+    ProjectBuilder b;
+    const Tavi::AttributeIndex table = b.PenTable ("All pens");
+    const auto penOf = [] (Tavi::Int32 number) {
+        return ADB::Pen { { Tavi::UInt8 (number), Tavi::UInt8 (255 - number), Tavi::UInt8 (number * 7) }, 0.01 * number,
+                          Tavi::UniString::Printf ("Pen %d", number) };
+    };
+    for (Tavi::Int32 number = 1; number <= ADB::MaxPenIndex; ++number)
+        ASSERT_EQ (b.GetProject ().GetAttributeSet ().SetPen (table, number, penOf (number)), Tavi::NoError) << number;
+    const ProjectFileLoadResult loaded = LoadProjectFromText (WriteProjectToText (*b.Build ()));
+    ASSERT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
+    const ADB::PenTable* read = loaded.project->GetAttributeSet ().Get<ADB::PenTable> (table);
+    ASSERT_NE (read, nullptr);
+    for (Tavi::Int32 number = 1; number <= ADB::MaxPenIndex; ++number) {
+        const ADB::Pen* pen = read->GetPen (number);
+        ASSERT_NE (pen, nullptr) << number;
+        EXPECT_EQ (*pen, penOf (number)) << number;
+    }
+    EXPECT_EQ (read->GetPen (0), nullptr);
+    EXPECT_EQ (read->GetPen (ADB::MaxPenIndex + 1), nullptr);
 }
