@@ -1,9 +1,12 @@
 // The sample host's environment. Operations are in the interface's slot order.
 #include "samplehost/SampleEnvironment.hpp"
 
+#include "UI/TabPage/CriteriaSetTabPagePartStrategies.hpp"
+
 #include "CommonAttributes.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/ElementTypePopupListItem.hpp"
+#include "UI/Insight/ElementsToCount.hpp"
 #include "engine/AttributeGuids.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/CriterionExpression.hpp"
@@ -11,6 +14,7 @@
 #include "project/HotlinkTextContext.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
 #include "samplehost/NameDialog.hpp"
+#include "samplehost/SampleTeamProjectHandler.hpp"
 #include "toolkit/EventLoop.hpp"
 
 namespace SampleHost {
@@ -44,6 +48,30 @@ SampleEnvironment::SampleEnvironment (Tavi::Ref<PRJ::Project> project, SampleEnv
     if (this->project == nullptr)
         throw Tavi::NullReferenceException ();
     attributeAccess.SetAttributeSet (&this->project->GetAttributeSet ());
+    ApplyTeamSettings ();
+}
+
+void SampleEnvironment::ApplyTeamSettings ()
+{
+    PRJ::TeamProjectState& team = project->GetProjectData ().GetTeamProjectState ();
+    if (settings.teamMode) {
+        team.SetPlexaMode (*settings.teamMode);
+        if (!*settings.teamMode)
+            team.SetPublicContainerState (PRJ::PublicContainerState::NotShared);
+        else if (team.GetPublicContainerState () == PRJ::PublicContainerState::NotShared)
+            team.SetPublicContainerState (PRJ::PublicContainerState::Free);
+    }
+    if (settings.teamRights) {
+        if (*settings.teamRights) {
+            team.GetUserAttributes ().GrantPermission (PRJ::StoreSharedCriteriaSetPermission);
+            if (team.IsPlexaMode ())
+                team.SetPublicContainerState (PRJ::PublicContainerState::ReservedByMe);
+        } else {
+            team.GetUserAttributes ().RevokePermission (PRJ::StoreSharedCriteriaSetPermission);
+            if (team.GetPublicContainerState () == PRJ::PublicContainerState::ReservedByMe)
+                team.SetPublicContainerState (PRJ::PublicContainerState::Free);
+        }
+    }
 }
 
 SampleEnvironment::~SampleEnvironment () = default;
@@ -291,23 +319,29 @@ bool SampleEnvironment::IsSharedContainerAvailable (bool forModification) const
     return project->GetProjectData ().GetTeamProjectState ().IsSharedContainerAvailable (forModification);
 }
 
-// 29.-31. FIXME: the criteria set strategies come with the criteria set tab page part; until
-// then the host offers none, as a host without the shared-project feature.
+// 29.-31. The criteria set part's strategies: the library's defaults, and in a team project
+// the sample host's handler of the shared container.
 Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartPlexaHandler>& SampleEnvironment::CreatePlexaHandler (
     Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartPlexaHandler>& handler) const
 {
+    if (IsPlexaMode ())
+        handler = std::make_unique<SampleTeamProjectHandler> (project);
+    else
+        handler = std::make_unique<CriteriaSetEditor::BasicCriteriaSetTabPagePartPlexaHandler> ();
     return handler;
 }
 
 Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartCommandExecutor>& SampleEnvironment::CreateCommandExecutor (
     Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartCommandExecutor>& executor) const
 {
+    executor = std::make_unique<CriteriaSetEditor::BasicCriteriaSetTabPagePartCommandExecutor> ();
     return executor;
 }
 
 Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartFindAndSelectPaletteRefresher>& SampleEnvironment::CreatePaletteRefresher (
     Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartFindAndSelectPaletteRefresher>& refresher) const
 {
+    refresher = std::make_unique<CriteriaSetEditor::BasicCriteriaSetTabPagePartFindAndSelectPaletteRefresher> ();
     return refresher;
 }
 
@@ -381,6 +415,16 @@ void RegisterIFCAttributes (const Tavi::Ref<PRJ::Project>& project)
                                       availability);
     registry.RegisterCommonAttribute (MirelEF::IFCPropertyGuid, FindAndSelect::IFCPropertyAttribute (*environment), availability);
     current = std::move (environment);
+}
+
+CriteriaSetEditor::ElementsToCount& SampleEnvironment::GetElementsToCount (CriteriaSetEditor::ElementsToCount& result,
+                                                                           MirelEF::CriteriaEnvironmentType environmentType) const
+{
+    result.elements.clear ();
+    result.elements.reserve (project->GetElemCount ());
+    project->EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) { result.elements.push_back (elem); });
+    result.settings = Tavi::NewOwner<PRJ::ProjectEvaluationSettings> (*project, environmentType, toolRegistry.get ());
+    return result;
 }
 
 }  // namespace SampleHost
