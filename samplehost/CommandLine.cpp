@@ -228,7 +228,7 @@ int RunCommandLine (const std::vector<std::string>& arguments, std::ostream& out
         }
         project = std::move (loaded.project);
     }
-    RegisterIFCAttributes (project);
+    StartUpCriteriaRegistry (project);
 
     if (command.empty () || command == "info" || command == "sets") {
         if (command != "sets")

@@ -1,7 +1,9 @@
 // The sample host's environment. Operations are in the interface's slot order.
 #include "samplehost/SampleEnvironment.hpp"
 
+#include "AttributeUIRegistry.hpp"
 #include "CommonAttributes.hpp"
+#include "CriteriaRegistry.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/ElementTypePopupListItem.hpp"
 #include "engine/AttributeGuids.hpp"
@@ -364,23 +366,16 @@ Tavi::Owner<Property::UIDataQuery>& SampleEnvironment::GetUIDataQuery (Tavi::Own
     return query;
 }
 
-void RegisterIFCAttributes (const Tavi::Ref<PRJ::Project>& project)
+const SampleEnvironment& StartUpCriteriaRegistry (const Tavi::Ref<PRJ::Project>& project)
 {
-    // The registry is made first, so that it also goes first at exit.
-    MirelEF::AttributeRegistry& registry = MirelEF::AttributeRegistry::GetInstance ();
-    static Tavi::Owner<SampleEnvironment> current;
-    Tavi::Owner<SampleEnvironment> environment =
-        current != nullptr && current->GetProjectRef ().Get () == project.Get () ? std::move (current)
-                                                                                 : Tavi::NewOwner<SampleEnvironment> (project);
-    const MirelEF::AttributeAvailability availability (1);
-    registry.RegisterCommonAttribute (MirelEF::IFCTypeGuid, FindAndSelect::IFCTypeAttribute (*environment), availability);
-    registry.RegisterCommonAttribute (MirelEF::IFCAssignmentGuid, FindAndSelect::IFCAssignmentAttribute (*environment), availability);
-    registry.RegisterCommonAttribute (MirelEF::IFCTypeProductGuid, FindAndSelect::IFCTypeProductAttribute (*environment),
-                                      availability);
-    registry.RegisterCommonAttribute (MirelEF::IFCClassificationGuid, FindAndSelect::IFCClassificationAttribute (*environment),
-                                      availability);
-    registry.RegisterCommonAttribute (MirelEF::IFCPropertyGuid, FindAndSelect::IFCPropertyAttribute (*environment), availability);
-    current = std::move (environment);
+    // The registries are made first, so that they also go first at exit.
+    MirelEF::AttributeRegistry::GetInstance ();
+    MirelEF::AttributeUIRegistry::GetInstance ();
+    // NOTE: every environment stays: the UI registry keeps the prototypes of the first start-up.
+    static Tavi::Array<Tavi::Owner<SampleEnvironment>> environments;
+    environments.Push (Tavi::NewOwner<SampleEnvironment> (project));
+    CriteriaSetEditor::CriteriaRegistry::Init (*environments.GetLast ());
+    return *environments.GetLast ();
 }
 
 }  // namespace SampleHost
