@@ -10,12 +10,16 @@
 //     mirel save FILE.xml          writes the project file
 //     mirel export NAME FILE.xml   writes a stored criteria set as a criteria set file
 //
-// Every command takes --project FILE.xml; without it the built-in sample building is used.
+// Every command takes --project FILE.xml (or --project=FILE.xml); without it the built-in
+// sample building is used. `mirel COMMAND --help` describes a command, `mirel --version`
+// prints the version. The commands themselves are in samplehost/commands/.
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/CriterionExpression.hpp"
+#include "base/Location.hpp"
+#include "engine/NamedExpression.hpp"
 #include "project/Project.hpp"
 
 namespace SampleHost {
@@ -31,5 +35,14 @@ Tavi::Array<Tavi::ConstRef<EDB::GeneralElem>> FindMatchingElems (const PRJ::Proj
 std::string DescribeElem (const PRJ::Project& project, const EDB::GeneralElem& elem);
 
 void PrintProjectSummary (const PRJ::Project& project, std::ostream& out);
+
+// The criteria sets stored in the project, private ones first.
+Tavi::Array<Tavi::Ref<FindAndSelect::NamedExpression>> StoredSets (const PRJ::Project& project);
+
+// "  "NAME": N elements" and the first LIMIT of them, one a line.
+void PrintMatches (const PRJ::Project& project, const FindAndSelect::NamedExpression& set, std::ostream& out, Tavi::USize limit);
+
+// A path given on the command line as an absolute location.
+Tavi::IO::Location ToLocation (const std::string& path);
 
 }  // namespace SampleHost

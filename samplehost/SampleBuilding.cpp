@@ -556,8 +556,9 @@ void MakeDetails (ProjectBuilder& b, const Attributes& a)
 
 // ---- where elements come from, and opening geometry -----------------------------------------
 
-// A stand-alone entrance canopy module placed twice in the floor plan and once in the core
-// worksheet (its file name written in other letter cases there: one module), a second
+// A stand-alone entrance canopy module placed twice in the floor plan and once in the sill
+// detail (its file name written in other letter cases there: one module; the canopy of
+// each placement lies in the floor plan), a second
 // source node for the site survey X-ref (the same reference, listed once) and a neighbour
 // buildings X-ref.
 void MakeMoreReferences (ProjectBuilder& b, const Attributes& a)
@@ -569,14 +570,14 @@ void MakeMoreReferences (ProjectBuilder& b, const Attributes& a)
     for (const char* name : { "Entrance Canopy", "Entrance Canopy", "ENTRANCE CANOPY" }) {
         auto node = b.HotlinkNode (name, 1, PRJ::HotlinkNode::StandaloneModule, canopySource);
         auto group = b.HotlinkGroup (node);
-        const bool inWorksheet = UniString (name) == "ENTRANCE CANOPY";
+        const bool inDetail = UniString (name) == "ENTRANCE CANOPY";
         PRJ::ElemSet* set = plan.Get ();
-        if (inWorksheet)
+        if (inDetail)
             for (const Tavi::Ref<PRJ::ElemSet>& candidate : project.GetElemSets ())
-                if (candidate->GetKind () == PRJ::ElemSetKind::Worksheet)
+                if (candidate->GetKind () == PRJ::ElemSetKind::Detail)
                     set = candidate.Get ();
         b.HotlinkElem (*set, group);
-        b.Elem (*set, Slab::GetClassInfo (), 1).Layer (a.module).Text (TextKind::Name, "Canopy").Module (group);
+        b.Elem (*plan, Slab::GetClassInfo (), 1).Layer (a.module).Text (TextKind::Name, "Canopy").Module (group);
     }
 
     PRJ::SourceReferenceRoot& root = project.GetProjectData ().GetSourceReferenceRoot ();

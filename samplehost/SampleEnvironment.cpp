@@ -6,6 +6,7 @@
 #include "CriteriaRegistry.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/ElementTypePopupListItem.hpp"
+#include "UI/TabPage/CriteriaSetTabPagePartStrategies.hpp"
 #include "engine/AttributeGuids.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/CriterionExpression.hpp"
@@ -293,23 +294,26 @@ bool SampleEnvironment::IsSharedContainerAvailable (bool forModification) const
     return project->GetProjectData ().GetTeamProjectState ().IsSharedContainerAvailable (forModification);
 }
 
-// 29.-31. FIXME: the criteria set strategies come with the criteria set tab page part; until
-// then the host offers none, as a host without the shared-project feature.
+// 29.-31. The criteria set part's strategies: the library's defaults, and in a team project
+// the sample host's handler of the shared container.
 Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartPlexaHandler>& SampleEnvironment::CreatePlexaHandler (
     Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartPlexaHandler>& handler) const
 {
+    handler = std::make_unique<CriteriaSetEditor::BasicCriteriaSetTabPagePartPlexaHandler> ();
     return handler;
 }
 
 Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartCommandExecutor>& SampleEnvironment::CreateCommandExecutor (
     Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartCommandExecutor>& executor) const
 {
+    executor = std::make_unique<CriteriaSetEditor::BasicCriteriaSetTabPagePartCommandExecutor> ();
     return executor;
 }
 
 Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartFindAndSelectPaletteRefresher>& SampleEnvironment::CreatePaletteRefresher (
     Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartFindAndSelectPaletteRefresher>& refresher) const
 {
+    refresher = std::make_unique<CriteriaSetEditor::BasicCriteriaSetTabPagePartFindAndSelectPaletteRefresher> ();
     return refresher;
 }
 

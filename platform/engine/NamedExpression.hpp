@@ -182,6 +182,7 @@ public:
     GSErrCode WriteObjectXML (Tavi::XMLOChannel& oc) const;
     GSErrCode ReadObjectXML (Tavi::XMLIChannel& ic);
     const Id& GetId () const { return id; }
+    void SetId (const Id& newId) { id = newId; }
 
 private:
     Id id;

@@ -44,7 +44,7 @@ public:
     Int32 GetOperationType () const { return operationType; }
     void SetOperationType (Int32 type) { operationType = type; }
 
-    bool operator== (const IntCondition& other) const = default;
+    bool operator== (const IntCondition& other) const { return value == other.value && operationType == other.operationType; }
 
     template <typename Self, typename IO>
     static void Fields (Self& self, IO& io)

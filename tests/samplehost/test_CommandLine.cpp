@@ -1,11 +1,14 @@
 // The mirel command line: its commands, their output and their refusals.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "MirelElemFilterUIVersion.hpp"
 #include "samplehost/CommandLine.hpp"
+#include "samplehost/commands/Command.hpp"
 
 namespace {
 
@@ -89,14 +92,66 @@ TEST (CommandLine, RefusalsSayWhatIsWrong)
         { { "find", broken }, 1, "holds no <NamedExpression>" },
         { { "export", "No Such Set", Temp ("-x.xml") }, 1, "no stored criteria set \"No Such Set\"" },
         { { "frobnicate" }, 2, "unknown command frobnicate" },
-        { { "find" }, 2, "wrong number of arguments for find" },
-        { { "--project" }, 2, "--project needs a file" },
+        { { "find" }, 2, "find: FILE.xml is required" },
+        { { "export", "Exterior Walls" }, 2, "export: FILE.xml is required" },
+        { { "find", "a.xml", "b.xml" }, 2, "unexpected argument b.xml for find" },
+        { { "info", "extra" }, 2, "unexpected argument extra for info" },
+        { { "--project" }, 2, "--project needs FILE.xml" },
         { { "--verbose" }, 2, "unknown option --verbose" },
+        { { "sets", "--verbose" }, 2, "unknown option --verbose" },
     };
     for (const Case& c : cases) {
         const MirelRun run = Mirel (c.arguments);
         EXPECT_EQ (run.code, c.code) << c.message;
         EXPECT_TRUE (Contains (run.err, c.message)) << run.err;
+        // One line, in the form every message of mirel has.
+        EXPECT_EQ (run.err.rfind ("mirel: ", 0), 0u) << run.err;
+        EXPECT_EQ (std::count (run.err.begin (), run.err.end (), '\n'), 1) << run.err;
+        EXPECT_TRUE (run.out.empty ()) << run.out;
     }
     std::filesystem::remove (broken);
+}
+
+TEST (CommandLine, OptionFormsHelpAndVersion)
+{
+    const std::string project = Temp ("-forms.xml");
+    ASSERT_EQ (Mirel ({ "save", project }).code, 0);
+    // --project=FILE as well as --project FILE, before or after the command.
+    for (const std::vector<std::string>& arguments : { std::vector<std::string> { "--project=" + project, "info" },
+                                                       std::vector<std::string> { "info", "--project=" + project } }) {
+        const MirelRun run = Mirel (arguments);
+        EXPECT_EQ (run.code, 0) << run.err;
+        EXPECT_TRUE (Contains (run.out, "(" + project + ")")) << run.out;
+    }
+    // After "--" a word that starts with '-' is a file name, not an option.
+    const MirelRun dashed = Mirel ({ "find", "--", "-no-such-set.xml" });
+    EXPECT_EQ (dashed.code, 1) << dashed.err;
+    EXPECT_TRUE (Contains (dashed.err, "-no-such-set.xml: cannot open the file")) << dashed.err;
+
+    const MirelRun version = Mirel ({ "--version" });
+    EXPECT_EQ (version.code, 0);
+    EXPECT_EQ (version.out, "mirel " MIREL_ELEMFILTERUI_VERSION_STRING "\n");
+
+    const MirelRun help = Mirel ({ "--help" });
+    EXPECT_EQ (help.code, 0);
+    for (const char* command : { "info", "find", "sets", "save", "export", "--project" })
+        EXPECT_TRUE (Contains (help.out, command)) << command;
+    const MirelRun findHelp = Mirel ({ "find", "--help" });
+    EXPECT_EQ (findHelp.code, 0);
+    EXPECT_TRUE (Contains (findHelp.out, "mirel find [OPTIONS] FILE.xml")) << findHelp.out;
+    EXPECT_FALSE (Contains (findHelp.out, "export")) << findHelp.out;
+    EXPECT_TRUE (findHelp.err.empty ());
+    std::filesystem::remove (project);
+}
+
+TEST (CommandLine, CountsOfOneAreSingular)
+{
+    EXPECT_EQ (SampleHost::CountOf (1, "element"), "1 element");
+    EXPECT_EQ (SampleHost::CountOf (0, "element"), "0 elements");
+    EXPECT_EQ (SampleHost::CountOf (1, "zone category", "zone categories"), "1 zone category");
+    EXPECT_EQ (SampleHost::CountOf (2, "zone category", "zone categories"), "2 zone categories");
+    const MirelRun run = Mirel ({ "info" });
+    EXPECT_TRUE (Contains (run.out, "\"WS-01 Core Layout\": 1 element\n")) << run.out;
+    EXPECT_FALSE (Contains (run.out, " 1 elements")) << run.out;
+    EXPECT_FALSE (Contains (run.out, " 1 systems")) << run.out;
 }

@@ -369,7 +369,9 @@ Tavi::Array<CriteriaPopUpControlDataGroup> GroupCriteriaListItem::GetSelectableP
 {
     Tavi::Array<CriteriaPopUpControlDataGroup> groups;
     for (const auto& [itemId, groupId] : enabledCriteria) {
-        auto it = std::find_if (groups.begin (), groups.end (), [&] (const CriteriaPopUpControlDataGroup& g) { return g.groupId == groupId; });
+        // Through a plain reference: clang 14 does not let a lambda capture a structured binding.
+        const MirelEF::UIGroupId& group = groupId;
+        auto it = std::find_if (groups.begin (), groups.end (), [&group] (const CriteriaPopUpControlDataGroup& g) { return g.groupId == group; });
         if (it == groups.end ()) {
             groups.Push (CriteriaPopUpControlDataGroup { groupId, {} });
             it = groups.end () - 1;

@@ -35,7 +35,7 @@ MirelEF::ICriterion* ListSelectCriteriaListItem::CreateCriterion () const
 {
     if (selectedIndex >= listValues.size ())
         return nullptr;
-    MirelEF::IntCondition condition (Tavi::Int32 (listValues[selectedIndex]));
+    MirelEF::IntCondition condition { Tavi::Int32 (listValues[selectedIndex]) };
     if (GetSelectedOperator () == MirelEF::Equal || GetSelectedOperator () == MirelEF::NotEqual)
         condition.SetOperationType (Tavi::Int32 (GetSelectedOperator ()));
     return new MirelEF::IntCriterion (condition, GetReferredAttributeGuid ());

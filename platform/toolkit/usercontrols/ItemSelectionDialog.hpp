@@ -130,3 +130,11 @@ private:
 };
 
 }  // namespace UD
+
+template <>
+struct std::hash<UD::SelectionId> {
+    std::size_t operator() (const UD::SelectionId& id) const noexcept
+    {
+        return std::hash<Tavi::Guid> {}(id.guid) * 31u + std::size_t (id.kind);
+    }
+};

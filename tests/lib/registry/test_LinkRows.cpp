@@ -44,7 +44,7 @@ TEST_F (LinkRows, ModuleListIsSortedMergedAndLeavesOutNestedModules)
     HotlinkedModuleCriteriaListItem& row = Add<HotlinkedModuleCriteriaListItem> (MirelEF::HotlinkedModuleGuid);
     const Tavi::Array<HotlinkedModuleCriteriaListItem::HLMData>& modules = row.GetModuleList ();
     // Any; the floor module on each of its two floors, the upper first; the stand-alone
-    // canopy once for its three placements (one in the worksheet, its name in capitals).
+    // canopy once for its three placements (one in a detail, its name in capitals).
     ASSERT_EQ (modules.GetSize (), 4u);
     EXPECT_EQ (modules[0].hotlinkNode, nullptr);
     EXPECT_EQ (modules[1].fileName, "Bathroom Core");
@@ -148,7 +148,7 @@ TEST_F (LinkRows, ModulePickUpTakesTheElementsModuleOrAnyWithIsNot)
         return module != nullptr && module->GetName () == "ENTRANCE CANOPY";
     });
     EXPECT_TRUE (row.Setup (EDB::ElemPartRef (canopySlab), settings));
-    EXPECT_EQ (row.GetSelected (), 3u);   // the worksheet's placement is the canopy entry
+    EXPECT_EQ (row.GetSelected (), 3u);   // the detail's placement is the canopy entry
     EXPECT_EQ (row.GetSelectedOperator (), MirelEF::Equal);
 
     const Tavi::ConstRef<EDB::GeneralElem> outside =

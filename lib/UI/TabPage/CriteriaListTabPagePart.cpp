@@ -1,0 +1,477 @@
+#include "UI/TabPage/CriteriaListTabPagePart.hpp"
+
+#include "AttributeUIRegistry.hpp"
+#include "CriteriaSetEditorEnvironment.hpp"
+#include "ICriteriaIFCCallbackInterface.hpp"
+#include "MirelElemFilterUIMain.hpp"
+#include "UI/CriteriaList/IFCClassificationCriteriaListItem.hpp"
+#include "UI/CriteriaList/IFCPropertyCriteriaListItem.hpp"
+#include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "UI/TabPage/ListConversion.hpp"
+#include "engine/AttributeGuids.hpp"
+#include "model/PropertyGroups.hpp"
+#include "model/Selection.hpp"
+#include "project/Project.hpp"
+#include "toolkit/Key.hpp"
+
+namespace CriteriaSetEditor {
+
+IPopupCleaner::~IPopupCleaner () = default;
+IPopupLoader::~IPopupLoader () = default;
+CriteriaListTabPagePartObserver::~CriteriaListTabPagePartObserver () = default;
+CriteriaListEventSource::~CriteriaListEventSource () = default;
+CriteriaListTabPagePart::IExternalObserver::~IExternalObserver () = default;
+CriteriaListTabPagePart::IExternalObserverFactory::~IExternalObserverFactory () = default;
+
+namespace {
+
+const Tavi::Guid ParametersAndPropertiesGuid ("{1835AEBC-1B32-4127-8C55-293EA116B1BC}");
+const Tavi::Guid IFCEntryGuid ("{E302E7FD-0C5D-4A83-B557-2CDDE0F595C7}");
+const Tavi::Guid ReservedEntryGuid ("{FE30B7DE-21BD-4EBD-BC8A-D8C877FB46A3}");
+const Tavi::Guid CustomExpressionGuid ("{D6F8B287-8C05-455f-9DCB-0D73CCB0F4F4}");
+const Tavi::Guid PublicSetHeaderGuid ("{192AC788-272B-467f-8ECF-6C555B6483C4}");
+
+constexpr Tavi::Int16 ParametersAndPropertiesEntry = 1;
+constexpr Tavi::Int16 IFCEntry = 2;
+
+// Kinds of the ids in the chooser.
+enum ChooserIdKind : Tavi::Int32 { PropertyGroupKind = 1, NonPropertyGroupKind = 2, NonPropertyItemKind = 3 };
+
+Tavi::UInt64 EntryValue (const Tavi::Guid& guid) { return Tavi::UInt64 (reinterpret_cast<std::uintptr_t> (&guid)); }
+
+Tavi::HashSet<CriteriaListTabPagePart::IExternalObserverFactory*>& ExternalObserverFactories ()
+{
+    static Tavi::HashSet<CriteriaListTabPagePart::IExternalObserverFactory*> factories;
+    return factories;
+}
+
+// The chooser's groups that stay expanded from one invocation to the next, in any page.
+Tavi::HashSet<UD::SelectionId>& ExpandedCriteriaGroups ()
+{
+    static Tavi::HashSet<UD::SelectionId> groups;
+    return groups;
+}
+
+// The types that show the add push-check instead of the split button.
+bool ShowsAddPushCheck (MirelEF::CriteriaEnvironmentType type)
+{
+    return type == 2 || type == 4 || type == 5 || type == 6 || type == 8;
+}
+
+class SplitPopupCleaner : public IPopupCleaner {
+public:
+    explicit SplitPopupCleaner (DG::SplitButton& button) : button (button) {}
+    void DeleteAllItems () override { button.DeleteAllItems (); }
+    Tavi::Int16 GetItemCount () const override { return button.GetItemCount (); }
+    bool IsSeparatorItem (Tavi::Int16 index) const override { return button.IsSeparator (index < 0 ? button.GetItemCount () : index); }
+    Tavi::UInt64 GetItemData (Tavi::Int16 index) const override { return button.GetItemData (index < 0 ? button.GetItemCount () : index); }
+
+private:
+    DG::SplitButton& button;
+};
+
+Tavi::UniString GroupName (const MirelEF::UIGroupId& groupId, const PRJ::Project* project)
+{
+    const Tavi::Guid& guid = std::visit ([] (const auto& id) -> const Tavi::Guid& { return id.GetGuid (); }, groupId);
+    if (const Property::PropertyGroup* builtIn = Property::FindBuiltInPropertyGroup (guid))
+        return builtIn->name;
+    if (project != nullptr)
+        if (const Property::PropertyGroup* own = project->GetPropertyQuery ().FindGroup (guid))
+            return own->name;
+    return "Error! Unexpected group!";
+}
+
+}  // namespace
+
+CriteriaListTabPagePart::CriteriaListTabPagePart (DG::Panel& panel, const ICriteriaSetEditorEnvironment& environment,
+                                                  MirelEF::CriteriaEnvironmentType environmentType)
+    : environment (environment),
+      panel (panel),
+      criteriaList (panel, ListBoxId, environment, environmentType, 16, 60),
+      addSplitButton (panel, AddSplitButtonId),
+      addPushCheck (panel, AddPushCheckId),
+      removeButton (panel, RemoveButtonId),
+      pickUpPushCheck (panel, PickUpPushCheckId),
+      parametersFromSelectionButton (panel, ParametersFromSelectionButtonId),
+      handOverButton (panel, HandOverButtonId),
+      environmentType (environmentType)
+{
+    for (IExternalObserverFactory* factory : ExternalObserverFactories ())
+        externalObservers.Push (factory->CreateObserver (*this));
+    criteriaList.Attach (*this);
+    addSplitButton.Attach (*this);
+    removeButton.Attach (*this);
+    parametersFromSelectionButton.Attach (*this);
+    handOverButton.Attach (*this);
+    addPushCheck.Attach (*this);
+    pickUpPushCheck.Attach (*this);
+    removeButton.Disable ();
+    InitSplitButton ();
+    addPushCheck.SetArrowType (1);
+    pickUpPushCheck.SetState (CriteriaList::IsPickUpChecked ());
+}
+
+CriteriaListTabPagePart::~CriteriaListTabPagePart ()
+{
+    panel.Detach (*this);
+    criteriaList.Detach (*this);
+    addSplitButton.Detach (*this);
+    removeButton.Detach (*this);
+    parametersFromSelectionButton.Detach (*this);
+    handOverButton.Detach (*this);
+    addPushCheck.Detach (*this);
+    pickUpPushCheck.Detach (*this);
+    SplitPopupCleaner cleaner (addSplitButton);
+    CleanPopup (cleaner);
+}
+
+// ---- the page's interface --------------------------------------------------------------
+
+Tavi::Owner<MirelEF::CriterionExpression> CriteriaListTabPagePart::GetCriterionExpression () const
+{
+    return criteriaList.CreateCriterionExpression ();
+}
+
+void CriteriaListTabPagePart::SetCriterionExpression (const MirelEF::CriterionExpression* expression)
+{
+    if (expression == nullptr)
+        criteriaList.InitListBox ();
+    else
+        ShowExpressionInList (criteriaList, *expression);
+}
+
+bool CriteriaListTabPagePart::CriterionExpressionChanged ()
+{
+    const bool changed = listChanged;
+    listChanged = false;
+    return changed;
+}
+
+void CriteriaListTabPagePart::EnableTabPageItems ()
+{
+    addSplitButton.Enable ();
+    addPushCheck.Enable ();
+    removeButton.Enable ();
+    criteriaList.EnableListBox ();
+    DG::SingleSelListBox& listBox = criteriaList.GetListItem ();
+    listBox.EnableItem (DG::ListBox::AllItems);
+    if (listBox.GetItemCount () > 0)
+        listBox.SelectItem (1);
+}
+
+void CriteriaListTabPagePart::DisableTabPageItems ()
+{
+    addSplitButton.Disable ();
+    addPushCheck.Disable ();
+    removeButton.Disable ();
+    criteriaList.DisableListBox ();
+    DG::SingleSelListBox& listBox = criteriaList.GetListItem ();
+    listBox.DisableItem (DG::ListBox::AllItems);
+    if (listBox.GetSelectedItem () > 0)
+        listBox.DeselectItem (listBox.GetSelectedItem ());
+}
+
+void CriteriaListTabPagePart::RegisterExternalObserverFactory (IExternalObserverFactory& factory)
+{
+    ExternalObserverFactories ().Add (&factory);
+}
+
+void CriteriaListTabPagePart::UnregisterExternalObserverFactory (IExternalObserverFactory& factory)
+{
+    ExternalObserverFactories ().Delete (&factory);
+}
+
+void CriteriaListTabPagePart::CallSelectionChanged ()
+{
+    for (const Tavi::Owner<IExternalObserver>& observer : externalObservers)
+        if (observer != nullptr)
+            observer->SelectionChanged ();
+}
+
+void CriteriaListTabPagePart::ShowCriteriaListElements ()
+{
+    const bool pushCheck = ShowsAddPushCheck (environmentType);
+    addPushCheck.SetVisibility (pushCheck);
+    addSplitButton.SetVisibility (!pushCheck);
+    handOverButton.SetVisibility (environmentType == 4);
+    parametersFromSelectionButton.SetVisibility (environmentType == 0 || environmentType == 4);
+    pickUpPushCheck.SetVisibility (environmentType == 0);
+    removeButton.Show ();
+    criteriaList.ShowListBox ();
+}
+
+void CriteriaListTabPagePart::HideCriteriaListElements ()
+{
+    criteriaList.HideListBox ();
+    for (DG::Item* item : std::initializer_list<DG::Item*> { &addSplitButton, &addPushCheck, &removeButton, &pickUpPushCheck,
+                                                              &parametersFromSelectionButton, &handOverButton })
+        item->Hide ();
+}
+
+void CriteriaListTabPagePart::InitTabPagePart () { criteriaList.InitListBox (); }
+
+Tavi::Int32 CriteriaListTabPagePart::GetPublicContainerState (bool refresh) const { return environment.GetPublicContainerState (refresh); }
+
+const Tavi::Guid& CriteriaListTabPagePart::GetCustomExpressionGuid () { return CustomExpressionGuid; }
+bool CriteriaListTabPagePart::IsCustomExpressionGuid (const Tavi::Guid& id) { return id == CustomExpressionGuid; }
+bool CriteriaListTabPagePart::IsPublicSetHeaderGuid (const Tavi::Guid& id) { return id == PublicSetHeaderGuid; }
+Tavi::UInt64 CriteriaListTabPagePart::GetPublicSetHeaderEntryValue () { return EntryValue (PublicSetHeaderGuid); }
+Tavi::UInt64 CriteriaListTabPagePart::GetCustomExpressionEntryValue () { return EntryValue (CustomExpressionGuid); }
+
+bool CriteriaListTabPagePart::IsConstantEntryValue (Tavi::UInt64 value)
+{
+    for (const Tavi::Guid* constant : { &ParametersAndPropertiesGuid, &IFCEntryGuid, &ReservedEntryGuid, &CustomExpressionGuid, &PublicSetHeaderGuid })
+        if (value == EntryValue (*constant))
+            return true;
+    return false;
+}
+
+void CriteriaListTabPagePart::CleanPopup (IPopupCleaner& cleaner)
+{
+    for (Tavi::Int16 i = 1; i <= cleaner.GetItemCount (); ++i) {
+        if (cleaner.IsSeparatorItem (i))
+            continue;
+        const Tavi::UInt64 data = cleaner.GetItemData (i);
+        if (data != 0 && !IsConstantEntryValue (data))
+            delete reinterpret_cast<Tavi::Id*> (std::uintptr_t (data));
+    }
+    cleaner.DeleteAllItems ();
+}
+
+const Tavi::HashSet<UD::SelectionId>& CriteriaListTabPagePart::GetExpandedCriteriaGroups () { return ExpandedCriteriaGroups (); }
+
+// ---- the add controls -------------------------------------------------------------------
+
+bool CriteriaListTabPagePart::HasRealIFCCallback () const
+{
+    const FindAndSelect::ICriteriaIFCCallbackInterface* callback = environment.GetIFCCallbackInterface ();
+    return callback != nullptr && !callback->IsDummyInterface ();
+}
+
+void CriteriaListTabPagePart::InitSplitButton ()
+{
+    addSplitButton.SetAlignment (0);
+    addSplitButton.DeleteAllItems ();
+    addSplitButton.AppendItem (MirelElemFilterUI::GetResourceString (5210, 64), DG::EmptyIcon, EntryValue (ParametersAndPropertiesGuid));
+    addSplitButton.AppendItem (MirelElemFilterUI::GetResourceString (5210, 52), DG::EmptyIcon, EntryValue (IFCEntryGuid));
+    addSplitButton.DisableItem (IFCEntry);
+    if (HasRealIFCCallback ())
+        addSplitButton.EnableItem (IFCEntry);
+    addPushCheck.SetIcon (DG::EmptyIcon);
+}
+
+void CriteriaListTabPagePart::ButtonClicked (const DG::ButtonClickEvent& ev)
+{
+    if (ev.GetSource () == &addSplitButton)
+        AddParametersAndProperties ();
+    else if (ev.GetSource () == &removeButton)
+        criteriaList.RemoveListItem (nullptr);
+    else if (ev.GetSource () == &parametersFromSelectionButton)
+        AddParametersFromSelection ();
+    else if (ev.GetSource () == &handOverButton)
+        HandOver ();
+}
+
+void CriteriaListTabPagePart::SplitButtonPopupChanged (const DG::SplitButtonChangeEvent& ev)
+{
+    const Tavi::UInt64 data = addSplitButton.GetItemData (ev.GetSelectedItem ());
+    if (data == EntryValue (ParametersAndPropertiesGuid))
+        AddParametersAndProperties ();
+    else if (data == EntryValue (IFCEntryGuid))
+        AddIFCItems ();
+}
+
+void CriteriaListTabPagePart::CheckItemChanged (const DG::CheckItemChangeEvent& ev)
+{
+    if (ev.GetSource () == &addPushCheck && ev.IsChecked ())
+        AddParametersAndProperties ();
+    else if (ev.GetSource () == &pickUpPushCheck)
+        CriteriaList::SetPickUpState (ev.IsChecked ());
+}
+
+// The chooser lists the non-property criteria the list offers, in the groups the list
+// puts them in. FIXME: properties join it once property rows can be created from a GUID.
+void CriteriaListTabPagePart::AddParametersAndProperties ()
+{
+    Tavi::ConstRef<PRJ::Project> project;
+    environment.GetProject (project);
+    if (project == nullptr) {
+        addPushCheck.Uncheck ();
+        return;
+    }
+    const MirelEF::AttributeUIRegistry& registry = MirelEF::AttributeUIRegistry::GetInstance ();
+    UD::ItemSelectionData data;
+    const Tavi::UInt64 ownData = Tavi::UInt64 (reinterpret_cast<std::uintptr_t> (this));
+    for (const CriteriaPopUpControlDataGroup& offered : criteriaList.GetFilteredCritiriaItems ()) {
+        Tavi::Optional<Tavi::USize> group;
+        for (const MirelEF::CriteriaItemId& item : offered.items) {
+            const auto* nonProperty = std::get_if<MirelEF::NonPropertyBasedItemId> (&item);
+            if (nonProperty == nullptr)
+                continue;
+            if (!group) {
+                const bool propertyGroup = std::holds_alternative<MirelEF::PropertyGroupId> (offered.groupId);
+                const Tavi::Guid& groupGuid = std::visit ([] (const auto& id) -> const Tavi::Guid& { return id.GetGuid (); }, offered.groupId);
+                const UD::SelectionId groupId { groupGuid, propertyGroup ? PropertyGroupKind : NonPropertyGroupKind };
+                group = data.FindGroup (groupId);
+                if (!group)
+                    group = data.AddGroup (groupId, GroupName (offered.groupId, project.Get ()));
+            }
+            const SingleCriteriaItem* prototype = registry.SearchUI (nonProperty->GetGuid ());
+            data.AddItem ({ nonProperty->GetGuid (), NonPropertyItemKind }, prototype != nullptr ? prototype->GetName () : Tavi::UniString ("Error"),
+                          *group, ownData);
+        }
+    }
+    data.Attach (*this);
+    chooserData = &data;
+    {
+        UD::MultiItemSelectionDialog dialog (data, criteriaList.GetListItem ());
+        dialog.SetMinClientHeight (addSplitButton.GetRect ().GetBottom () - criteriaList.GetListItem ().GetRect ().GetTop ());
+        for (Tavi::USize i = 0; i < data.GetGroups ().size (); ++i)
+            if (ExpandedCriteriaGroups ().Contains (data.GetGroups ()[i].id))
+                dialog.ExpandGroup (i);
+        dialog.Invoke ();
+        ExpandedCriteriaGroups ().Clear ();
+        for (const Tavi::USize group : dialog.GetExpandedGroups ())
+            ExpandedCriteriaGroups ().Add (data.GetGroups ()[group].id);
+    }
+    chooserData = nullptr;
+    data.Detach (*this);
+    addPushCheck.Uncheck ();
+}
+
+void CriteriaListTabPagePart::SelectedItemsChanged (const UD::ItemSelectionData& data)
+{
+    if (&data != chooserData)
+        return;
+    const Tavi::UInt64 ownData = Tavi::UInt64 (reinterpret_cast<std::uintptr_t> (this));
+    for (const Tavi::USize index : data.GetSelectedItems ()) {
+        const UD::ItemSelectionItem& item = data.GetItems ()[index];
+        if (item.userData == ownData && item.id.kind == NonPropertyItemKind)
+            ProcessSelectedCriteriaListItem (item.id.guid);
+    }
+}
+
+void CriteriaListTabPagePart::ProcessSelectedCriteriaListItem (const Tavi::Guid& attribute)
+{
+    const SingleCriteriaItem* prototype = MirelEF::AttributeUIRegistry::GetInstance ().SearchUI (attribute);
+    if (prototype != nullptr)
+        criteriaList.AddNewCriterion (prototype->Clone ());
+}
+
+void CriteriaListTabPagePart::AddIFCItems ()
+{
+    FindAndSelect::ICriteriaIFCCallbackInterface* callback = environment.GetIFCCallbackInterface ();
+    if (callback == nullptr)
+        return;
+    Tavi::Array<PropertyAttributeForIES> properties;
+    Tavi::Array<ClassificationReferenceForIES> classifications;
+    callback->GetIFCPropertiesAndClassificationsFromDialog (properties, classifications);
+    if (!properties.empty ())
+        ProcessSelectedPropertiesFromIFC (properties);
+    if (!classifications.empty ())
+        ProcessSelectedClassificationFromIFC (classifications);
+}
+
+void CriteriaListTabPagePart::ProcessSelectedPropertiesFromIFC (const Tavi::Array<PropertyAttributeForIES>& properties)
+{
+    const auto* prototype = dynamic_cast<const IFCPropertyCriteriaListItem*> (
+        MirelEF::AttributeUIRegistry::GetInstance ().SearchUI (MirelEF::IFCPropertyGuid));
+    if (prototype == nullptr)
+        return;
+    for (const PropertyAttributeForIES& property : properties) {
+        auto* row = static_cast<IFCPropertyCriteriaListItem*> (prototype->Clone ());
+        row->Initialize (property);
+        criteriaList.AddNewCriterion (row);
+    }
+}
+
+void CriteriaListTabPagePart::ProcessSelectedClassificationFromIFC (
+    const Tavi::Array<ClassificationReferenceForIES>& classifications)
+{
+    const auto* prototype = dynamic_cast<const IFCClassificationCriteriaListItem*> (
+        MirelEF::AttributeUIRegistry::GetInstance ().SearchUI (MirelEF::IFCClassificationGuid));
+    if (prototype == nullptr)
+        return;
+    for (const ClassificationReferenceForIES& reference : classifications) {
+        auto* row = static_cast<IFCClassificationCriteriaListItem*> (prototype->Clone ());
+        row->Initialize (reference);
+        criteriaList.AddNewCriterion (row);
+    }
+}
+
+// FIXME: takes the values once the list can set its rows' values from an element.
+void CriteriaListTabPagePart::AddParametersFromSelection ()
+{
+}
+
+void CriteriaListTabPagePart::HandOver ()
+{
+    environment.HandOverExpression (criteriaList.CreateCriterionExpression ());
+}
+
+// ---- list events --------------------------------------------------------------------------
+
+void CriteriaListTabPagePart::ActGroupChanged (GroupCriteriaListItem&)
+{
+    if (ShowsAddPushCheck (environmentType))
+        return;
+    addSplitButton.SetItemStatus (IFCEntry, criteriaList.IsIFCPropertyAvailableForToolSet () && HasRealIFCCallback ());
+}
+
+void CriteriaListTabPagePart::ListContentChanged ()
+{
+    NotifyObservers ([] (CriteriaListTabPagePartObserver& observer) { observer.ListContentChanged (); });
+    listChanged = true;
+}
+
+void CriteriaListTabPagePart::SubElemEditModeChanged (Tavi::Guid mode)
+{
+    NotifyObservers ([&mode] (CriteriaListTabPagePartObserver& observer) { observer.SubElemEditModeChanged (mode); });
+}
+
+void CriteriaListTabPagePart::RemoveButtonStatusChanged (bool enable) { removeButton.SetStatus (enable); }
+
+// ---- panel events ---------------------------------------------------------------------------
+
+void CriteriaListTabPagePart::PanelOpened (const DG::PanelOpenEvent&)
+{
+    if (environmentType == 7 && criteriaList.GetGroupCriteriaCount () == 0)
+        criteriaList.InitListBox ();
+    hotKeyId = panel.RegisterHotKey (DG::Key::Delete);
+}
+
+void CriteriaListTabPagePart::PanelClosed (const DG::PanelCloseEvent&)
+{
+    if (hotKeyId != 0)
+        panel.UnregisterHotKey (hotKeyId);
+    hotKeyId = 0;
+}
+
+void CriteriaListTabPagePart::PanelHotkeyPressed (const DG::PanelHotKeyEvent& ev, bool& processed)
+{
+    if (ev.GetKeyId () != hotKeyId || hotKeyId == 0)
+        return;
+    if (removeButton.IsEnabled () && criteriaList.IsListBoxFocused ()) {
+        criteriaList.RemoveListItem (nullptr);
+        processed = true;
+    }
+}
+
+void CriteriaListTabPagePart::PanelResized (const DG::PanelResizeEvent& ev)
+{
+    const Tavi::Int32 dh = ev.GetHorizontalChange ();
+    const Tavi::Int32 dv = ev.GetVerticalChange ();
+    criteriaList.Resize (short (dh), short (dv));
+    addSplitButton.Move (0, dv);
+    addPushCheck.Move (0, dv);
+    removeButton.Move (0, dv);
+    pickUpPushCheck.Move (dh, dv);
+    parametersFromSelectionButton.Move (dh, dv);
+    handOverButton.Move (dh, dv);
+}
+
+void CriteriaListTabPagePart::PanelResizeExited (const DG::PanelResizeEvent&) { criteriaList.LayoutTabs (0, 0, 0); }
+
+void CriteriaListTabPagePart::PanelScaleChanged (const DG::PanelScaleChangeEvent&) { criteriaList.FullRefreshList (false); }
+
+}  // namespace CriteriaSetEditor

@@ -1,0 +1,88 @@
+#include "UI/TabPage/CriteriaSetNames.hpp"
+
+#include "CriteriaSetEditorEnvironment.hpp"
+#include "MirelElemFilterUIMain.hpp"
+#include "project/Project.hpp"
+
+namespace CriteriaSetEditor {
+
+CriteriaSetNameProblem CheckCriteriaSetName (const Tavi::UniString& trimmedName)
+{
+    if (trimmedName.IsEmpty ())
+        return CriteriaSetNameProblem::Empty;
+    if (trimmedName.GetCodePointCount () > MaxCriteriaSetNameLength)
+        return CriteriaSetNameProblem::TooLong;
+    for (const char c : trimmedName.ToUtf8 ())
+        if ((unsigned char) c < 0x20 || c == 0x7F)
+            return CriteriaSetNameProblem::ControlCharacter;
+    return CriteriaSetNameProblem::None;
+}
+
+bool IsSameCriteriaSetName (const Tavi::UniString& a, const Tavi::UniString& b)
+{
+    return a.IsEqual (b, Tavi::CaseSensitivity::CaseInsensitive);
+}
+
+bool IsCustomEntryName (const Tavi::UniString& name)
+{
+    return IsSameCriteriaSetName (name, MirelElemFilterUI::GetResourceString (5210, 1));
+}
+
+// FIXME: the default sets come with the container utilities; until they are in the tree
+// the pop-up offers none.
+Tavi::Array<Tavi::ConstRef<FindAndSelect::NamedExpression>> GetDefaultCriteriaSets (const ICriteriaSetEditorEnvironment&)
+{
+    return {};
+}
+
+bool IsDefaultCriteriaSet (const ICriteriaSetEditorEnvironment& environment, const Tavi::Id& id)
+{
+    return FindDefaultCriteriaSet (environment, id) != nullptr;
+}
+
+bool IsDefaultCriteriaSetName (const ICriteriaSetEditorEnvironment& environment, const Tavi::UniString& name)
+{
+    for (const Tavi::ConstRef<FindAndSelect::NamedExpression>& set : GetDefaultCriteriaSets (environment))
+        if (IsSameCriteriaSetName (set->GetName (), name))
+            return true;
+    return false;
+}
+
+Tavi::ConstRef<FindAndSelect::NamedExpression> FindDefaultCriteriaSet (const ICriteriaSetEditorEnvironment& environment, const Tavi::Id& id)
+{
+    for (const Tavi::ConstRef<FindAndSelect::NamedExpression>& set : GetDefaultCriteriaSets (environment))
+        if (set->GetId () == id)
+            return set;
+    return nullptr;
+}
+
+Tavi::Id GetAllElementsCriteriaSetId (const ICriteriaSetEditorEnvironment&)
+{
+    return Tavi::Id ("{CA1AA7D6-A715-4543-B138-A725A61AFF27}");
+}
+
+Tavi::ConstRef<FindAndSelect::NamedExpressionContainer> GetCriteriaSetContainer (const ICriteriaSetEditorEnvironment& environment, bool shared)
+{
+    Tavi::ConstRef<PRJ::Project> project;
+    environment.GetProject (project);
+    if (project == nullptr)
+        return nullptr;
+    return project->GetProjectData ().GetNamedExpressionContainer (shared);
+}
+
+Tavi::Ref<FindAndSelect::NamedExpressionContainer> GetCriteriaSetContainerForModification (const ICriteriaSetEditorEnvironment& environment,
+                                                                                          bool shared)
+{
+    Tavi::Ref<PRJ::Project> project;
+    environment.GetProjectForModification (project);
+    if (project == nullptr || project->RequestModification () != Tavi::NoError)
+        return nullptr;
+    return project->GetProjectData ().GetNamedExpressionContainer (shared);
+}
+
+bool ContainsCriteriaSetName (const FindAndSelect::NamedExpressionContainer& container, const Tavi::UniString& name, const Tavi::Id& owner)
+{
+    return container.Contains (name, owner, true);
+}
+
+}  // namespace CriteriaSetEditor

@@ -1,0 +1,23 @@
+// mirel save FILE.xml
+#include <CLI/CLI.hpp>
+
+#include "samplehost/CommandLine.hpp"
+#include "samplehost/ProjectFile.hpp"
+#include "samplehost/commands/Command.hpp"
+
+namespace SampleHost {
+
+void RegisterSaveCommand (CommandRegistrar& commands)
+{
+    auto file = std::make_shared<std::string> ();
+    CLI::App* save = commands.Add ("save", "write the project file", [file] (CommandContext& context) {
+        const Tavi::GSErrCode result = WriteProjectToFile (*context.project, ToLocation (*file));
+        if (result != Tavi::NoError)
+            return context.Fail ("cannot write " + *file + " (error " + std::to_string (result) + ")");
+        context.out << "wrote " << *file << "\n";
+        return 0;
+    });
+    save->add_option ("FILE.xml", *file, "the project file to write")->required ();
+}
+
+}  // namespace SampleHost
