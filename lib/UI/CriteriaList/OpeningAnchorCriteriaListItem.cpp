@@ -19,9 +19,9 @@ namespace CriteriaSetEditor {
 
 namespace {
 
-// Pop-up item -> anchor; item 4 is the separator, items 3 and 7 open the story dialog.
+// Pop-up items 1, 2, 3, 5, 6, 7 choose anchors 0 to 5; item 4 is the separator, items 3
+// and 7 open the story dialog.
 constexpr Tavi::Int32 SeparatorItem = 4;
-constexpr Tavi::Int32 PopupItemOfAnchor[OpeningAnchorCriteriaListItem::AnchorCount] = { 1, 2, 3, 5, 6, 7 };
 
 Tavi::UniString AnchorText (Tavi::UInt32 anchor)
 {
