@@ -1,20 +1,27 @@
-// Evaluating the 20-criterion expression of the shared filter workload over its
-// 100 000 elements, next to the same expression written as a plain loop over the parsed
-// records; and writing and reading large expressions.
+// Evaluating the 20-criterion expression of the filter workload over 100 000 elements: as a
+// tree, in its prepared form, on several threads, and as the loop a programmer would write
+// by hand for the same rule over the parsed records; a text-heavy workload of case-folded
+// tests beside its own hand-written loop (TextWorkload.cpp); writing and reading large
+// expressions.
 //
-// The element file is taken from --elements=PATH, else from the environment variable
-// MIREL_FILTER_ELEMENTS, else from the shared workload folder. Before any benchmark runs,
-// the expression must match exactly 5 877 elements, evaluated as a tree and in its prepared
-// form; otherwise the program fails.
+// The elements are generated in code (the same columns and kinds of values as the shared
+// workload file, from a fixed seed). A file in that format can be given by --elements=PATH or
+// the environment variable MIREL_FILTER_ELEMENTS instead; the shared workload
+// (elements-100k.csv) must then match exactly 5 877 elements. Before anything is timed the
+// tree, the prepared form, the threads and the loop must agree; otherwise the program fails.
+//
+// First a report of same-run ratios (the median of --rounds=N rounds, 5 by default), then the
+// Google Benchmark cases. --quick makes the report small (for the smoke run of CI).
 //
 // How the columns become element data:
 //   class       the element type (Zone is the zone class)
 //   story       the home story (built-in property)
 //   layer       the element's layer (an attribute of the project's attribute set); the
-//               criterion reads a project text property "Layer Name" that gives the name of
-//               the element's layer
+//               criterion reads a project text property "Layer Name", computed from the
+//               element's layer attribute
 //   height      geometry height in metres (built-in property)
 //   width       geometry width in metres, read by a project number property "Width"
+//               computed by a function of the element
 //   area        geometry area (built-in property)
 //   name        the element name (built-in property)
 //   fire        a project text property "Fire Rating"; no value when empty
@@ -25,17 +32,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iomanip>
+#include <new>
+#include <thread>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "EvaluateSupport.hpp"
 #include "base/MemoryChannel.hpp"
 #include "base/XMLChannel.hpp"
 #include "engine/AttributeGuids.hpp"
 #include "engine/CriterionExpression.hpp"
 #include "engine/ElemTypeCriteria.hpp"
+#include "engine/EvaluationPool.hpp"
 #include "engine/EngineAttributes.hpp"
 #include "engine/PreparedExpression.hpp"
 #include "engine/PropertyCondition.hpp"
@@ -47,19 +60,47 @@
 #include "model/PropertyQuery.hpp"
 #include "model/ToolRegistry.hpp"
 
-#ifndef MIREL_FILTER_ELEMENTS_DEFAULT
-#define MIREL_FILTER_ELEMENTS_DEFAULT "elements-100k.csv"
-#endif
+namespace {
+std::atomic<std::uint64_t> allocations { 0 };
+}
+
+std::uint64_t EvaluateBench::AllocationCount ()
+{
+    return allocations.load (std::memory_order_relaxed);
+}
+
+void* operator new (std::size_t size)
+{
+    allocations.fetch_add (1, std::memory_order_relaxed);
+    if (void* block = std::malloc (size != 0 ? size : 1))
+        return block;
+    throw std::bad_alloc ();
+}
+void* operator new[] (std::size_t size) { return operator new (size); }
+// NOTE: g++ pairs the free below with the malloc of this file's operator new and warns; the
+// block did come from that malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
 using namespace MirelEF;
 using Tavi::NewOwner;
 using Tavi::Owner;
+using EvaluateBench::MedianSeconds;
 
 constexpr std::size_t ExpectedMatches = 5877;
+constexpr const char* SharedWorkloadName = "elements-100k.csv";
+constexpr int GeneratedCount = 100000;
 
-std::string elementsPath;
+std::string elementsPath;   // empty: generated
+int rounds = 5;
+bool quick = false;
 
 // One line of the file, as the plain loop reads it.
 struct Record {
@@ -133,12 +174,17 @@ Property::ConstSharedPtr<Property::PropertyDefinition> Computed (const char* nam
     return definition;
 }
 
-Property::ValueView LayerNameOf (const Property::IPropertyOwner& owner)
+Property::ValueView LayerNameOf (Tavi::AttributeIndex index, const ADB::AttributeSet* attributes)
 {
-    const EDB::GeneralElem* elem = owner.GetElem ();
-    const ADB::AttributeSet* attributes = owner.GetAttributeSet ();
-    const ADB::Layer* layer = elem != nullptr && attributes != nullptr ? attributes->Get<ADB::Layer> (elem->GetLayer ()) : nullptr;
+    const ADB::Layer* layer = attributes != nullptr ? attributes->Get<ADB::Layer> (index) : nullptr;
     return layer != nullptr ? Property::ValueView::Text (layer->GetName ()) : Property::ValueView ();
+}
+
+Property::ConstSharedPtr<Property::PropertyDefinition> LayerName ()
+{
+    auto definition = std::make_shared<Property::PropertyDefinition> (*Custom ("Layer Name", Property::StringValueType, Property::MeasureDefault));
+    definition->SetAttributeEvaluator (Property::ElemFieldSource { Property::ElemFieldSource::Layer }, &LayerNameOf);
+    return definition;
 }
 
 Property::ValueView WidthOf (const Property::IPropertyOwner& owner)
@@ -154,14 +200,46 @@ struct Workload {
     std::vector<EDB::GeneralElem> elems;
     Property::PropertyDefinitionSet definitions;
     ADB::AttributeSet attributes;
-    Property::ConstSharedPtr<Property::PropertyDefinition> layer =
-        Computed ("Layer Name", Property::StringValueType, Property::MeasureDefault, &LayerNameOf);
+    Property::ConstSharedPtr<Property::PropertyDefinition> layer = LayerName ();
     Property::ConstSharedPtr<Property::PropertyDefinition> width =
         Computed ("Width", Property::RealValueType, Property::MeasureLength, &WidthOf);
     Property::ConstSharedPtr<Property::PropertyDefinition> fire = Custom ("Fire Rating", Property::StringValueType, Property::MeasureDefault);
     Property::ConstSharedPtr<Property::PropertyDefinition> loadBearing =
         Custom ("Load-Bearing", Property::BoolValueType, Property::MeasureDefault);
     std::string error;
+
+    Workload ()
+    {
+        definitions.AddDefinition (layer);
+        definitions.AddDefinition (width);
+        definitions.AddDefinition (fire);
+        definitions.AddDefinition (loadBearing);
+    }
+
+    bool Add (Record record)
+    {
+        const MirelElem::ClassInfo* cls = ClassOf (record.cls);
+        if (cls == nullptr)
+            return false;
+        EDB::GeneralElem elem (Tavi::Id::Generate (), cls->GetBaseElemType ());
+        elem.SetFloorIndex (Tavi::Int16 (record.story));
+        Tavi::AttributeIndex layerIndex = attributes.FindByName (ADB::LayerTypeId, record.layer);
+        if (!layerIndex.IsValid ())
+            layerIndex = attributes.AddAttribute (NewOwner<ADB::Layer> (record.layer));
+        elem.SetLayer (layerIndex);
+        elem.SetGeometry (EDB::GeometryKind::Height, record.height / 1000.0);
+        elem.SetGeometry (EDB::GeometryKind::Width, record.width / 1000.0);
+        elem.SetGeometry (EDB::GeometryKind::Area, record.area);
+        elem.SetText (EDB::TextKind::Name, record.name);
+        if (!record.fire.empty ())
+            elem.SetValue (fire->GetGuid (), Tavi::StringValue (record.fire));
+        elem.SetValue (loadBearing->GetGuid (), Tavi::BoolValue (record.loadBearing));
+        elem.SetPen (EDB::PenKind::Line, record.pen);
+        elem.SetAttributeRef (EDB::AttributeRefKind::BuildingMaterial, Tavi::AttributeIndex (record.material));
+        records.push_back (std::move (record));
+        elems.push_back (std::move (elem));
+        return true;
+    }
 
     bool Load (const std::string& path)
     {
@@ -170,11 +248,6 @@ struct Workload {
             error = "cannot open " + path;
             return false;
         }
-        definitions.AddDefinition (layer);
-        definitions.AddDefinition (width);
-        definitions.AddDefinition (fire);
-        definitions.AddDefinition (loadBearing);
-
         std::string line;
         std::getline (file, line);   // header
         std::size_t lineNumber = 1;
@@ -183,37 +256,46 @@ struct Workload {
             if (line.empty ())
                 continue;
             Record record;
-            const MirelElem::ClassInfo* cls = nullptr;
-            if (!ParseRecord (line, record) || (cls = ClassOf (record.cls)) == nullptr) {
+            if (!ParseRecord (line, record) || !Add (std::move (record))) {
                 error = path + ":" + std::to_string (lineNumber) + ": not an element line";
                 return false;
             }
-            EDB::GeneralElem elem (Tavi::Id::Generate (), cls->GetBaseElemType ());
-            elem.SetFloorIndex (Tavi::Int16 (record.story));
-            Tavi::AttributeIndex layerIndex = attributes.FindByName (ADB::LayerTypeId, record.layer);
-            if (!layerIndex.IsValid ())
-                layerIndex = attributes.AddAttribute (NewOwner<ADB::Layer> (record.layer));
-            elem.SetLayer (layerIndex);
-            elem.SetGeometry (EDB::GeometryKind::Height, record.height / 1000.0);
-            elem.SetGeometry (EDB::GeometryKind::Width, record.width / 1000.0);
-            elem.SetGeometry (EDB::GeometryKind::Area, record.area);
-            elem.SetText (EDB::TextKind::Name, record.name);
-            if (!record.fire.empty ())
-                elem.SetValue (fire->GetGuid (), Tavi::StringValue (record.fire));
-            elem.SetValue (loadBearing->GetGuid (), Tavi::BoolValue (record.loadBearing));
-            elem.SetPen (EDB::PenKind::Line, record.pen);
-            elem.SetAttributeRef (EDB::AttributeRefKind::BuildingMaterial, Tavi::AttributeIndex (record.material));
-            records.push_back (std::move (record));
-            elems.push_back (std::move (elem));
         }
         return true;
+    }
+
+    // The columns of the shared workload, drawn evenly over the same ranges.
+    void Generate (int count)
+    {
+        static const char* const classes[] = { "Wall", "Slab", "Column", "Beam", "Door", "Window", "Zone", "Object" };
+        static const char* const layers[] = { "X-Hidden", "A-Wall-Ext", "A-Wall-Int", "A-Slab", "I-Furniture", "A-Roof",
+                                               "S-Structure-Cores", "S-Structure", "A-Zone", "M-Equipment", "A-Door", "A-Window" };
+        static const char* const ratings[] = { "", "REI 30", "REI 60", "REI 90", "REI 120" };
+        EvaluateBench::Random random (20261224);
+        for (int i = 0; i < count; ++i) {
+            Record r;
+            r.cls = classes[random.Below (8)];
+            r.story = random.Between (0, 3);
+            r.layer = layers[random.Below (12)];
+            r.height = random.Between (2000, 3999);
+            r.width = random.Between (100, 499);
+            r.area = random.Between (1, 49999) / 1000.0;
+            char name[16];
+            std::snprintf (name, sizeof (name), "%c-%05d", r.cls == "Zone" ? 'Z' : r.cls[0], random.Below (100000));
+            r.name = name;
+            r.fire = ratings[random.Below (5)];
+            r.loadBearing = random.Below (100) < 40;
+            r.pen = random.Between (1, 255);
+            r.material = random.Between (1, 40);
+            Add (std::move (r));
+        }
     }
 };
 
 Workload& GetWorkload ()
 {
     static Workload workload;
-    static const bool loaded = workload.Load (elementsPath);
+    static const bool loaded = elementsPath.empty () ? (workload.Generate (quick ? 10000 : GeneratedCount), true) : workload.Load (elementsPath);
     (void) loaded;
     return workload;
 }
@@ -279,14 +361,23 @@ CriterionExpression BuildWorkloadExpression (const Workload& w, const MirelElem:
     return CriterionExpression (std::move (root));
 }
 
+// The rule as a programmer writes it by hand: each group stops at its first true row, the
+// whole at the first false group.
 bool MatchesByHand (const Record& r)
 {
-    const bool type = r.cls == "Wall" || r.cls == "Column" || r.cls == "Beam";
-    const bool story = r.story == 1 || r.story == 2 || r.story == 3;
-    const bool height = (r.height > 2500 && r.height <= 3800) || r.layer.find ("Structure") != std::string::npos;
-    const bool name = r.name.compare (0, 2, "W-") == 0 || r.fire == "REI 90" || r.fire == "REI 120";
-    return type && story && height && name && (r.loadBearing || r.width >= 300) && r.pen != 7 && (r.area < 40 || r.material == 3) &&
-           r.layer.find ("Hidden") == std::string::npos && (r.material >= 2 || r.pen == 1);
+    return (r.cls == "Wall" || r.cls == "Column" || r.cls == "Beam") && (r.story == 1 || r.story == 2 || r.story == 3) &&
+           ((r.height > 2500 && r.height <= 3800) || r.layer.find ("Structure") != std::string::npos) &&
+           (r.name.compare (0, 2, "W-") == 0 || r.fire == "REI 90" || r.fire == "REI 120") && (r.loadBearing || r.width >= 300) &&
+           r.pen != 7 && (r.area < 40 || r.material == 3) && r.layer.find ("Hidden") == std::string::npos &&
+           (r.material >= 2 || r.pen == 1);
+}
+
+std::size_t CountByHand (const std::vector<Record>& records, std::size_t count)
+{
+    std::size_t matches = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        matches += MatchesByHand (records[i]) ? 1 : 0;
+    return matches;
 }
 
 std::size_t EvaluateAll (const CriterionExpression& expression, const Workload& w, std::size_t count)
@@ -353,9 +444,7 @@ void BM_HandWrittenLoop (benchmark::State& state)
     const std::size_t count = std::min<std::size_t> (std::size_t (state.range (0)), w.records.size ());
     std::size_t matches = 0;
     for (auto _ : state) {
-        matches = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            matches += MatchesByHand (w.records[i]) ? 1 : 0;
+        matches = CountByHand (w.records, count);
         benchmark::DoNotOptimize (matches);
     }
     state.SetItemsProcessed (Tavi::Int64 (state.iterations () * count));
@@ -435,7 +524,8 @@ void BM_WriteReadExpressionBinary (benchmark::State& state)
 }
 BENCHMARK (BM_WriteReadExpressionBinary)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
 
-// The workload must load and the engine must agree with the plain loop and the README.
+// The workload must load, and the tree, the prepared form and the loop must agree (on the
+// shared file also with its known count).
 bool CheckWorkload ()
 {
     const Workload& w = GetWorkload ();
@@ -446,15 +536,92 @@ bool CheckWorkload ()
     const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
     const std::size_t engine = EvaluateAll (expression, w, w.elems.size ());
     const std::size_t prepared = EvaluateAllPrepared (expression, w, w.elems.size ());
-    std::size_t byHand = 0;
-    for (const Record& r : w.records)
-        byHand += MatchesByHand (r) ? 1 : 0;
-    if (engine != ExpectedMatches || prepared != ExpectedMatches || byHand != ExpectedMatches) {
-        std::cerr << "bench_evaluate: " << engine << " elements matched (prepared: " << prepared << ", plain loop: " << byHand
-                  << "), expected " << ExpectedMatches << "\n";
+    const std::size_t byHand = CountByHand (w.records, w.records.size ());
+    const bool shared = elementsPath.size () >= std::strlen (SharedWorkloadName) &&
+                        elementsPath.compare (elementsPath.size () - std::strlen (SharedWorkloadName), std::string::npos, SharedWorkloadName) == 0;
+    if (engine != byHand || prepared != byHand || (shared && byHand != ExpectedMatches)) {
+        std::cerr << "bench_evaluate: " << engine << " elements matched (prepared: " << prepared << ", plain loop: " << byHand << ")";
+        if (shared)
+            std::cerr << ", expected " << ExpectedMatches;
+        std::cerr << "\n";
         return false;
     }
-    std::cerr << "bench_evaluate: " << w.elems.size () << " elements, " << engine << " matches\n";
+    std::cout << "filter workload: " << w.elems.size () << " elements (" << (elementsPath.empty () ? "generated" : elementsPath) << "), "
+              << engine << " matches\n";
+    return true;
+}
+
+EvaluationRangeOptions OnThreads (unsigned threads)
+{
+    EvaluationRangeOptions options;
+    options.threadCount = threads;
+    return options;
+}
+
+double NanosecondsPer (double seconds, std::size_t count)
+{
+    return seconds * 1e9 / double (count);
+}
+
+// Same-run figures: the loop, the prepared form and the tree, then threads.
+bool ReportFilterWorkload ()
+{
+    const Workload& w = GetWorkload ();
+    const std::size_t count = w.elems.size ();
+    const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
+    std::size_t sink = 0;
+    const double loop = MedianSeconds (rounds, [&] { sink += CountByHand (w.records, count); });
+    const double prepared = MedianSeconds (rounds, [&] { sink += EvaluateAllPrepared (expression, w, count); });
+    const double tree = MedianSeconds (rounds, [&] { sink += EvaluateAll (expression, w, count); });
+    benchmark::DoNotOptimize (sink);
+
+    // Allocations while evaluating, once prepared.
+    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &w.definitions, &w.attributes });
+    const PreparedExpression ready (expression, settings);
+    const std::uint64_t before = EvaluateBench::AllocationCount ();
+    for (const EDB::GeneralElem& elem : w.elems)
+        sink += ready.Evaluate (elem) ? 1 : 0;
+    const std::uint64_t allocated = EvaluateBench::AllocationCount () - before;
+
+    std::cout << std::fixed << std::setprecision (1);
+    std::cout << "  median of " << rounds << " rounds, ns per element:\n"
+              << "    hand-written loop (short-circuiting, parsed records)  " << NanosecondsPer (loop, count) << "\n"
+              << "    prepared (making it included)                        " << NanosecondsPer (prepared, count)
+              << "   prepared / loop speed: " << 100.0 * loop / prepared << " %\n"
+              << "    tree                                                 " << NanosecondsPer (tree, count)
+              << "   tree / loop speed: " << 100.0 * loop / tree << " %\n"
+              << "  operator new calls while evaluating " << count << " prepared: " << allocated << "\n";
+
+    // Threads over a million elements: the workload's elements over and over.
+    const std::size_t many = quick ? 200000 : 1000000;
+    std::vector<const EDB::GeneralElem*> pointers (many);
+    for (std::size_t i = 0; i < many; ++i)
+        pointers[i] = &w.elems[i % count];
+    std::vector<Tavi::UInt8> single (many);
+    std::vector<Tavi::UInt8> several (many);
+    const std::size_t singleMatches = ready.EvaluateRange (pointers.data (), many, single.data (), OnThreads (1)).matchCount;
+    const unsigned machine = EvaluationPool::GetShared ().GetConcurrency ();
+    std::vector<unsigned> counts { 1, 2, 4, 8 };
+    if (machine > 8)
+        counts.push_back (machine);
+    std::cout << "  threads over " << many << " elements (pool of " << machine << "):\n";
+    double oneThread = 0.0;
+    for (const unsigned threads : counts) {
+        if (threads > machine)
+            break;
+        std::size_t matches = 0;
+        const double seconds = MedianSeconds (rounds, [&] {
+            matches = ready.EvaluateRange (pointers.data (), many, several.data (), OnThreads (threads)).matchCount;
+        });
+        if (matches != singleMatches || several != single) {
+            std::cerr << "bench_evaluate: " << threads << " threads gave other answers than one\n";
+            return false;
+        }
+        if (threads == 1)
+            oneThread = seconds;
+        std::cout << "    " << std::setw (2) << threads << " threads  " << std::setprecision (2) << seconds * 1e3 << " ms   speedup "
+                  << oneThread / seconds << "\n" << std::setprecision (1);
+    }
     return true;
 }
 
@@ -462,7 +629,6 @@ bool CheckWorkload ()
 
 int main (int argc, char** argv)
 {
-    elementsPath = MIREL_FILTER_ELEMENTS_DEFAULT;
     if (const char* fromEnvironment = std::getenv ("MIREL_FILTER_ELEMENTS"))
         elementsPath = fromEnvironment;
     std::vector<char*> rest;
@@ -470,14 +636,21 @@ int main (int argc, char** argv)
         const std::string arg = argv[i];
         if (arg.rfind ("--elements=", 0) == 0)
             elementsPath = arg.substr (11);
+        else if (arg.rfind ("--rounds=", 0) == 0)
+            rounds = std::max (1, std::atoi (arg.c_str () + 9));
+        else if (arg == "--quick")
+            quick = true;
         else
             rest.push_back (argv[i]);
     }
+    if (quick)
+        rounds = 1;
     int restCount = int (rest.size ());
     benchmark::Initialize (&restCount, rest.data ());
     InitializeAttributeRegistry ();
-    if (!CheckWorkload ())
+    if (!CheckWorkload () || !ReportFilterWorkload () || !EvaluateBench::ReportTextWorkload (quick ? 5000 : 100000, rounds))
         return 1;
+    std::cout.flush ();
     benchmark::RunSpecifiedBenchmarks ();
     benchmark::Shutdown ();
     return 0;

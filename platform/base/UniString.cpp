@@ -38,22 +38,8 @@ void Encode (utf8proc_int32_t cp, std::string& out)
 
 std::string CaseFold (const std::string& s)
 {
-    utf8proc_uint8_t* result = nullptr;
-    const utf8proc_ssize_t n = utf8proc_map (reinterpret_cast<const utf8proc_uint8_t*> (s.c_str ()),
-                                             utf8proc_ssize_t (s.size ()), &result,
-                                             utf8proc_option_t (UTF8PROC_CASEFOLD | UTF8PROC_COMPOSE | UTF8PROC_STABLE));
-    if (n < 0 || result == nullptr) {
-        std::free (result);
-        // Invalid UTF-8: fold ASCII only.
-        std::string folded = s;
-        for (char& c : folded)
-            if (c >= 'A' && c <= 'Z')
-                c = char (c - 'A' + 'a');
-        return folded;
-    }
-    std::string folded (reinterpret_cast<char*> (result), USize (n));
-    std::free (result);
-    return folded;
+    CaseFoldBuffer buffer;
+    return std::string (FoldCase (s, buffer));
 }
 
 bool IsTrimmable (utf8proc_int32_t cp)
@@ -80,6 +66,43 @@ int Sign (int v)
 }
 
 }  // namespace
+
+std::string_view FoldCase (std::string_view utf8, CaseFoldBuffer& buffer)
+{
+    constexpr auto options = utf8proc_option_t (UTF8PROC_CASEFOLD | UTF8PROC_COMPOSE | UTF8PROC_STABLE);
+    bool ascii = true;
+    for (const char c : utf8)
+        ascii = ascii && (static_cast<unsigned char> (c) < 0x80);
+    if (!ascii) {
+        static_assert (sizeof (Int32) == sizeof (utf8proc_int32_t));
+        // What utf8proc_map does, in storage that is kept: decompose with the case folded,
+        // then compose and encode in place.
+        const auto* p = reinterpret_cast<const utf8proc_uint8_t*> (utf8.data ());
+        const auto size = utf8proc_ssize_t (utf8.size ());
+        std::vector<Int32>& points = buffer.codePoints;
+        utf8proc_ssize_t count = 0;
+        for (;;) {
+            count = utf8proc_decompose (p, size, reinterpret_cast<utf8proc_int32_t*> (points.data ()), utf8proc_ssize_t (points.size ()),
+                                        options);
+            if (count < 0 || USize (count) <= points.size ())
+                break;
+            // Encoding in place needs a code point's room per byte of the result.
+            points.resize (USize (count) + 1);
+        }
+        if (count >= 0) {
+            const utf8proc_ssize_t bytes = utf8proc_reencode (reinterpret_cast<utf8proc_int32_t*> (points.data ()), count, options);
+            if (bytes >= 0)
+                return std::string_view (reinterpret_cast<const char*> (points.data ()), USize (bytes));
+        }
+        // Invalid UTF-8: only ASCII letters are folded.
+    }
+    std::string& out = buffer.ascii;
+    out.assign (utf8);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char (c - 'A' + 'a');
+    return out;
+}
 
 USize UniString::GetCodePointCount () const
 {

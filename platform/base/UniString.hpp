@@ -13,6 +13,23 @@ namespace Tavi {
 
 enum class CaseSensitivity { CaseSensitive, CaseInsensitive };
 
+// Room for folding many texts one after another: once it has grown to the longest text,
+// folding allocates nothing.
+class CaseFoldBuffer {
+public:
+    CaseFoldBuffer () = default;
+
+private:
+    friend std::string_view FoldCase (std::string_view utf8, CaseFoldBuffer& buffer);
+    std::vector<Int32> codePoints;
+    std::string ascii;
+};
+
+// The text with its case folded as the case-insensitive comparisons of UniString fold it
+// (full case folding, then composed; invalid UTF-8 has only its ASCII letters folded). ASCII
+// text takes a short path. The result lives in the buffer until the buffer's next use.
+std::string_view FoldCase (std::string_view utf8, CaseFoldBuffer& buffer);
+
 class UniString {
 public:
     static constexpr USize MaxIndex = std::string::npos;

@@ -41,7 +41,12 @@ private:
     static bool SameGuid (const Tavi::Guid& a, const Tavi::Guid& b)
     {
         static_assert (sizeof (Tavi::Guid) == 16 && std::has_unique_object_representations_v<Tavi::Guid>);
-        return std::memcmp (&a, &b, sizeof (Tavi::Guid)) == 0;
+        // Two 64-bit words each: compilers inline this where a memcmp may stay a call.
+        Tavi::UInt64 wa[2];
+        Tavi::UInt64 wb[2];
+        std::memcpy (wa, &a, sizeof wa);
+        std::memcpy (wb, &b, sizeof wb);
+        return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1])) == 0;
     }
 
     MirelElem::ElemType elemType;

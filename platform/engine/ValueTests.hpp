@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "model/CriteriaEnvironment.hpp"
 
@@ -68,11 +69,11 @@ inline bool InNumberRange (const NumberRange& range, double elem, double value)
     return (range.lo <= difference && difference <= range.hi) != range.invert;
 }
 
-inline bool MeetsText (CriteriaOperatorEnum op, const std::string& text, const std::string& value)
+inline bool MeetsText (CriteriaOperatorEnum op, std::string_view text, std::string_view value)
 {
     switch (op) {
-        case Contains:       return text.find (value) != std::string::npos;
-        case DoesNotContain: return text.find (value) == std::string::npos;
+        case Contains:       return text.find (value) != std::string_view::npos;
+        case DoesNotContain: return text.find (value) == std::string_view::npos;
         case BeginsWith:     return text.size () >= value.size () && text.compare (0, value.size (), value) == 0;
         case EndsWith:       return text.size () >= value.size () && text.compare (text.size () - value.size (), value.size (), value) == 0;
         default: {

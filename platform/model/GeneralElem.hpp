@@ -97,6 +97,20 @@ public:
 
     // Values by GUID; null when the element has none.
     const Tavi::DynamicValue* GetValue (const Guid& guid) const;
+    // The same, looking first at the position in hint and leaving there the position where
+    // the value was found: a caller reading one GUID from many elements, whose values were set
+    // in the same order, finds it with one comparison.
+    const Tavi::DynamicValue* GetValue (const Guid& guid, Tavi::USize& hint) const
+    {
+        if (hint < values.size () && values[hint].guid == guid)
+            return values[hint].Get ();
+        for (Tavi::USize i = 0; i < values.size (); ++i)
+            if (values[i].guid == guid) {
+                hint = i;
+                return values[i].Get ();
+            }
+        return nullptr;
+    }
     void SetValue (const Guid& guid, const Tavi::DynamicValue& value);
     bool RemoveValue (const Guid& guid);
     template <typename Fn>

@@ -57,6 +57,8 @@ PropertyDefinition::PropertyDefinition (const PropertyDefinition& other)
       usableContexts (other.usableContexts),
       approximate (other.approximate),
       elemField (other.elemField),
+      attributeField (other.attributeField),
+      attributeEvaluator (other.attributeEvaluator),
       evaluator (other.evaluator),
       viewEvaluator (other.viewEvaluator),
       listEvaluator (other.listEvaluator),
@@ -131,6 +133,12 @@ ValueView PropertyDefinition::GetValueView (const IPropertyOwner& owner) const
         if (const EDB::GeneralElem* elem = owner.GetElem ())
             if (ValueView v = ReadElemField (*elem, elemField); v.IsPresent ())
                 return v;
+    } else if (attributeEvaluator) {
+        if (const EDB::GeneralElem* elem = owner.GetElem ()) {
+            if (const Tavi::Optional<Tavi::AttributeIndex> index = ReadElemAttributeIndex (*elem, attributeField))
+                if (ValueView v = attributeEvaluator (*index, owner.GetAttributeSet ()); v.IsPresent ())
+                    return v;
+        }
     } else if (viewEvaluator) {
         if (ValueView v = viewEvaluator (owner); v.IsPresent ())
             return v;
@@ -155,7 +163,8 @@ Array<Owner<DynamicValue>> PropertyDefinition::GetListValue (const IPropertyOwne
         if (!result.IsEmpty ())
             return result;
     }
-    if (collection == ListCollectionType && !evaluator && !viewEvaluator && elemField.source == ElemFieldSource::None) {
+    if (collection == ListCollectionType && !evaluator && !viewEvaluator && !attributeEvaluator &&
+        elemField.source == ElemFieldSource::None) {
         // A stored string list holds the items of a text list.
         if (const DynamicValue* stored = owner.GetStoredValue (guid)) {
             if (const auto* list = dynamic_cast<const StringListValue*> (stored); list != nullptr && !list->IsUndefined ()) {

@@ -65,6 +65,17 @@ inline ValueView ReadElemField (const EDB::GeneralElem& elem, ElemFieldSource fi
     return ValueView ();
 }
 
+// The attribute index a Layer or AttributeRef field holds; none for other fields and for a
+// reference the element lacks.
+inline Tavi::Optional<Tavi::AttributeIndex> ReadElemAttributeIndex (const EDB::GeneralElem& elem, ElemFieldSource field)
+{
+    if (field.source == ElemFieldSource::Layer)
+        return elem.GetLayer ();
+    if (field.source == ElemFieldSource::AttributeRef)
+        return elem.GetAttributeRef (EDB::AttributeRefKind (field.kind));
+    return {};
+}
+
 class PropertyDefinition {
 public:
     // Computes the value for an owner; null when it has none (the default is used then).
@@ -74,6 +85,10 @@ public:
     using ViewEvaluator = std::function<ValueView (const IPropertyOwner&)>;
     // Computes every item of a list value.
     using ListEvaluator = std::function<Tavi::Array<Owner<DynamicValue>> (const IPropertyOwner&)>;
+    // Computes the value from the attribute at an index (the element's layer, or an attribute
+    // the element refers to) in the owner's attribute set, which may be null; no value when the
+    // attribute gives none. Evaluations over many elements compute it once per attribute.
+    using AttributeEvaluator = std::function<ValueView (Tavi::AttributeIndex, const ADB::AttributeSet*)>;
     // Turns a stored value into the value shown to users; null when it has none.
     using DisplayConverter = std::function<Owner<DynamicValue> (const DynamicValue&)>;
 
@@ -143,6 +158,21 @@ public:
     // The value is an element field; used before any evaluator.
     void SetElemField (ElemFieldSource field) { elemField = field; }
     ElemFieldSource GetElemField () const { return elemField; }
+    // The value comes from the attribute whose index is the field (Layer or AttributeRef); an
+    // element without that reference has the stored value or the default.
+    void SetAttributeEvaluator (ElemFieldSource field, AttributeEvaluator fn)
+    {
+        attributeField = field;
+        attributeEvaluator = std::move (fn);
+    }
+    ElemFieldSource GetAttributeField () const { return attributeField; }
+    // Empty unless set.
+    const AttributeEvaluator& GetAttributeEvaluator () const { return attributeEvaluator; }
+    // The value is only what the owner stores, else the default: no field, nothing computed.
+    bool IsStoredOnly () const
+    {
+        return elemField.source == ElemFieldSource::None && !evaluator && !viewEvaluator && !listEvaluator && !attributeEvaluator;
+    }
     void SetListEvaluator (ListEvaluator fn) { listEvaluator = std::move (fn); }
     void SetDisplayConverter (DisplayConverter fn) { displayConverter = std::move (fn); }
 
@@ -184,6 +214,8 @@ private:
     UInt32                          usableContexts = 0;
     bool                            approximate = false;
     ElemFieldSource                 elemField;
+    ElemFieldSource                 attributeField;
+    AttributeEvaluator              attributeEvaluator;
     Evaluator                       evaluator;
     ViewEvaluator                   viewEvaluator;
     ListEvaluator                   listEvaluator;

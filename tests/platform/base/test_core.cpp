@@ -72,6 +72,31 @@ TEST (UniString, CaseInsensitiveComparisonAndUpperCaseOfNonAscii)
     EXPECT_FALSE (UniString ("Wall").BeginsWith ("WA"));
 }
 
+TEST (UniString, FoldCaseInKeptStorageGivesTheFoldedText)
+{
+    // Long and short texts in turn through one buffer: each result is the fold of its own text.
+    const struct {
+        const char* text;
+        const char* folded;
+    } cases[] = {
+        { "Walls (1) AND Slabs", "walls (1) and slabs" },                  // ASCII
+        { "STRA\xC3\x9F" "E", "strasse" },                                // ß folds to ss
+        { "\xC3\x89TAGE", "\xC3\xA9tage" },                              // É
+        { "E\xCC\x81", "\xC3\xA9" },                                      // e and a combining acute compose
+        { "\xC7\x85", "\xC7\x86" },                                        // title case Dž
+        { "AB\xFF" "CD \xC3\x89", "ab\xFF" "cd \xC3\x89" },              // no UTF-8: ASCII letters only
+        { "", "" },
+        { "\xCE\x94\xCE\x88\xCE\x9B\xCE\xA4\xCE\x91 and a longer tail of ASCII", "\xCE\xB4\xCE\xAD\xCE\xBB\xCF\x84\xCE\xB1 and a longer tail of ascii" },
+        { "X", "x" },
+    };
+    Tavi::CaseFoldBuffer buffer;
+    for (const auto& c : cases) {
+        EXPECT_EQ (std::string (Tavi::FoldCase (c.text, buffer)), c.folded) << c.text;
+        // The comparisons fold the same way.
+        EXPECT_TRUE (UniString (c.text).IsEqual (c.folded, CaseSensitivity::CaseInsensitive)) << c.text;
+    }
+}
+
 TEST (UniString, PrintfFormatsNumbersAndUniStrings)
 {
     const UniString name ("Walls");

@@ -9,6 +9,9 @@
 #include "engine/EngineAttributes.hpp"
 #include "engine/PreparedExpression.hpp"
 #include "engine/PropertyCondition.hpp"
+#include "engine/SimpleConditions.hpp"
+#include "model/AttributeSet.hpp"
+#include "model/Attributes.hpp"
 #include "model/BuiltInProperties.hpp"
 #include "model/BuiltInPropertyIds.hpp"
 
@@ -31,10 +34,19 @@ Property::ValueView WidthOf (const Property::IPropertyOwner& owner)
     return width ? Property::ValueView::Real (*width) : Property::ValueView ();
 }
 
-// A project with stored, defaulted, computed and list properties, and elements that have
-// some of the values and lack others.
+Property::ValueView LayerNameOf (Tavi::AttributeIndex index, const ADB::AttributeSet* attributes)
+{
+    const ADB::Layer* layer = attributes != nullptr ? attributes->Get<ADB::Layer> (index) : nullptr;
+    return layer != nullptr ? Property::ValueView::Text (layer->GetName ()) : Property::ValueView ();
+}
+
+// A project with stored, defaulted, computed and list properties, a property computed from
+// the layer, layers, and elements that have some of the values and lack others (texts in
+// several scripts and one that is no UTF-8).
 struct Fixture {
     Property::PropertyDefinitionSet project;
+    ADB::AttributeSet attributes;
+    Property::ConstSharedPtr<PropertyDefinition> layerName = Custom ("Layer Name", Property::SingleValueCollectionType, Property::StringValueType);
     Property::ConstSharedPtr<PropertyDefinition> fire = Custom ("Fire", Property::SingleValueCollectionType, Property::StringValueType);
     Property::ConstSharedPtr<PropertyDefinition> bearing = Custom ("Bearing", Property::SingleValueCollectionType, Property::BoolValueType);
     Property::ConstSharedPtr<PropertyDefinition> tags = Custom ("Tags", Property::ListCollectionType, Property::StringValueType);
@@ -51,8 +63,14 @@ struct Fixture {
         auto computed = std::make_shared<PropertyDefinition> (*width);
         computed->SetViewEvaluator (&WidthOf);
         width = computed;
-        for (const auto& definition : { fire, bearing, tags, rank, width })
+        auto fromLayer = std::make_shared<PropertyDefinition> (*layerName);
+        fromLayer->SetAttributeEvaluator (Property::ElemFieldSource { Property::ElemFieldSource::Layer }, &LayerNameOf);
+        layerName = fromLayer;
+        for (const auto& definition : { fire, bearing, tags, rank, width, layerName })
             project.AddDefinition (definition);
+        attributes.AddAttribute (NewOwner<ADB::Layer> ("S-Structure"));        // 1
+        attributes.AddAttribute (NewOwner<ADB::Layer> ("Straße-Struktur"));    // 2
+        attributes.AddAttribute (NewOwner<ADB::Layer> ("X-Hidden"));           // 3
 
         EDB::GeneralElem wall = EngineTest::MakeElem (MirelElem::Wall::GetClassInfo ());
         wall.SetGeometry (EDB::GeometryKind::Height, 3.0);
@@ -68,6 +86,7 @@ struct Fixture {
         wall.SetValue (tags->GetGuid (), Tavi::StringListValue ({ "core", "exterior" }));
         wall.SetValue (rank->GetGuid (), Tavi::NumValue (7.0));
         wall.SetValue (LineCategoryGuid, Tavi::IntValue (2));
+        wall.SetText (EDB::TextKind::Content, "Große STRASSE 12");
         elems.push_back (std::move (wall));
 
         EDB::GeneralElem column = EngineTest::MakeElem (MirelElem::Column::GetClassInfo ());
@@ -76,6 +95,8 @@ struct Fixture {
         column.SetPen (EDB::PenKind::Line, 1);
         column.SetValue (bearing->GetGuid (), Tavi::BoolValue (false));
         column.SetValue (fire->GetGuid (), Tavi::StringValue (""));
+        column.SetLayer (Tavi::AttributeIndex (3));
+        column.SetText (EDB::TextKind::Content, "core \xff\xfe CD");   // not UTF-8
         elems.push_back (std::move (column));
 
         // Nothing set at all.
@@ -87,6 +108,8 @@ struct Fixture {
         room.SetFloorIndex (3);
         room.SetGeometry (EDB::GeometryKind::Height, std::nan (""));
         room.SetGeometry (EDB::GeometryKind::Area, INFINITY);
+        room.SetLayer (Tavi::AttributeIndex (1));
+        room.SetText (EDB::TextKind::Content, "Core East");
         elems.push_back (std::move (room));
 
         EDB::GeneralElem slab = EngineTest::MakeElem (MirelElem::Slab::GetClassInfo (), 2);
@@ -95,11 +118,17 @@ struct Fixture {
         slab.SetText (EDB::TextKind::Name, "W-");
         slab.SetAttributeRef (EDB::AttributeRefKind::BuildingMaterial, Tavi::AttributeIndex (1));
         slab.SetValue (tags->GetGuid (), Tavi::StringListValue ({ "interior" }));
+        // A layer the project lacks: the stored value counts then.
+        slab.SetLayer (Tavi::AttributeIndex (40));
+        slab.SetValue (layerName->GetGuid (), Tavi::StringValue ("Stored Structure"));
+        slab.SetText (EDB::TextKind::Content, "ǅUNGLA straße");
         elems.push_back (std::move (slab));
 
         // A height exactly the tolerance away from 0 and from 2e-5.
         EDB::GeneralElem door = EngineTest::MakeElem (MirelElem::Door::GetClassInfo ());
         door.SetGeometry (EDB::GeometryKind::Height, 1e-5);
+        door.SetLayer (Tavi::AttributeIndex (70000));   // past any table
+        door.SetText (EDB::TextKind::Content, "");
         elems.push_back (std::move (door));
     }
 };
@@ -120,6 +149,13 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
     };
     const auto intAttribute = [] (const Tavi::Guid& guid, Int32 value, Int32 operation) -> LeafMaker {
         return [=] { return Owner<ICriterion> (NewOwner<IntCriterion> (IntCondition (value, operation), guid)); };
+    };
+    const auto text = [] (const char* value, Int32 operation, bool folded) -> LeafMaker {
+        return [=] {
+            if (folded)
+                return Owner<ICriterion> (NewOwner<StringCriterion> (StringSimpleCaseInsensitiveCondition (value, operation), TextContentGuid));
+            return Owner<ICriterion> (NewOwner<StringCriterion> (StringSimpleCondition (value, operation), TextContentGuid));
+        };
     };
     const auto height = builtIn (GeometryHeightPropertyId);
     const auto area = builtIn (GeometryAreaPropertyId);
@@ -197,6 +233,20 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
         intAttribute (LineCategoryGuid, 2, IntCondition::GreaterOrEqual),
         [] { return Owner<ICriterion> (NewOwner<IntCriterion> ()); },
         [] { return Owner<ICriterion> (NewOwner<StringCriterion> (StringSimpleCondition ("W", StringSimpleCondition::Contains), TextContentGuid)); },
+        prop (f.layerName, Contains, StringValue ("Stru")),
+        prop (f.layerName, Equal, StringValue ("X-Hidden")),
+        prop (f.layerName, DoesNotContain, StringValue ("Hidden")),
+        prop (f.layerName, HasValue, StringValue ()),
+        prop (f.layerName, HasNoValue, StringValue ()),
+        prop (f.layerName, Greater, StringValue ("S")),
+        prop (f.fire, Equal, NumValue (90.0)),   // a number against a stored text
+        prop (f.bearing, NotEqual, Tavi::BoolValue (false)),
+        // Content text, exact and with the case folded, every operation and one that is none.
+        text ("STRASSE", 1, true), text ("straße", 1, true), text ("große", 2, true), text ("12", 3, true), text ("core east", 4, true),
+        text ("CORE EAST", 5, true), text ("ǆungla", 6, true), text ("cd", 1, true), text ("\xff", 1, true), text ("", 1, true),
+        text ("Straße", 7, true), text ("core", 2, false), text ("STRASSE", 1, false), text ("", 4, false), text ("East", 3, false),
+        text ("CD", 6, false),
+        [] { return Owner<ICriterion> (NewOwner<StringCriterion> ()); },
         [] { return Owner<ICriterion> (EngineTest::Leaf ("T", true)); },
         [] { return Owner<ICriterion> (EngineTest::Leaf ("F", false)); },
     };
@@ -237,7 +287,7 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
 {
     InitializeAttributeRegistry ();
     const Fixture f;
-    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &f.project });
+    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &f.project, &f.attributes });
     const std::vector<LeafMaker> leaves = MakeLeaves (f);
 
     std::vector<CriterionExpression> expressions;
@@ -251,18 +301,39 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
         expressions.emplace_back (trees.Make (3));
     expressions.emplace_back ();   // no root
 
+    // Many copies of the elements, so that a range spreads over several threads.
+    std::vector<const EDB::GeneralElem*> many;
+    for (int copy = 0; copy < 64; ++copy)
+        for (const EDB::GeneralElem& elem : f.elems)
+            many.push_back (&elem);
+    EvaluationRangeOptions onThreads;
+    onThreads.threadCount = 4;
+    onThreads.chunkSize = 16;
+
     int matches = 0;
     int answers = 0;
     for (std::size_t e = 0; e < expressions.size (); ++e) {
         const PreparedExpression prepared (expressions[e], settings);
+        PreparedExpression::RunState state = prepared.MakeRunState ();
+        std::vector<bool> expected;
         for (std::size_t i = 0; i < f.elems.size (); ++i) {
             const ElemDataGetter getter (f.elems[i]);
-            const bool expected = expressions[e].Evaluate (getter, settings);
-            ASSERT_EQ (prepared.Evaluate (f.elems[i]), expected) << "expression " << e << ", element " << i;
-            ASSERT_EQ (prepared.Evaluate (getter), expected) << "expression " << e << ", element " << i;
-            matches += expected ? 1 : 0;
+            expected.push_back (expressions[e].Evaluate (getter, settings));
+            ASSERT_EQ (prepared.Evaluate (f.elems[i]), expected[i]) << "expression " << e << ", element " << i;
+            ASSERT_EQ (prepared.Evaluate (getter), expected[i]) << "expression " << e << ", element " << i;
+            ASSERT_EQ (prepared.Evaluate (f.elems[i], state), expected[i]) << "expression " << e << ", element " << i;
+            matches += expected[i] ? 1 : 0;
             ++answers;
         }
+        std::vector<Tavi::UInt8> inRange (many.size (), 9);
+        const EvaluationRangeResult result = prepared.EvaluateRange (many.data (), many.size (), inRange.data (), onThreads);
+        ASSERT_FALSE (result.cancelled);
+        std::size_t expectedCount = 0;
+        for (std::size_t i = 0; i < many.size (); ++i) {
+            ASSERT_EQ (inRange[i], expected[i % f.elems.size ()] ? 1 : 0) << "expression " << e << ", element " << i << " of the range";
+            expectedCount += inRange[i];
+        }
+        ASSERT_EQ (result.matchCount, expectedCount) << "expression " << e;
     }
     // The table must exercise both answers broadly for the agreement to mean something.
     EXPECT_GT (matches, answers / 5);
