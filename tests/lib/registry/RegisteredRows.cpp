@@ -114,7 +114,8 @@ void RegisteredRows::Select (const CriteriaSetEditor::SingleCriteriaItem& row)
     const Tavi::Int16 line = list->SearchItem (row);
     ASSERT_GT (line, 0);
     // Away and back, so that the row places its controls again.
-    driver.SelectListBoxLine (Lines (), line == 1 ? Tavi::Int16 (2) : Tavi::Int16 (1));
+    if (Lines ().GetItemCount () > 1)
+        driver.SelectListBoxLine (Lines (), line == 1 ? Tavi::Int16 (2) : Tavi::Int16 (1));
     driver.SelectListBoxLine (Lines (), line);
 }
 

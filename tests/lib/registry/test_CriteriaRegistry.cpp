@@ -4,6 +4,8 @@
 #include <typeindex>
 
 #include "CriteriaRegistry.hpp"
+#include "UI/CriteriaList/GroupCriteriaListItem.hpp"
+#include "toolkit/UserControl.hpp"
 #include "RegisteredRows.hpp"
 #include "UI/CriteriaList/ElemTypeCriteriaListItem.hpp"
 #include "UI/CriteriaList/HotlinkedModuleCriteriaListItem.hpp"
@@ -237,4 +239,57 @@ TEST_F (CriteriaRegistryInit, BeamSegmentsGetTheIFCAttributesOnlyWhenAsked)
     CriteriaRegistry::Registries registries { &engine, &AttributeUIRegistry::GetInstance () };
     CriteriaRegistry::RegisterBeamSegmentCriteria (RegistryTests::BuildingEnvironment (), registries);
     EXPECT_EQ (engine.GetElemTypeSpecificAttributeIds (segment), Trio);
+}
+
+namespace {
+
+Array<Guid> OfferedAttributes (const CriteriaList& list)
+{
+    Array<Guid> offered;
+    for (const CriteriaPopUpControlDataGroup& group : list.GetFilteredCritiriaItems ())
+        for (const CriteriaItemId& item : group.items)
+            if (const auto* attribute = std::get_if<NonPropertyBasedItemId> (&item))
+                offered.Push (attribute->GetGuid ());
+    return offered;
+}
+
+}  // namespace
+
+TEST_F (CriteriaRegistryInit, TheListOffersTheRegisteredAttributesOfTheChosenTypes)
+{
+    const SampleHost::SampleEnvironment& environment = RegistryTests::BuildingEnvironment ();
+    const auto choose = [&] (const MirelElem::ClassInfo& info) {
+        Select (*list->GetRowOfLine (1));
+        Array<MirelElem::Tool> offered;
+        environment.GetToolsOfState (offered, list->GetCriteriaEnvironmentState (), list->GetSubElemEditMode ());
+        const MirelElem::Tool tool = environment.GetToolRegistry ().GetTool (Base (info));
+        DG::PopupMenu& tools = *Controls ().popupMenu;
+        for (Tavi::Int16 i = 1; i <= tools.GetItemCount (); ++i)
+            if (!tools.IsSeparator (i) && tools.GetItemData (i) == Tavi::Int64 (offered.FindFirst (tool))) {
+                driver.ChoosePopupItem (tools, i);
+                return;
+            }
+        FAIL () << "no tool entry for " << info.GetName ();
+    };
+
+    choose (MirelElem::Door::GetClassInfo ());
+    Array<Guid> offered = OfferedAttributes (*list);
+    for (const Guid& guid : { OpeningAnchorGuid, RevealDepthGuid, RevealAnchorGuid, HotlinkedModuleGuid, XrefGuid, IFCTypeGuid })
+        EXPECT_TRUE (offered.Contains (guid)) << "door: " << guid.ToString ();
+    EXPECT_FALSE (offered.Contains (WallRefLineOffsetGuid));
+
+    choose (MirelElem::Wall::GetClassInfo ());
+    offered = OfferedAttributes (*list);
+    for (const Guid& guid : { WallRefLineOffsetGuid, HotlinkedModuleGuid, XrefGuid, IFCTypeGuid })
+        EXPECT_TRUE (offered.Contains (guid)) << "wall: " << guid.ToString ();
+    for (const Guid& guid : { OpeningAnchorGuid, RevealDepthGuid })
+        EXPECT_FALSE (offered.Contains (guid)) << "wall: " << guid.ToString ();
+
+    // Choosing one adds a row of its registered kind.
+    list->ActivateOrAddCriteriaItem (WallRefLineOffsetGuid);
+    EXPECT_TRUE (list->IsCriteriaItemGuidInList (WallRefLineOffsetGuid));
+    bool added = false;
+    for (short line = 1; line <= Lines ().GetItemCount (); ++line)
+        added = added || dynamic_cast<const WallRefLineOffsetCriteriaListItem*> (list->GetRowOfLine (line)) != nullptr;
+    EXPECT_TRUE (added);
 }
