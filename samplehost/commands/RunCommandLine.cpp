@@ -80,7 +80,7 @@ Tavi::Ref<PRJ::Project> LoadProject (const std::string& projectFile, std::ostrea
         }
         project = std::move (loaded.project);
     }
-    RegisterIFCAttributes (project);
+    StartUpCriteriaRegistry (project);
     return project;
 }
 
