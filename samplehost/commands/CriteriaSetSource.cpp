@@ -13,7 +13,7 @@ LoadedCriteriaSet ReadCriteriaSetFile (const SampleEnvironment& environment, con
         return { nullptr, file + ": not a legal file location" };
     Tavi::XMLIChannel ic (location);
     if (ic.GetStatus () == Tavi::ErrNotFound || ic.GetStatus () == Tavi::ErrIO)
-        return { nullptr, file + ": cannot open the file" };
+        return { nullptr, ic.GetErrorText () };
     if (ic.GetStatus () != Tavi::NoError)
         return { nullptr, file + ": not well-formed XML: " + ic.GetErrorText () };
     auto set = Tavi::NewRef<FindAndSelect::NamedExpression> ();

@@ -15,17 +15,23 @@ struct ExportArguments {
     std::string file;
 };
 
+// The reason names the file and what went wrong.
 Tavi::GSErrCode WriteCriteriaSetFile (const SampleEnvironment& environment, const FindAndSelect::NamedExpression& set,
-                                      const Tavi::IO::Location& file)
+                                      const Tavi::IO::Location& file, std::string& reason)
 {
-    if (!file.IsLegal ())
+    if (!file.IsLegal ()) {
+        reason = file.ToString () + ": not a legal file location (an absolute path is needed)";
         return Tavi::ErrParam;
+    }
     Tavi::XMLOChannel oc (file);
     const Tavi::GSErrCode err = NamedExpressionXMLIO::WriteXML (environment, set, oc);
-    if (err != Tavi::NoError)
+    if (err != Tavi::NoError) {
+        reason = file.ToString () + ": the criteria set cannot be written";
         return err;
-    Tavi::XMLDocument document (oc);
-    return document.Close ();
+    }
+    const Tavi::GSErrCode result = oc.Flush ();
+    reason = oc.GetErrorText ();
+    return result;
 }
 
 }  // namespace
@@ -38,9 +44,9 @@ void RegisterExportCommand (CommandRegistrar& commands)
         const LoadedCriteriaSet found = FindCriteriaSetByName (environment, arguments->name);
         if (found.set == nullptr)
             return context.Fail (found.error);
-        const Tavi::GSErrCode result = WriteCriteriaSetFile (environment, *found.set, ToLocation (arguments->file));
-        if (result != Tavi::NoError)
-            return context.Fail ("cannot write " + arguments->file + " (error " + std::to_string (result) + ")");
+        std::string reason;
+        if (WriteCriteriaSetFile (environment, *found.set, ToLocation (arguments->file), reason) != Tavi::NoError)
+            return context.Fail ("cannot write " + reason);
         context.out << "wrote " << arguments->file << "\n";
         return 0;
     });

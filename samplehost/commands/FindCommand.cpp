@@ -1,6 +1,7 @@
 // mirel find FILE.xml | --set NAME
 #include <CLI/CLI.hpp>
 
+#include "CriteriaSetReferenceCheck.hpp"
 #include "samplehost/CommandLine.hpp"
 #include "samplehost/commands/Command.hpp"
 #include "samplehost/commands/CriteriaSetSource.hpp"
@@ -15,6 +16,11 @@ void RegisterFindCommand (CommandRegistrar& commands)
         const LoadedCriteriaSet loaded = LoadCriteriaSet (environment, *source);
         if (loaded.set == nullptr)
             return context.Fail (loaded.error);
+        // Rows naming what this project lacks match nothing (or something else): say so.
+        const std::string& origin = source->file.empty () ? source->setName : source->file;
+        for (const CriteriaSetEditor::MissingReference& missing :
+             CriteriaSetEditor::CheckCriteriaSetReferences (*loaded.set->GetCriterionExpression (), *context.project))
+            context.err << "mirel: " << origin << ": row " << missing.row << ": " << missing.text << "\n";
         PrintMatches (*context.project, *loaded.set, context.out, Tavi::USize (-1));
         return 0;
     });

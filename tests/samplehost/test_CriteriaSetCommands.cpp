@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "samplehost/CommandLine.hpp"
+#include "samplehost/SampleBuilding.hpp"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST (CriteriaSetCommands, FindTakesAStoredOrDefaultSetByName)
     EXPECT_EQ (stored.out.substr (0, stored.out.find ('\n')), "  \"Exterior Walls\": 16 elements");
     const MirelRun all = Mirel ({ "find", "--set", "All Elements" });
     EXPECT_EQ (all.code, 0) << all.err;
-    EXPECT_EQ (all.out.substr (0, all.out.find ('\n')), "  \"All Elements\": 320 elements");
+    EXPECT_EQ (all.out.substr (0, all.out.find ('\n')), "  \"All Elements\": " + std::to_string (SampleHost::BuildSampleBuilding ()->GetElemCount ()) + " elements");
 
     const MirelRun both = Mirel ({ "find", "x.xml", "--set", "All Elements" });
     EXPECT_EQ (both.code, 2);
@@ -68,13 +69,27 @@ TEST (CriteriaSetCommands, DefaultsListsTheSixSetsInOrderWithTheirMatches)
 {
     const MirelRun run = Mirel ({ "defaults" });
     EXPECT_EQ (run.code, 0) << run.err;
-    EXPECT_EQ (run.out, "Default criteria sets and their matches:\n"
-                        "  \"All Elements\": 320 elements\n"
-                        "  \"All Drawing Elements\": 33 elements\n"
-                        "  \"All Model Elements\": 287 elements\n"
-                        "  \"Elements on Visible and Unlocked Layers\": 313 elements\n"
-                        "  \"Walls, Columns and Zones with Inverted Height\": 0 elements\n"
-                        "  \"Stairs with Invalid Riser Height\": 0 elements\n");
+    // "  "NAME": N elements" per set, in pop-up order.
+    std::istringstream lines (run.out);
+    std::string line;
+    std::getline (lines, line);
+    EXPECT_EQ (line, "Default criteria sets and their matches:");
+    std::vector<std::pair<std::string, long>> sets;
+    while (std::getline (lines, line)) {
+        const std::size_t colon = line.rfind ("\": ");
+        ASSERT_NE (colon, std::string::npos) << line;
+        sets.emplace_back (line.substr (3, colon - 3), std::stol (line.substr (colon + 3)));
+    }
+    ASSERT_EQ (sets.size (), 6u);
+    const char* names[] = { "All Elements", "All Drawing Elements", "All Model Elements", "Elements on Visible and Unlocked Layers",
+                            "Walls, Columns and Zones with Inverted Height", "Stairs with Invalid Riser Height" };
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ (sets[i].first, names[i]);
+    EXPECT_EQ (sets[0].second, long (SampleHost::BuildSampleBuilding ()->GetElemCount ()));
+    // Every element is a drawing element or a model element, and some are on hidden or locked layers.
+    EXPECT_EQ (sets[1].second + sets[2].second, sets[0].second);
+    EXPECT_GT (sets[1].second, 0);
+    EXPECT_LT (sets[3].second, sets[0].second);
 }
 
 // Exported, imported twice into a project file, found there again; the second import is

@@ -322,8 +322,9 @@ TEST_F (ConversionTest, ElementTypeAndHostGroupRowsComeBackWithTheirChoicesAndOp
         CriteriaListSetupReport report;
         ASSERT_TRUE (list->SetupCriteriaListItems (MirelEF::CriterionExpression (std::move (root)), &report)) << report.refusal;
         EXPECT_TRUE (report.dropped.empty ()) << report.dropped.front ();
-        if (!c.rows.empty ())
+        if (!c.rows.empty ()) {
             EXPECT_EQ (PreviewRows (*list), c.rows);
+        }
         EXPECT_EQ (Expression (), c.expressionAgain);
         if (std::string (c.what) == "sub-element") {
             // The row keeps its sub-element and its "is not".
