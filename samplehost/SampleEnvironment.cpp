@@ -6,6 +6,7 @@
 #include "CommonAttributes.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/ElementTypePopupListItem.hpp"
+#include "UI/Insight/ElementsToCount.hpp"
 #include "engine/AttributeGuids.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/CriterionExpression.hpp"
@@ -414,6 +415,16 @@ void RegisterIFCAttributes (const Tavi::Ref<PRJ::Project>& project)
                                       availability);
     registry.RegisterCommonAttribute (MirelEF::IFCPropertyGuid, FindAndSelect::IFCPropertyAttribute (*environment), availability);
     current = std::move (environment);
+}
+
+CriteriaSetEditor::ElementsToCount& SampleEnvironment::GetElementsToCount (CriteriaSetEditor::ElementsToCount& result,
+                                                                           MirelEF::CriteriaEnvironmentType environmentType) const
+{
+    result.elements.clear ();
+    result.elements.reserve (project->GetElemCount ());
+    project->EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) { result.elements.push_back (elem); });
+    result.settings = Tavi::NewOwner<PRJ::ProjectEvaluationSettings> (*project, environmentType, toolRegistry.get ());
+    return result;
 }
 
 }  // namespace SampleHost

@@ -111,6 +111,9 @@ public:
     FindAndSelect::ICriteriaIFCCallbackInterface* GetIFCCallbackInterface () const override;
     void OnCriteriaRegistryInit () const override;
     Tavi::Owner<Property::UIDataQuery>& GetUIDataQuery (Tavi::Owner<Property::UIDataQuery>& query) const override;
+    // Every element of the project, evaluated with the project's settings.
+    CriteriaSetEditor::ElementsToCount& GetElementsToCount (CriteriaSetEditor::ElementsToCount& elements,
+                                                            MirelEF::CriteriaEnvironmentType environmentType) const override;
 
 private:
     void ApplyTeamSettings ();
