@@ -15,7 +15,6 @@ void AnswerChooser (DG::Testing::Driver& driver, bool expand, bool choose, bool&
 {
     driver.AnswerNextDialog<UD::MultiItemSelectionDialog> ([&driver, expand, choose, &wasExpanded] (UD::MultiItemSelectionDialog& dialog) {
         wasExpanded = false;
-        Tavi::Optional<Tavi::USize> item;
         // The data the dialog shows is the part's: find the wall attribute in it.
         DG::SingleSelListBox& available = dialog.GetAvailableList ();
         for (Tavi::Int16 line = 1; line <= available.GetItemCount (); ++line)

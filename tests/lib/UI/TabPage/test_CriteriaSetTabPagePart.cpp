@@ -8,6 +8,9 @@
 #include "UI/TabPage/StoreCriteriaSetDialog.hpp"
 #include "NamedExpressionXMLIO.hpp"
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "engine/AttributeRegistry.hpp"
+#include "engine/AttributedCriterion.hpp"
+#include "engine/EngineAttributes.hpp"
 #include "engine/PropertyConditionUtils.hpp"
 #include "engine/PropertyCriterion.hpp"
 #include "model/BuiltInPropertyIds.hpp"
@@ -48,6 +51,27 @@ private:
     Tavi::Optional<Tavi::UniString> GetPreviewColumn1Text () const override { return {}; }
     Tavi::Optional<Tavi::UniString> GetPreviewColumn2Text () const override { return {}; }
 };
+
+// An attribute that only the find-and-select context (type 1) may use.
+class OnlyInType1Attribute : public MirelEF::StoredIntAttribute, public MirelEF::IAttributeValidator {
+public:
+    using StoredIntAttribute::StoredIntAttribute;
+    OnlyInType1Attribute* Clone () const override { return new OnlyInType1Attribute (*this); }
+    bool IsValidIn (MirelEF::CriteriaEnvironmentType type) const override { return type == 1; }
+};
+
+const Tavi::Guid OnlyInType1 ("{D4170000-0000-0000-0000-0000000000E1}");
+
+Tavi::Owner<MirelEF::CriterionExpression> OnlyInType1Expression ()
+{
+    auto any = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::Or);
+    any->AddCriterion (Tavi::NewOwner<MirelEF::IntCriterion> (MirelEF::IntCondition (1), OnlyInType1));
+    auto root = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::And);
+    root->AddCriterion (std::move (any));
+    auto expression = Tavi::NewOwner<MirelEF::CriterionExpression> ();
+    expression->SetCriterion (std::move (root));
+    return expression;
+}
 
 }  // namespace
 
@@ -258,6 +282,25 @@ TEST_F (CriteriaTabPageTest, TheClosestEntrySearchSkipsDisabledEntries)
     ASSERT_EQ (SelectedSet (), " Stair parts");
     ChooseMenuCommand (DeleteCommand);
     EXPECT_EQ (SelectedSet (), DefaultEntries ().front ());
+}
+
+TEST_F (CriteriaTabPageTest, AfterADeleteNoDisabledEntryIsLoaded)
+{
+    MirelEF::AttributeRegistry::GetInstance ().RegisterCommonAttribute (
+        OnlyInType1, OnlyInType1Attribute (Tavi::Guid ("{D4170000-0000-0000-0000-0000000000E2}")), MirelEF::AttributeAvailability (1));
+    Container (false).Add (Tavi::NewRef<FindAndSelect::NamedExpression> ("Zones", OnlyInType1Expression (), Me ()));
+    host.Open (MirelEF::CriteriaEnvironmentType (3), CriteriaTabPage::FixedHeightParentDialog);
+    const Tavi::Int16 zones = FindSetEntry (" Zones");
+    ASSERT_NE (zones, 0);
+    EXPECT_FALSE (Sets ().IsItemEnabled (zones));    // not usable in collision detection
+    EXPECT_EQ (Sets ().GetItemFontStyle (zones), 32);
+    ChooseWalls (Page ());
+    AnswerStoreDialog ("Walls");
+    ChooseMenuCommand (StoreCommand);
+    ASSERT_EQ (SetEntries (), Entries ({ { Defaults }, DefaultEntries (), { "-", Mine, " Walls", " Zones" } }));
+    ChooseMenuCommand (DeleteCommand);
+    // The entry after the deleted one is disabled: the search goes back up instead.
+    EXPECT_EQ (SelectedSet (), DefaultEntries ().back ());
 }
 
 TEST_F (CriteriaTabPageTest, AnotherPagesAdditionDoesNotRefillThisPopUp)
