@@ -543,3 +543,48 @@ TEST_F (CriteriaTabPageTest, ExportToAnIllegalPlaceSaysSo)
     ChooseMenuCommand (ExportCommand);
     EXPECT_EQ (AlertIds (), (std::vector<Tavi::Int32> { 1917 }));
 }
+
+TEST_F (CriteriaTabPageTest, AReadOnlyProjectRefusesChangesWithAMessageAndKeepsEverything)
+{
+    AddSet (false, "Beams", Me ());
+    host.Open (MirelEF::CriteriaEnvironmentType1);
+    ChooseWalls (Page ());
+    AnswerStoreDialog ("Walls");
+    ChooseMenuCommand (StoreCommand);
+    ASSERT_EQ (SelectedSet (), " Walls");
+
+    environment.GetProject ().SetReadOnly (true);
+    driver.AnswerNextAlert ();
+    ChooseMenuCommand (DeleteCommand);
+    driver.AnswerNextDialog<RenameCriteriaSetDialog> ([this] (RenameCriteriaSetDialog& d) {
+        driver.TypeText (d.GetNameEdit (), "Outer Walls");
+        driver.PressButton (d.GetOKButton ());
+    });
+    driver.AnswerNextAlert ();
+    ChooseMenuCommand (RenameCommand);
+    EXPECT_EQ (SelectedSet (), " Walls");
+    ASSERT_NE (FindByName (false, "Walls"), nullptr);
+
+    ChooseWalls (Page ());    // unsaved criteria again
+    AnswerStoreDialog ("Doors");
+    driver.AnswerNextAlert ();
+    ChooseMenuCommand (StoreCommand);
+    EXPECT_EQ (AlertIds (), (std::vector<Tavi::Int32> { 1919, 1919, 1919 }));
+    EXPECT_EQ (Container (false).GetSize (), 2u);
+    EXPECT_EQ (SelectedSet (), Custom);    // the unsaved criteria stay
+    EXPECT_TRUE (SetPart ().HasCustomEntry ());
+}
+
+TEST_F (CriteriaTabPageTest, ASetDeletedByAnotherPageLeavesTheListAsCustomCriteria)
+{
+    host.Open (MirelEF::CriteriaEnvironmentType1);
+    ChooseWalls (Page ());
+    AnswerStoreDialog ("Walls");
+    ChooseMenuCommand (StoreCommand);
+    ASSERT_EQ (SelectedSet (), " Walls");
+    const Tavi::Ref<FindAndSelect::NamedExpression> walls = FindByName (false, "Walls");
+    ASSERT_EQ (Container (false).Delete (walls->GetId ()), 0);    // another page, or the host
+    EXPECT_EQ (SelectedSet (), Custom);
+    EXPECT_TRUE (SetPart ().HasCustomEntry ());
+    EXPECT_EQ (FindSetEntry (" Walls"), 0);
+}
