@@ -59,6 +59,7 @@ void RegisterCommands (CommandRegistrar& commands)
     RegisterSetsCommand (commands);
     RegisterSaveCommand (commands);
     RegisterExportCommand (commands);
+    RegisterPageCommand (commands);
 }
 
 std::string HelpHint (const RegisteredCommand* chosen)
