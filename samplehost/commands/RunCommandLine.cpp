@@ -60,6 +60,7 @@ void RegisterCommands (CommandRegistrar& commands)
     RegisterSetsCommand (commands);
     RegisterSaveCommand (commands);
     RegisterExportCommand (commands);
+    RegisterPageCommand (commands);
 }
 
 std::string HelpHint (const RegisteredCommand* chosen)
@@ -81,7 +82,7 @@ Tavi::Ref<PRJ::Project> LoadProject (const std::string& projectFile, std::ostrea
         }
         project = std::move (loaded.project);
     }
-    RegisterIFCAttributes (project);
+    StartUpCriteriaRegistry (project);
     return project;
 }
 
