@@ -70,6 +70,7 @@ void RegisterExportCommand (CommandRegistrar& commands);
 void RegisterShowCommand (CommandRegistrar& commands);
 void RegisterImportCommand (CommandRegistrar& commands);
 void RegisterDefaultsCommand (CommandRegistrar& commands);
+void RegisterPageCommand (CommandRegistrar& commands);
 
 // What mirel does without a command.
 int RunTour (CommandContext& context);
