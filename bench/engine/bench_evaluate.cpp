@@ -101,6 +101,7 @@ constexpr int GeneratedCount = 100000;
 std::string elementsPath;   // empty: generated
 int rounds = 5;
 bool quick = false;
+std::string only;   // --only=loop|prepared|tree: that path alone, for a profiler
 
 // One line of the file, as the plain loop reads it.
 struct Record {
@@ -372,7 +373,8 @@ bool MatchesByHand (const Record& r)
            (r.material >= 2 || r.pen == 1);
 }
 
-std::size_t CountByHand (const std::vector<Record>& records, std::size_t count)
+// Not inlined, so that a profiler can measure it on its own.
+[[gnu::noinline]] std::size_t CountByHand (const std::vector<Record>& records, std::size_t count)
 {
     std::size_t matches = 0;
     for (std::size_t i = 0; i < count; ++i)
@@ -390,7 +392,7 @@ std::size_t EvaluateAll (const CriterionExpression& expression, const Workload& 
 }
 
 // The same through the prepared form, made once per run (its making is timed too).
-std::size_t EvaluateAllPrepared (const CriterionExpression& expression, const Workload& w, std::size_t count)
+[[gnu::noinline]] std::size_t EvaluateAllPrepared (const CriterionExpression& expression, const Workload& w, std::size_t count)
 {
     const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &w.definitions, &w.attributes });
     const PreparedExpression prepared (expression, settings);
@@ -640,6 +642,8 @@ int main (int argc, char** argv)
             rounds = std::max (1, std::atoi (arg.c_str () + 9));
         else if (arg == "--quick")
             quick = true;
+        else if (arg.rfind ("--only=", 0) == 0)
+            only = arg.substr (7);
         else
             rest.push_back (argv[i]);
     }
@@ -648,6 +652,19 @@ int main (int argc, char** argv)
     int restCount = int (rest.size ());
     benchmark::Initialize (&restCount, rest.data ());
     InitializeAttributeRegistry ();
+    if (!only.empty ()) {
+        // Ten passes of one path over the filter workload and nothing else, so that a
+        // profiler (perf stat, valgrind --tool=callgrind) counts that path alone.
+        const Workload& w = GetWorkload ();
+        const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
+        std::size_t matches = 0;
+        for (int i = 0; i < 10; ++i)
+            matches += only == "loop" ? CountByHand (w.records, w.records.size ())
+                       : only == "tree" ? EvaluateAll (expression, w, w.elems.size ())
+                                        : EvaluateAllPrepared (expression, w, w.elems.size ());
+        std::cout << only << ": " << matches / 10 << " matches\n";
+        return 0;
+    }
     if (!CheckWorkload () || !ReportFilterWorkload () || !EvaluateBench::ReportTextWorkload (quick ? 5000 : 100000, rounds))
         return 1;
     std::cout.flush ();

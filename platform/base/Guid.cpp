@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 #include "UniString.hpp"
 
@@ -20,7 +21,7 @@ int HexDigit (char c)
     return -1;
 }
 
-bool ParseHex (const std::string& s, USize pos, USize digits, UInt64& out)
+bool ParseHex (std::string_view s, USize pos, USize digits, UInt64& out)
 {
     out = 0;
     for (USize i = 0; i < digits; ++i) {
@@ -43,7 +44,8 @@ Guid::Guid (const char* text)
 
 bool Guid::TryParse (const std::string& text, Guid& result)
 {
-    std::string s = text;
+    // A view, not a copy: project files parse a GUID per element and value.
+    std::string_view s = text;
     if (s.size () == 38) {
         if (s.front () != '{' || s.back () != '}')
             return false;

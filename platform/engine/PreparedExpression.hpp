@@ -157,11 +157,37 @@ private:
         const Tavi::Array<Tavi::Guid>* classes = nullptr;
     };
 
-    // The classes a pen is valid for, as a small open-addressing set of their GUIDs' words.
+    // Class GUIDs as a small open-addressing set of their words, at most half full.
     struct ClassSet {
+        static constexpr Tavi::USize None = Tavi::USize (-1);
         std::vector<Tavi::UInt64> words;   // two per slot; a null GUID marks a free slot
         Tavi::UInt64 mask = 0;
-        bool Contains (const Tavi::Guid& guid) const;
+        explicit ClassSet (Tavi::USize count = 0);
+        // The slot of the GUID; the null GUID is never in the set.
+        Tavi::USize Insert (const Tavi::Guid& guid);
+        Tavi::USize Find (const Tavi::Guid& guid) const;
+        bool Contains (const Tavi::Guid& guid) const { return Find (guid) != None; }
+    };
+    // What several tools cover together, answered with one look-up of the class.
+    struct TypeSet {
+        bool everything = false;                   // one tool is empty
+        ClassSet classes;
+        std::vector<Tavi::UInt8> wholeClass;       // by slot: a base type covers every variation
+        std::vector<std::pair<Tavi::USize, Tavi::UInt32>> variations;   // slot and variation
+        bool Covers (const MirelElem::ElemType& type) const
+        {
+            if (everything)
+                return true;
+            const Tavi::USize slot = classes.Find (type.GetClassGuid ());
+            if (slot == ClassSet::None)
+                return false;
+            if (wholeClass[slot] != 0)
+                return true;
+            for (const auto& [s, variation] : variations)
+                if (s == slot && variation == type.GetVariation ())
+                    return true;
+            return false;
+        }
     };
 
     // Targets past the steps: the whole answer.
@@ -212,6 +238,7 @@ private:
     std::vector<std::string> needles;                    // texts, folded where the test folds
     std::vector<std::vector<Tavi::UInt8>> tables;        // attribute tables
     std::vector<ClassSet> classSets;                     // Pen steps with valid classes
+    std::vector<TypeSet> typeSets;                       // ElemTypeAny steps
     std::vector<const ICriterion*> runByThemselves;      // criteria of Criterion steps
     Tavi::USize valueHintCount = 0;
     bool threadSafe = true;
