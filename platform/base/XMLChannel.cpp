@@ -77,13 +77,6 @@ std::string IntegerText (T value)
     return std::string (buffer, ec == std::errc () ? end : buffer);
 }
 
-std::string RealText (double value)
-{
-    char buffer[64];
-    const auto [end, ec] = std::to_chars (buffer, buffer + sizeof buffer, value);
-    return std::string (buffer, ec == std::errc () ? end : buffer);
-}
-
 // Keep white space exactly: whitespace-only values survive and "\r\n" stays as written.
 constexpr unsigned int ParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
 
@@ -91,12 +84,168 @@ constexpr unsigned int ParseOptions = (pugi::parse_default | pugi::parse_ws_pcda
 
 // ---- output ----------------------------------------------------------------------------
 
+// The text is written as it comes, in the layout a pugixml save with two-space indentation
+// gives (an element of one text child on one line, an empty one as "<Name />"), rather than
+// built as a tree first: that costs several times the save. An attribute added after an
+// element's first child is put into the start tag written already.
 struct XMLOChannel::Impl {
-    pugi::xml_document document;
-    std::vector<pugi::xml_node> open;   // innermost last
+    struct WrittenAttribute {
+        std::string name;
+        USize valueBegin = 0;   // in text, escaped
+        USize valueEnd = 0;
+    };
+    struct Frame {
+        std::string name;
+        bool startOpen = true;   // the start tag is not closed yet: attributes still pending
+        std::vector<std::pair<std::string, std::string>> pending;   // attributes not written yet
+        USize tagEnd = 0;        // where the start tag's ">" is, once written
+        std::vector<WrittenAttribute> written;
+    };
+
+    std::string text;
+    std::vector<Frame> open;   // innermost last
     std::optional<IO::Location> file;
 
-    pugi::xml_node Current () { return open.empty () ? pugi::xml_node (document) : open.back (); }
+    void Indent (USize depth) { text.append (2 * depth, ' '); }
+
+    // As pugixml escapes: texts keep tabs and line breaks, attribute values do not; other
+    // control characters become character references; the text ends at a NUL.
+    static void AppendEscaped (std::string& out, std::string_view value, bool attribute)
+    {
+        for (const char ch : value) {
+            const auto c = static_cast<unsigned char> (ch);
+            if (c == 0)
+                break;
+            switch (ch) {
+                case '&': out += "&amp;"; continue;
+                case '<': out += "&lt;"; continue;
+                case '>':
+                    if (attribute)
+                        out += '>';
+                    else
+                        out += "&gt;";
+                    continue;
+                case '"':
+                    if (attribute)
+                        out += "&quot;";
+                    else
+                        out += '"';
+                    continue;
+                default: break;
+            }
+            if (c < 32 && (attribute || (c != '\t' && c != '\n' && c != '\r'))) {
+                out += "&#";
+                out += char ('0' + c / 10);
+                out += char ('0' + c % 10);
+                out += ';';
+                continue;
+            }
+            out += ch;
+        }
+    }
+
+    void AppendAttribute (std::string_view name, std::string_view value, std::vector<WrittenAttribute>* written)
+    {
+        text += ' ';
+        text += name;
+        text += "=\"";
+        const USize begin = text.size ();
+        AppendEscaped (text, value, true);
+        if (written != nullptr)
+            written->push_back (WrittenAttribute { std::string (name), begin, text.size () });
+        text += '"';
+    }
+
+    // Closes the innermost start tag before its first child.
+    void OpenForChild ()
+    {
+        if (open.empty () || !open.back ().startOpen)
+            return;
+        Frame& frame = open.back ();
+        for (const auto& [name, value] : frame.pending)
+            AppendAttribute (name, value, &frame.written);
+        frame.pending.clear ();
+        frame.tagEnd = text.size ();
+        text += ">\n";
+        frame.startOpen = false;
+    }
+
+    // Replaces text [begin, end) and moves the positions of the open elements behind it.
+    void Splice (USize begin, USize end, const std::string& with)
+    {
+        text.replace (begin, end - begin, with);
+        const auto shift = [&] (USize& position) {
+            if (position >= end)
+                position = position + with.size () - (end - begin);
+        };
+        for (Frame& frame : open) {
+            shift (frame.tagEnd);
+            for (WrittenAttribute& attribute : frame.written) {
+                shift (attribute.valueBegin);
+                shift (attribute.valueEnd);
+            }
+        }
+    }
+
+    void SetAttribute (std::string_view name, std::string_view value)
+    {
+        Frame& frame = open.back ();
+        if (frame.startOpen) {
+            for (auto& [n, v] : frame.pending)
+                if (n == name) {
+                    v = value;
+                    return;
+                }
+            frame.pending.emplace_back (std::string (name), std::string (value));
+            return;
+        }
+        std::string escaped;
+        AppendEscaped (escaped, value, true);
+        for (WrittenAttribute& attribute : frame.written)
+            if (attribute.name == name) {
+                const USize begin = attribute.valueBegin;
+                Splice (begin, attribute.valueEnd, escaped);
+                attribute.valueBegin = begin;
+                attribute.valueEnd = begin + escaped.size ();
+                return;
+            }
+        // Splicing at the start tag's end moves that end behind the new attribute.
+        const USize at = frame.tagEnd;
+        const USize begin = at + 2 + name.size () + 1;
+        Splice (at, at, " " + std::string (name) + "=\"" + escaped + "\"");
+        frame.written.push_back (WrittenAttribute { std::string (name), begin, begin + escaped.size () });
+    }
+
+    void WriteLeaf (std::string_view name, std::string_view value)
+    {
+        OpenForChild ();
+        Indent (open.size ());
+        text += '<';
+        text += name;
+        // (A text that starts with a NUL keeps its empty text node: "<Name></Name>".)
+        if (value.empty ()) {
+            text += " />\n";
+            return;
+        }
+        text += '>';
+        AppendEscaped (text, value, false);
+        text += "</";
+        text += name;
+        text += ">\n";
+    }
+
+    // The end of the innermost element.
+    static void Close (std::string& out, const Frame& frame, USize depth)
+    {
+        if (frame.startOpen) {
+            out += " />\n";
+            return;
+        }
+        out.append (2 * depth, ' ');
+        out += "</";
+        out += frame.name;
+        out += ">\n";
+    }
 };
 
 XMLOChannel::XMLOChannel () : impl (NewOwner<Impl> ()) {}
@@ -112,15 +261,23 @@ GSErrCode XMLOChannel::StartElement (std::string_view name)
 {
     if (!DBASSERT (IsXMLName (name)))
         return ErrParam;
-    pugi::xml_node node = impl->Current ().append_child (std::string (name).c_str ());
-    impl->open.push_back (node);
+    impl->OpenForChild ();
+    impl->Indent (impl->open.size ());
+    impl->text += '<';
+    impl->text += name;
+    impl->open.emplace_back ();
+    impl->open.back ().name = name;
     return NoError;
 }
 
 GSErrCode XMLOChannel::EndElement (std::string_view name)
 {
-    if (!DBASSERT (!impl->open.empty ()) || !DBASSERT (name == impl->open.back ().name ()))
+    if (!DBASSERT (!impl->open.empty ()) || !DBASSERT (name == impl->open.back ().name))
         return ErrParam;
+    Impl::Frame& frame = impl->open.back ();
+    for (const auto& [n, v] : frame.pending)
+        impl->AppendAttribute (n, v, nullptr);
+    Impl::Close (impl->text, frame, impl->open.size () - 1);
     impl->open.pop_back ();
     return NoError;
 }
@@ -129,20 +286,19 @@ GSErrCode XMLOChannel::WriteAttribute (std::string_view name, const UniString& v
 {
     if (!DBASSERT (IsXMLName (name)) || !DBASSERT (!impl->open.empty ()))
         return ErrParam;
-    const std::string key (name);
-    pugi::xml_node node = impl->open.back ();
-    pugi::xml_attribute attribute = node.attribute (key.c_str ());
-    if (!attribute)
-        attribute = node.append_attribute (key.c_str ());
-    attribute.set_value (value.ToCStr ());
+    impl->SetAttribute (name, value.ToUtf8 ());
     return NoError;
 }
 
 GSErrCode XMLOChannel::WriteVersion (ClassVersion version)
 {
-    pugi::xml_node node = impl->Current ().append_child (VersionElement);
-    node.append_attribute ("Major").set_value (unsigned (version.major));
-    node.append_attribute ("Minor").set_value (unsigned (version.minor));
+    impl->OpenForChild ();
+    impl->Indent (impl->open.size ());
+    impl->text += '<';
+    impl->text += VersionElement;
+    impl->AppendAttribute ("Major", IntegerText (unsigned (version.major)), nullptr);
+    impl->AppendAttribute ("Minor", IntegerText (unsigned (version.minor)), nullptr);
+    impl->text += " />\n";
     return NoError;
 }
 
@@ -150,25 +306,58 @@ GSErrCode XMLOChannel::Write (std::string_view name, const UniString& value)
 {
     if (!DBASSERT (IsXMLName (name)))
         return ErrParam;
-    pugi::xml_node node = impl->Current ().append_child (std::string (name).c_str ());
-    if (!value.IsEmpty ())
-        node.append_child (pugi::node_pcdata).set_value (value.ToCStr ());
+    impl->WriteLeaf (name, value.ToUtf8 ());
     return NoError;
 }
 
-GSErrCode XMLOChannel::Write (std::string_view name, Int32 value) { return Write (name, UniString (IntegerText (value))); }
-GSErrCode XMLOChannel::Write (std::string_view name, UInt32 value) { return Write (name, UniString (IntegerText (value))); }
-GSErrCode XMLOChannel::Write (std::string_view name, Int64 value) { return Write (name, UniString (IntegerText (value))); }
-GSErrCode XMLOChannel::Write (std::string_view name, UInt64 value) { return Write (name, UniString (IntegerText (value))); }
-GSErrCode XMLOChannel::Write (std::string_view name, double value) { return Write (name, UniString (RealText (value))); }
-GSErrCode XMLOChannel::Write (std::string_view name, bool value) { return Write (name, UniString (value ? "true" : "false")); }
-GSErrCode XMLOChannel::Write (std::string_view name, const Guid& value) { return Write (name, UniString (value.ToString ())); }
+namespace {
+
+template <typename T>
+GSErrCode WriteNumber (XMLOChannel& oc, std::string_view name, T value)
+{
+    char buffer[64];
+    const auto [end, ec] = std::to_chars (buffer, buffer + sizeof buffer, value);
+    return oc.WriteText (name, std::string_view (buffer, USize ((ec == std::errc () ? end : buffer) - buffer)));
+}
+
+}  // namespace
+
+GSErrCode XMLOChannel::WriteText (std::string_view name, std::string_view value)
+{
+    if (!DBASSERT (IsXMLName (name)))
+        return ErrParam;
+    impl->WriteLeaf (name, value);
+    return NoError;
+}
+
+GSErrCode XMLOChannel::Write (std::string_view name, Int32 value) { return WriteNumber (*this, name, value); }
+GSErrCode XMLOChannel::Write (std::string_view name, UInt32 value) { return WriteNumber (*this, name, value); }
+GSErrCode XMLOChannel::Write (std::string_view name, Int64 value) { return WriteNumber (*this, name, value); }
+GSErrCode XMLOChannel::Write (std::string_view name, UInt64 value) { return WriteNumber (*this, name, value); }
+GSErrCode XMLOChannel::Write (std::string_view name, double value) { return WriteNumber (*this, name, value); }
+GSErrCode XMLOChannel::Write (std::string_view name, bool value) { return WriteText (name, value ? "true" : "false"); }
+GSErrCode XMLOChannel::Write (std::string_view name, const Guid& value) { return WriteText (name, value.ToString ()); }
 
 std::string XMLOChannel::ToString () const
 {
-    std::ostringstream out;
-    impl->document.save (out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str ();
+    if (impl->open.empty ())
+        return impl->text;
+    // Elements still open are shown closed, as a save of the tree so far would.
+    std::string out = impl->text;
+    for (USize depth = impl->open.size (); depth-- > 0;) {
+        const Impl::Frame& frame = impl->open[depth];
+        if (frame.startOpen) {
+            for (const auto& [n, v] : frame.pending) {
+                out += ' ';
+                out += n;
+                out += "=\"";
+                Impl::AppendEscaped (out, v, true);
+                out += '"';
+            }
+        }
+        Impl::Close (out, frame, depth);
+    }
+    return out;
 }
 
 GSErrCode XMLOChannel::Flush ()
@@ -179,7 +368,12 @@ GSErrCode XMLOChannel::Flush ()
     // half-written file in place of the one the user had.
     const std::string target = impl->file->ToString ();
     const std::string temporary = target + "." + Guid::Generate ().ToString (Guid::Case::Lower, false).substr (0, 8) + ".partial";
-    if (!impl->document.save_file (temporary.c_str (), "  ", pugi::format_indent, pugi::encoding_utf8)) {
+    std::FILE* out = std::fopen (temporary.c_str (), "wb");
+    static constexpr std::string_view declaration = "<?xml version=\"1.0\"?>\n";
+    const bool written = out != nullptr && std::fwrite (declaration.data (), 1, declaration.size (), out) == declaration.size () &&
+                         std::fwrite (impl->text.data (), 1, impl->text.size (), out) == impl->text.size ();
+    const bool closed = out != nullptr && std::fclose (out) == 0;
+    if (!written || !closed) {
         std::remove (temporary.c_str ());
         return ErrIO;
     }
