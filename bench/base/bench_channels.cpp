@@ -45,7 +45,7 @@ void XMLWrite (benchmark::State& state)
     state.SetComplexityN (state.range (0));
 }
 
-double ReadRows (const std::string& text)
+[[gnu::noinline]] double ReadRows (const std::string& text)
 {
     XMLIChannel ic;
     ic.OpenText (text);

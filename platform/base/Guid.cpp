@@ -42,9 +42,8 @@ Guid::Guid (const char* text)
         *this = parsed;
 }
 
-bool Guid::TryParse (const std::string& text, Guid& result)
+bool Guid::TryParse (std::string_view text, Guid& result)
 {
-    // A view, not a copy: project files parse a GUID per element and value.
     std::string_view s = text;
     if (s.size () == 38) {
         if (s.front () != '{' || s.back () != '}')

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -400,8 +401,10 @@ struct XMLIChannel::Impl {
     struct Frame {
         pugi::xml_node element;   // null for a placeholder
         pugi::xml_node next;      // next unread child element
-        std::string name;
+        std::string name;         // of a placeholder; an element has its own
         GSErrCode status = NoError;
+
+        bool IsNamed (std::string_view wanted) const { return element ? wanted == element.name () : wanted == name; }
     };
 
     pugi::xml_document document;
@@ -539,13 +542,13 @@ GSErrCode XMLIChannel::StartElement (std::string_view name)
         return err;
     }
     impl->Consume ();
-    impl->frames.push_back (Impl::Frame { node, Impl::NextElement (node.first_child ()), std::string (name), NoError });
+    impl->frames.push_back (Impl::Frame { node, Impl::NextElement (node.first_child ()), std::string (), NoError });
     return NoError;
 }
 
 GSErrCode XMLIChannel::EndElement (std::string_view name)
 {
-    if (!DBASSERT (impl->frames.size () > 1) || !DBASSERT (name == impl->frames.back ().name))
+    if (!DBASSERT (impl->frames.size () > 1) || !DBASSERT (impl->frames.back ().IsNamed (name)))
         return ErrParam;
     const GSErrCode status = impl->frames.back ().status;
     impl->frames.pop_back ();
@@ -580,8 +583,15 @@ GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
         return err;
     UInt32 major = 0;
     UInt32 minor = 0;
-    if (!ParseInteger (std::string_view (node.attribute ("Major").value ()), major) ||
-        !ParseInteger (std::string_view (node.attribute ("Minor").value ()), minor) || major > 255 || minor > 255)
+    // As written: Major, then Minor; otherwise found by name.
+    pugi::xml_attribute majorAttribute = node.first_attribute ();
+    pugi::xml_attribute minorAttribute = majorAttribute.next_attribute ();
+    if (std::strcmp (majorAttribute.name (), "Major") != 0 || std::strcmp (minorAttribute.name (), "Minor") != 0) {
+        majorAttribute = node.attribute ("Major");
+        minorAttribute = node.attribute ("Minor");
+    }
+    if (!ParseInteger (std::string_view (majorAttribute.value ()), major) || !ParseInteger (std::string_view (minorAttribute.value ()), minor) ||
+        major > 255 || minor > 255)
         return ErrBadFormat;
     impl->Consume ();
     version = ClassVersion (UInt8 (major), UInt8 (minor));
@@ -595,9 +605,18 @@ GSErrCode XMLIChannel::ReadValue (std::string_view name, T& value, Parse parse)
     const GSErrCode err = impl->Peek (name, node);
     if (err != NoError)
         return err;
-    std::string text;
     T parsed {};
-    if (!ValueText (node, text) || !parse (text, parsed))
+    // Most values are one text node, read in place.
+    const pugi::xml_node first = node.first_child ();
+    if (!first || (first.type () == pugi::node_pcdata && !first.next_sibling ())) {
+        if (!parse (std::string_view (first ? first.value () : ""), parsed))
+            return ErrBadFormat;
+        impl->Consume ();
+        value = std::move (parsed);
+        return NoError;
+    }
+    std::string text;
+    if (!ValueText (node, text) || !parse (std::string_view (text), parsed))
         return ErrBadFormat;
     impl->Consume ();
     value = std::move (parsed);
@@ -606,42 +625,42 @@ GSErrCode XMLIChannel::ReadValue (std::string_view name, T& value, Parse parse)
 
 GSErrCode XMLIChannel::Read (std::string_view name, UniString& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, UniString& v) { v = UniString (text); return true; });
+    return ReadValue (name, value, [] (std::string_view text, UniString& v) { v = UniString (text); return true; });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, std::string& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, std::string& v) { v = text; return true; });
+    return ReadValue (name, value, [] (std::string_view text, std::string& v) { v = text; return true; });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, Int32& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, Int32& v) { return ParseInteger (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, Int32& v) { return ParseInteger (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, UInt32& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, UInt32& v) { return ParseInteger (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, UInt32& v) { return ParseInteger (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, Int64& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, Int64& v) { return ParseInteger (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, Int64& v) { return ParseInteger (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, UInt64& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, UInt64& v) { return ParseInteger (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, UInt64& v) { return ParseInteger (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, double& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, double& v) { return ParseReal (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, double& v) { return ParseReal (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, bool& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, bool& v) {
+    return ReadValue (name, value, [] (std::string_view text, bool& v) {
         const std::string_view t = TrimAscii (text);
         if (t == "true")
             v = true;
@@ -655,7 +674,7 @@ GSErrCode XMLIChannel::Read (std::string_view name, bool& value)
 
 GSErrCode XMLIChannel::Read (std::string_view name, Guid& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, Guid& v) { return Guid::TryParse (std::string (TrimAscii (text)), v); });
+    return ReadValue (name, value, [] (std::string_view text, Guid& v) { return Guid::TryParse (TrimAscii (text), v); });
 }
 
 // ---- scoped elements and documents -----------------------------------------------------
