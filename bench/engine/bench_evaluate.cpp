@@ -77,6 +77,12 @@ void* operator new (std::size_t size)
     throw std::bad_alloc ();
 }
 void* operator new[] (std::size_t size) { return operator new (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    allocations.fetch_add (1, std::memory_order_relaxed);
+    return std::malloc (size != 0 ? size : 1);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
 // NOTE: g++ pairs the free below with the malloc of this file's operator new and warns; the
 // block did come from that malloc.
 #pragma GCC diagnostic push
@@ -85,6 +91,8 @@ void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 #pragma GCC diagnostic pop
 
 namespace {
