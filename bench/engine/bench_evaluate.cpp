@@ -40,6 +40,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EvaluateSupport.hpp"
@@ -371,14 +372,19 @@ CriterionExpression BuildWorkloadExpression (const Workload& w, const MirelElem:
 }
 
 // The rule as a programmer writes it by hand: each group stops at its first true row, the
-// whole at the first false group.
+// whole at the first false group; texts compared as views, so that a class of another
+// length is told apart by its length alone.
 bool MatchesByHand (const Record& r)
 {
-    return (r.cls == "Wall" || r.cls == "Column" || r.cls == "Beam") && (r.story == 1 || r.story == 2 || r.story == 3) &&
-           ((r.height > 2500 && r.height <= 3800) || r.layer.find ("Structure") != std::string::npos) &&
-           (r.name.compare (0, 2, "W-") == 0 || r.fire == "REI 90" || r.fire == "REI 120") && (r.loadBearing || r.width >= 300) &&
-           r.pen != 7 && (r.area < 40 || r.material == 3) && r.layer.find ("Hidden") == std::string::npos &&
-           (r.material >= 2 || r.pen == 1);
+    using namespace std::string_view_literals;
+    const std::string_view cls = r.cls;
+    const std::string_view layer = r.layer;
+    const std::string_view fire = r.fire;
+    return (cls == "Wall"sv || cls == "Column"sv || cls == "Beam"sv) && (r.story == 1 || r.story == 2 || r.story == 3) &&
+           ((r.height > 2500 && r.height <= 3800) || layer.find ("Structure"sv) != std::string_view::npos) &&
+           (std::string_view (r.name).substr (0, 2) == "W-"sv || fire == "REI 90"sv || fire == "REI 120"sv) &&
+           (r.loadBearing || r.width >= 300) && r.pen != 7 && (r.area < 40 || r.material == 3) &&
+           layer.find ("Hidden"sv) == std::string_view::npos && (r.material >= 2 || r.pen == 1);
 }
 
 // Not inlined, so that a profiler can measure it on its own.

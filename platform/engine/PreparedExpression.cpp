@@ -57,16 +57,6 @@ constexpr Int32 MaxTableSize = 1 << 16;
 
 constexpr USize DefaultChunkSize = 4096;
 
-void GuidWords (const Tavi::Guid& guid, Tavi::UInt64 (&words)[2])
-{
-    static_assert (sizeof (Tavi::Guid) == sizeof words);
-    std::memcpy (words, &guid, sizeof words);
-}
-
-USize GuidSlot (const Tavi::UInt64 (&words)[2], Tavi::UInt64 mask)
-{
-    return USize (((words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull)) >> 17) & mask);
-}
 
 }  // namespace
 
@@ -82,10 +72,10 @@ PreparedExpression::ClassSet::ClassSet (USize count)
 USize PreparedExpression::ClassSet::Insert (const Tavi::Guid& guid)
 {
     Tavi::UInt64 key[2];
-    GuidWords (guid, key);
+    Words (guid, key);
     if ((key[0] | key[1]) == 0)
         return None;
-    USize slot = GuidSlot (key, mask);
+    USize slot = Slot (key, mask);
     while ((words[2 * slot] | words[2 * slot + 1]) != 0 && !(words[2 * slot] == key[0] && words[2 * slot + 1] == key[1]))
         slot = (slot + 1) & mask;
     words[2 * slot] = key[0];
@@ -93,19 +83,6 @@ USize PreparedExpression::ClassSet::Insert (const Tavi::Guid& guid)
     return slot;
 }
 
-USize PreparedExpression::ClassSet::Find (const Tavi::Guid& guid) const
-{
-    Tavi::UInt64 key[2];
-    GuidWords (guid, key);
-    for (USize slot = GuidSlot (key, mask);; slot = (slot + 1) & mask) {
-        const Tavi::UInt64 a = words[2 * slot];
-        const Tavi::UInt64 b = words[2 * slot + 1];
-        if (a == key[0] && b == key[1])
-            return (a | b) != 0 ? slot : None;
-        if ((a | b) == 0)
-            return None;
-    }
-}
 
 PreparedExpression::PreparedExpression (const CriterionExpression& expression, const IEvaluationSettings& settings)
     : settings (settings), environment (settings.GetPropertyEvaluationEnvironment ())
@@ -139,7 +116,8 @@ void PreparedExpression::Prepare (const ICriterion& criterion)
     // Every thread but the caller's runs copies of the criteria that run by themselves.
     for (const ICriterion* c : runByThemselves) {
         const Tavi::Owner<ICriterion> copy (c->Clone ());
-        threadSafe = threadSafe && copy != nullptr && typeid (*copy) == typeid (*c);
+        const ICriterion* copied = copy.get ();
+        threadSafe = threadSafe && copied != nullptr && typeid (*copied) == typeid (*c);
     }
 }
 
@@ -429,7 +407,8 @@ bool PreparedExpression::MakeStringStep (const ICriterion& criterion, Step& step
     // Without a condition, or an attribute of any type, nothing matches.
     if (condition == nullptr || found == nullptr)
         return false;
-    if (!found->specific.IsEmpty () || found->common == nullptr || typeid (*found->common) != typeid (TextContentAttribute))
+    const IAttribute* common = found->common.get ();
+    if (!found->specific.IsEmpty () || common == nullptr || typeid (*common) != typeid (TextContentAttribute))
         return FinishCriterionStep (criterion, step, dry);
     Int32 operationType = 0;
     const Tavi::UniString* needle = nullptr;

@@ -22,6 +22,7 @@
 // without a state uses the prepared form's own, so one thread at a time calls it; threads
 // that each hold a state of their own (MakeRunState) evaluate at once. EvaluateRange
 // spreads a range of elements over the shared evaluation pool.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,8 +166,29 @@ private:
         explicit ClassSet (Tavi::USize count = 0);
         // The slot of the GUID; the null GUID is never in the set.
         Tavi::USize Insert (const Tavi::Guid& guid);
-        Tavi::USize Find (const Tavi::Guid& guid) const;
         bool Contains (const Tavi::Guid& guid) const { return Find (guid) != None; }
+        Tavi::USize Find (const Tavi::Guid& guid) const
+        {
+            Tavi::UInt64 key[2];
+            Words (guid, key);
+            for (Tavi::USize slot = Slot (key, mask);; slot = (slot + 1) & mask) {
+                const Tavi::UInt64 a = words[2 * slot];
+                const Tavi::UInt64 b = words[2 * slot + 1];
+                if (a == key[0] && b == key[1])
+                    return (a | b) != 0 ? slot : None;
+                if ((a | b) == 0)
+                    return None;
+            }
+        }
+        static void Words (const Tavi::Guid& guid, Tavi::UInt64 (&words)[2])
+        {
+            static_assert (sizeof (Tavi::Guid) == sizeof words);
+            std::memcpy (words, &guid, sizeof words);
+        }
+        static Tavi::USize Slot (const Tavi::UInt64 (&words)[2], Tavi::UInt64 mask)
+        {
+            return Tavi::USize (((words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull)) >> 17) & mask);
+        }
     };
     // What several tools cover together, answered with one look-up of the class.
     struct TypeSet {
