@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "Assertions.hpp"
+#include "FileAccess.hpp"
 
 namespace Tavi {
 
@@ -106,6 +107,7 @@ struct XMLOChannel::Impl {
     std::string text;
     std::vector<Frame> open;   // innermost last
     std::optional<IO::Location> file;
+    std::string errorText;
 
     void Indent (USize depth) { text.append (2 * depth, ' '); }
 
@@ -363,26 +365,24 @@ std::string XMLOChannel::ToString () const
 
 GSErrCode XMLOChannel::Flush ()
 {
-    if (!impl->file.has_value () || !impl->open.empty () || !impl->file->IsLegal ())
+    impl->errorText.clear ();
+    if (!impl->file.has_value () || !impl->open.empty () || !impl->file->IsLegal ()) {
+        impl->errorText = impl->file.has_value () && !impl->file->IsLegal () ? "illegal file location" : "nothing to save";
         return ErrParam;
-    // Written beside the target and moved over it, so a failed write never leaves a
-    // half-written file in place of the one the user had.
-    const std::string target = impl->file->ToString ();
-    const std::string temporary = target + "." + Guid::Generate ().ToString (Guid::Case::Lower, false).substr (0, 8) + ".partial";
-    std::FILE* out = std::fopen (temporary.c_str (), "wb");
+    }
     static constexpr std::string_view declaration = "<?xml version=\"1.0\"?>\n";
-    const bool written = out != nullptr && std::fwrite (declaration.data (), 1, declaration.size (), out) == declaration.size () &&
-                         std::fwrite (impl->text.data (), 1, impl->text.size (), out) == impl->text.size ();
-    const bool closed = out != nullptr && std::fclose (out) == 0;
-    if (!written || !closed) {
-        std::remove (temporary.c_str ());
-        return ErrIO;
-    }
-    if (std::rename (temporary.c_str (), target.c_str ()) != 0) {
-        std::remove (temporary.c_str ());
-        return ErrIO;
-    }
-    return NoError;
+    std::string text;
+    text.reserve (declaration.size () + impl->text.size ());
+    text += declaration;
+    text += impl->text;
+    const IO::FileResult result = IO::WriteFileSafely (impl->file->ToString (), text);
+    impl->errorText = result.message;
+    return result.code;
+}
+
+const std::string& XMLOChannel::GetErrorText () const
+{
+    return impl->errorText;
 }
 
 USize XMLOChannel::GetOpenElementCount () const
@@ -505,14 +505,17 @@ GSErrCode XMLIChannel::Open (const IO::Location& file)
         impl->Reset ();
         return impl->openStatus;
     }
-    const pugi::xml_parse_result result = impl->document.load_file (file.ToString ().c_str (), ParseOptions, pugi::encoding_utf8);
+    std::string text;
+    const IO::FileResult read = IO::ReadWholeFile (file.ToString (), text);
+    if (!read.IsOk ()) {
+        impl->openStatus = read.code;
+        impl->errorText = read.message;
+        impl->Reset ();
+        return impl->openStatus;
+    }
+    const pugi::xml_parse_result result = impl->document.load_buffer (text.data (), text.size (), ParseOptions, pugi::encoding_utf8);
     if (!result) {
-        switch (result.status) {
-            case pugi::status_file_not_found: impl->openStatus = ErrNotFound; break;
-            case pugi::status_io_error:
-            case pugi::status_out_of_memory: impl->openStatus = ErrIO; break;
-            default: impl->openStatus = ErrBadFormat; break;
-        }
+        impl->openStatus = result.status == pugi::status_out_of_memory ? ErrIO : ErrBadFormat;
         impl->errorText = file.ToString () + ": offset " + std::to_string (result.offset) + ": " + result.description ();
         impl->Reset ();
         return impl->openStatus;
