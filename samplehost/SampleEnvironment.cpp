@@ -2,6 +2,7 @@
 #include "samplehost/SampleEnvironment.hpp"
 
 #include "UI/TabPage/CriteriaSetTabPagePartStrategies.hpp"
+#include "model/ViewSetting.hpp"
 
 #include "CommonAttributes.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
@@ -242,10 +243,9 @@ Tavi::UniString& SampleEnvironment::GetGeneralLayerText (Tavi::UniString& text) 
 // 21.
 const Property::ViewSetting& SampleEnvironment::GetViewSetting () const
 {
-    // FIXME: the property system has no view setting of its own yet; the host hands one in.
-    if (settings.viewSetting == nullptr)
-        throw Tavi::NullReferenceException ();
-    return *settings.viewSetting;
+    // The host may hand in its own; otherwise the sample host's model view.
+    static const Property::ViewSetting modelView;
+    return settings.viewSetting != nullptr ? *settings.viewSetting : modelView;
 }
 
 // 22. A cancelled dialog leaves the buffer as the caller filled it.
