@@ -3,6 +3,7 @@
 
 #include "UI/TabPage/CriteriaSetTabPagePartStrategies.hpp"
 #include "model/ViewSetting.hpp"
+#include "toolkit/usercontrols/AttributeControlSetup.hpp"
 
 #include "CommonAttributes.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
@@ -49,6 +50,9 @@ SampleEnvironment::SampleEnvironment (Tavi::Ref<PRJ::Project> project, SampleEnv
     if (this->project == nullptr)
         throw Tavi::NullReferenceException ();
     attributeAccess.SetAttributeSet (&this->project->GetAttributeSet ());
+    // The host sets its attribute-control library up before any editor opens.
+    if (UC::GetAttributeControlSetupData () == nullptr)
+        UC::SetAttributeControlSetupData (UC::AttributeControlSetupData {});
     ApplyTeamSettings ();
 }
 
