@@ -225,6 +225,9 @@ SingleEnumValueDisplayHandler::SingleEnumValueDisplayHandler (Tavi::Ref<SingleEn
 UniString SingleEnumValueDisplayHandler::GetValueText (const DynamicValue& value) const
 {
     helper->RefreshDescriptor ();
+    // A new row without a default has chosen nothing yet; that is not a missing key.
+    if (value.IsUndefined ())
+        return {};
     const PropertyDefinitionPtr definition = DefinitionOfOwner (*this);
     if (helper->IsValidKey (definition, value)) {
         const Owner<DynamicValue> display = helper->GetDisplayValue (definition, value);

@@ -150,7 +150,9 @@ const Property::EnumerationValueDescriptor& EnumerationOf (const PropertyDefinit
 
 UniString ExistingDescriptorCriteriaHelper::GetMissingKeyText () const
 {
-    TAVI_THROW_LOGIC_ERROR ("", -7003);
+    // NOTE: a stored key that the enumeration no longer has is shown as missing; it must not
+    // take the list down.
+    return MirelElemFilterUI::GetResourceString (5210, 49);
 }
 
 bool ExistingDescriptorCriteriaHelper::IsValidKey (const PropertyDefinitionPtr& definition, const DynamicValue& value) const
