@@ -174,7 +174,12 @@ void PropertyCriteriaListItem::SetPropertyCriteriaItemName ()
         return;
     UniString name;
     switch (definition->GetDefinitionKind ()) {
-        case Property::CustomDefinition:         name = definition->GetUserId ().ToString (); break;
+        case Property::CustomDefinition:
+            name = definition->GetUserId ().ToString ();
+            // A custom property made without a user id is known by its name.
+            if (name.IsEmpty ())
+                name = definition->GetName ();
+            break;
         case Property::BuiltInDefinition:
         case Property::DynamicBuiltInDefinition: name = definition->GetName (); break;
     }
