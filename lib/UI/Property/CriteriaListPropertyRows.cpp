@@ -19,12 +19,18 @@ bool HasSameHandlers (const PropertyCriteriaListItem& a, const PropertyCriteriaL
     if (typeid (a) != typeid (b) || a.GetDisplayHandlers ().size () != b.GetDisplayHandlers ().size ()
         || a.GetEditHandlers ().size () != b.GetEditHandlers ().size ())
         return false;
-    for (Tavi::USize i = 0; i < a.GetDisplayHandlers ().size (); ++i)
-        if (typeid (*a.GetDisplayHandlers ()[i]) != typeid (*b.GetDisplayHandlers ()[i]))
+    for (Tavi::USize i = 0; i < a.GetDisplayHandlers ().size (); ++i) {
+        const DisplayHandler& x = *a.GetDisplayHandlers ()[i];
+        const DisplayHandler& y = *b.GetDisplayHandlers ()[i];
+        if (typeid (x) != typeid (y))
             return false;
-    for (Tavi::USize i = 0; i < a.GetEditHandlers ().size (); ++i)
-        if (typeid (*a.GetEditHandlers ()[i]) != typeid (*b.GetEditHandlers ()[i]))
+    }
+    for (Tavi::USize i = 0; i < a.GetEditHandlers ().size (); ++i) {
+        const EditHandler& x = *a.GetEditHandlers ()[i];
+        const EditHandler& y = *b.GetEditHandlers ()[i];
+        if (typeid (x) != typeid (y))
             return false;
+    }
     return true;
 }
 

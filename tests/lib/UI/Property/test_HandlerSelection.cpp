@@ -57,16 +57,20 @@ Tavi::Guid TestGuid (Tavi::UInt32 series, Tavi::UInt32 number)
 Types TypesOf (const DisplayHandlerArray& handlers)
 {
     Types types;
-    for (const auto& handler : handlers)
-        types.push_back (T (*handler));
+    for (const auto& handler : handlers) {
+        const auto& object = *handler;
+        types.push_back (T (object));
+    }
     return types;
 }
 
 Types TypesOf (const EditHandlerArray& handlers)
 {
     Types types;
-    for (const auto& handler : handlers)
-        types.push_back (T (*handler));
+    for (const auto& handler : handlers) {
+        const auto& object = *handler;
+        types.push_back (T (object));
+    }
     return types;
 }
 

@@ -252,3 +252,26 @@ TEST_F (PropertyRow, PickUpTakesTheElementsValue)
     EXPECT_EQ (Tavi::NumValue::Get (row.GetCondition ().GetValue ()), 4.0);
     EXPECT_EQ (Tavi::NumValue::Get (row.GetTrackedValue ()), 4.0);
 }
+
+TEST_F (PropertyRow, TheAddPopUpOffersThePropertiesOfTheChosenElementTypes)
+{
+    const auto offered = [&] (const Tavi::Guid& property) {
+        for (const CriteriaPopUpControlDataGroup& group : list.GetFilteredCritiriaItems ())
+            for (const MirelEF::CriteriaItemId& item : group.items)
+                if (const auto* id = std::get_if<MirelEF::PropertyItemId> (&item); id != nullptr && id->GetGuid () == property)
+                    return true;
+        return false;
+    };
+    const auto note = Define ("Note", SingleValueCollectionType, StringValueType, MeasureDefault);
+    const auto doorsOnly = Define ("Door Hardware", SingleValueCollectionType, StringValueType, MeasureDefault);
+    doorsOnly->AddAvailability (MirelElem::Door::GetClassInfo ().GetClassGuid ());
+    const auto unusable = Define ("Raw Data", SingleValueCollectionType, GuidValueType, MeasureDefault);
+    ChooseWalls ();
+    EXPECT_TRUE (offered (GeometryLengthPropertyId));
+    EXPECT_TRUE (offered (PositioningRefLineOffsetPropertyId));
+    EXPECT_FALSE (offered (FloorPlanTextStylesPropertyId));    // texts and labels only
+    EXPECT_FALSE (offered (MEPSystemPropertyId));              // never offered in the pop-up
+    EXPECT_TRUE (offered (note->GetGuid ()));
+    EXPECT_FALSE (offered (doorsOnly->GetGuid ()));
+    EXPECT_FALSE (offered (unusable->GetGuid ()));              // no criterion row for it
+}

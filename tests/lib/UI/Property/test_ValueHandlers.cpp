@@ -114,8 +114,10 @@ TEST_F (ValueHandlers, NumbersAndTextsByValueKind)
         { Tavi::NewRef<LengthDisplayHandler> (), Tavi::NewOwner<Tavi::StringValue> ("long"), "" },
         { Tavi::NewRef<IntDisplayHandler> (), Tavi::NewOwner<NumValue> (2.0), "" },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ (TextOf (*c.handler, *c.value), c.text) << typeid (*c.handler).name ();
+    for (const auto& c : cases) {
+        const DisplayHandler& handler = *c.handler;
+        EXPECT_EQ (TextOf (handler, *c.value), c.text) << typeid (handler).name ();
+    }
     EXPECT_EQ (TextOf (*Tavi::NewRef<FontSizeDisplayHandler> (environment), NumValue (2.5)), "7.1 pt");    // font sizes are kept in millimetres
     EXPECT_THROW (ForceDisplayHandler (3).CreateDisplayUpdater (true, NumValue (1.0)), Tavi::IllegalReferenceException);
 }
