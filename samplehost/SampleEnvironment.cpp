@@ -54,6 +54,7 @@ SampleEnvironment::SampleEnvironment (Tavi::Ref<PRJ::Project> project, SampleEnv
     if (UC::GetAttributeControlSetupData () == nullptr)
         UC::SetAttributeControlSetupData (UC::AttributeControlSetupData {});
     ApplyTeamSettings ();
+    this->project->GetPropertyDefinitions ().Attach (*this);
 }
 
 void SampleEnvironment::ApplyTeamSettings ()
@@ -79,7 +80,19 @@ void SampleEnvironment::ApplyTeamSettings ()
     }
 }
 
-SampleEnvironment::~SampleEnvironment () = default;
+SampleEnvironment::~SampleEnvironment ()
+{
+    project->GetPropertyDefinitions ().Detach (*this);
+}
+
+void SampleEnvironment::PropertyDefinitionsChanged ()
+{
+    for (const RegisteredList& entry : registeredLists)
+        DG::EventLoop::Get ().Post ([list = entry.list, alive = entry.alive] {
+            if (!alive.expired ())
+                list->RefreshAfterPropertyChange ();
+        });
+}
 
 // 1.
 Tavi::Owner<PRJ::HotlinkTextContext> SampleEnvironment::CreateHotlinkTextContext () const

@@ -250,8 +250,9 @@ TEST_F (PropertyRowsOnTheSampleBuilding, APropertyTheProjectNoLongerHasShowsAsMi
     EXPECT_EQ (Text (added.GetPreviewText1 ()), "quiet");
     EXPECT_EQ (CountMatches (), 1);    // the quiet room
 
+    // The host tells its lists from the event loop when the project's properties change.
     ASSERT_TRUE (environment.GetProject ().GetPropertyDefinitions ().RemoveDefinition (CustomProperty ("Keywords")));
-    list.RefreshAfterPropertyChange ();
+    driver.ProcessEvents ();
     ASSERT_EQ (list.GetGroup ().GetItemsCount (), 2u);
     const CompositeCriteriaItem& composite = *list.GetGroup ().EnumerateItems ()[1];
     const auto* row = dynamic_cast<const PropertyCriteriaListItem*> (composite.GetFirstItem ());
