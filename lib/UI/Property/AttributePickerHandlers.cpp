@@ -175,7 +175,10 @@ void NewDefaultAttributePopupEditHandler::ValueSelectorClicked (const DG::ItemEv
     const Owner<Picker> picker = CreatePicker ();
     if (picker == nullptr)
         return;
-    if (const Tavi::Optional<Tavi::AttributeIndex> chosen = picker->Run (GetAttributeIndexOfValue (value)))
+    const Tavi::Optional<Tavi::AttributeIndex> chosen = picker->Run (GetAttributeIndexOfValue (value));
+    // The button stays pressed only while its picker is open.
+    GetOnTabItems ().pushCheck->SetState (false);
+    if (chosen.has_value ())
         row->SetPropertyConditionValue (Tavi::AttributeIndexValue (*chosen));
 }
 

@@ -235,7 +235,9 @@ void UIDataQueryBasedEditHandler::ValueSelectorClicked (const DG::ItemEvent& ev,
     PropertyCriteriaListItem* row = GetOwnerListItem ();
     if (row == nullptr || dialog == nullptr || SourceItem (ev) != GetOnTabItems ().pushCheck.get ())
         return;
-    if (!dialog->Invoke (value))
+    const bool confirmed = dialog->Invoke (value);
+    GetOnTabItems ().pushCheck->SetState (false);
+    if (!confirmed)
         return;
     if (const Owner<DynamicValue> result = dialog->GetResult ())
         row->SetPropertyConditionValue (*result);

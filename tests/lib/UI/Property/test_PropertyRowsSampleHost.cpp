@@ -23,6 +23,7 @@
 #include "toolkit/Testing/Driver.hpp"
 #include "toolkit/Units.hpp"
 #include "toolkit/UserControl.hpp"
+#include "toolkit/usercontrols/AttributePickers.hpp"
 #include "toolkit/usercontrols/AttributeUserControls.hpp"
 #include "toolkit/usercontrols/PopUpDialogs.hpp"
 
@@ -263,4 +264,48 @@ TEST_F (PropertyRowsOnTheSampleBuilding, APropertyTheProjectNoLongerHasShowsAsMi
     EXPECT_TRUE (row->GetCriteriaListItemPropertyGuid ().IsNull ());
     // The criterion stays in the row, so that a restored property is found again.
     EXPECT_EQ (Tavi::StringListValue::Get (row->GetCondition ().GetValue ()), (std::vector<Tavi::UniString> { "quiet" }));
+}
+
+TEST_F (PropertyRowsOnTheSampleBuilding, AProfileFromItsPickerAndTheCustomProfileAsNoProfile)
+{
+    ChooseElemType (MirelElem::Column::GetClassInfo ());
+    PropertyCriteriaListItem& row = Add (Property::ConstructionProfilePropertyId);
+    DG::PushCheck& button = *Items ().pushCheck;
+    ASSERT_EQ (ListBox ().GetOnTabItem (ElemTypePopupColumn), &button);
+    const Tavi::AttributeIndex heb200 = environment.GetProject ().GetAttributeSet ().FindByName (ADB::ProfileTypeId, "HEB 200");
+    driver.AnswerNextDialog<UC::ProfilePickerPopUp> ([&] (UC::ProfilePickerPopUp& picker) {
+        EXPECT_EQ (picker.GetEntries ().size (), 3u);    // the custom profile and the two column profiles
+        picker.Choose (heb200);
+    });
+    driver.Toggle (button);
+    EXPECT_FALSE (button.IsChecked ());
+    EXPECT_EQ (Tavi::AttributeIndexValue::Get (row.GetCondition ().GetValue ()), heb200);
+    EXPECT_EQ (Text (row.GetPreviewText1 ()), "HEB 200");
+    EXPECT_EQ (CountMatches (), 12);    // four steel columns on each story
+
+    // A click into the value cells opens the picker as well.
+    UC::ChooseInNextPicker (driver, UC::ProfilePickerData::CustomProfileIndex);
+    driver.ClickListBoxCell (ListBox (), ListBox ().GetSelectedItem (), ValueColumn2);
+    driver.ExpectNoPendingAnswers ();
+    EXPECT_EQ (Tavi::AttributeIndexValue::Get (row.GetCondition ().GetValue ()), Tavi::InvalidAttributeIndex);
+    EXPECT_EQ (Text (row.GetPreviewText1 ()), MirelElemFilterUI::GetResourceString (700, 2));
+}
+
+TEST_F (PropertyRowsOnTheSampleBuilding, AListOfTextsThroughTheMultiLineDialogAndTextThatIsNoLength)
+{
+    PropertyCriteriaListItem& keywords = Add (CustomProperty ("Keywords"));
+    driver.AnswerNextDialog<UD::MultiLineEditPopUpDialog> ([&] (UD::MultiLineEditPopUpDialog& dialog) {
+        driver.TypeText (dialog.GetEdit (), "quiet\ndaylight\n");
+        dialog.PostCloseRequest (DG::ModalDialog::Accept);
+    });
+    driver.PressButton (*Items ().button);
+    EXPECT_EQ (Tavi::StringListValue::Get (keywords.GetCondition ().GetValue ()), (std::vector<Tavi::UniString> { "quiet", "daylight" }));
+    EXPECT_EQ (Text (keywords.GetPreviewText1 ()), "quiet, daylight");
+    EXPECT_EQ (CountMatches (), 1);    // the quiet room
+
+    ChooseElemType (MirelElem::Wall::GetClassInfo ());
+    PropertyCriteriaListItem& length = Add (Property::GeometryLengthPropertyId);
+    driver.EnterValue (*Items ().lengthEdit, 4.0);
+    EXPECT_THROW (driver.TypeText (*Items ().lengthEdit, "long"), DG::Testing::DriverException);
+    EXPECT_EQ (Tavi::NumValue::Get (length.GetCondition ().GetValue ()), 4.0);
 }
