@@ -14,6 +14,7 @@
 #include "model/BuiltInPropertyIds.hpp"
 #include "model/ElemClasses.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
+#include "samplehost/NameDialog.hpp"
 #include "samplehost/SampleBuilding.hpp"
 #include "support/TestEnvironment.hpp"
 #include "toolkit/Buttons.hpp"
@@ -308,4 +309,23 @@ TEST_F (PropertyRowsOnTheSampleBuilding, AListOfTextsThroughTheMultiLineDialogAn
     driver.EnterValue (*Items ().lengthEdit, 4.0);
     EXPECT_THROW (driver.TypeText (*Items ().lengthEdit, "long"), DG::Testing::DriverException);
     EXPECT_EQ (Tavi::NumValue::Get (length.GetCondition ().GetValue ()), 4.0);
+}
+
+TEST_F (PropertyRowsOnTheSampleBuilding, ANameFromTheHostsNameDialogAndCancelKeepsTheValue)
+{
+    ChooseElemType (MirelElem::Room::GetClassInfo ());
+    PropertyCriteriaListItem& row = Add (Property::IdAndCategoriesNamePropertyId);
+    ASSERT_EQ (ListBox ().GetOnTabItem (ElemTypePopupColumn), Items ().button.get ());
+    driver.AnswerNextDialog<SampleHost::NameDialog> ([&] (SampleHost::NameDialog& dialog) {
+        driver.TypeText (dialog.GetNameEdit (), "Lobby");
+        driver.PressButton (dialog.GetOKButton ());
+    });
+    driver.PressButton (*Items ().button);
+    EXPECT_EQ (Tavi::StringValue::Get (row.GetCondition ().GetValue ()), "Lobby");
+    EXPECT_EQ (Items ().textEdit->GetText (), "Lobby");
+    EXPECT_EQ (CountMatches (), 1);    // the lobby on the ground floor
+
+    driver.CancelNextDialog ();
+    driver.PressButton (*Items ().button);
+    EXPECT_EQ (Tavi::StringValue::Get (row.GetCondition ().GetValue ()), "Lobby");
 }
