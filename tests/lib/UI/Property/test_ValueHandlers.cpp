@@ -12,6 +12,7 @@
 #include "model/Attributes.hpp"
 #include "model/CurtainWallTypes.hpp"
 #include "model/ElemClasses.hpp"
+#include "samplehost/SampleBuilding.hpp"
 #include "support/TestEnvironment.hpp"
 #include "toolkit/DrawContext.hpp"
 #include "toolkit/FontPopUp.hpp"
@@ -295,4 +296,34 @@ TEST_F (ValueHandlers, TheLocalDescriptorIsNeverStored)
     // Without attribute access the layer combination helper has no list; its users get the null reference.
     LayerCombinationSingleEnumCriteriaHelper combinations (environment);
     EXPECT_NE (combinations.GenerateDescriptor (), nullptr);
+}
+
+TEST (AttributeSwatches, FillsAndSurfacesOfTheSampleBuilding)
+{
+    TestSupport::TestEnvironment environment (SampleHost::BuildSampleBuilding ());
+    DG::Panel panel ("List", 300, 100);
+    DG::SingleSelListBox listBox (panel, DG::Rect (0, 0, 200, 60));
+    const auto draw = [&] (const DisplayHandler& handler, const Tavi::DynamicValue& value) {
+        DG::DrawingRecord record;
+        handler.CreateDisplayUpdater (true, value)->UpdateTabItem (DG::ListBoxTabItemUpdateEvent (listBox, 1, ValueColumn2, 100, 22, record));
+        return record;
+    };
+    const ADB::AttributeSet& attributes = environment.GetProject ().GetAttributeSet ();
+    const FillIconDisplayHandler fills (environment, 0);
+    const auto brick = draw (fills, Tavi::AttributeIndexValue (attributes.FindByName (ADB::FillTypeId, "Brick")))
+                           .GetCommands (DG::DrawCommand::Kind::Sample);
+    ASSERT_EQ (brick.size (), 1u);
+    EXPECT_EQ (brick[0].sampleKind, "fill");
+    const auto missing = draw (fills, Tavi::AttributeIndexValue (Tavi::CreateAttributeIndex (99))).GetCommands (DG::DrawCommand::Kind::Sample);
+    ASSERT_EQ (missing.size (), 1u);
+    EXPECT_EQ (missing[0].sampleKind, "invalid");
+    EXPECT_EQ (missing[0].text, "?");
+
+    const auto surface = draw (SurfaceIconDisplayHandler (environment), Tavi::AttributeIndexValue (attributes.FindByName (ADB::SurfaceTypeId, "Brick - Red")));
+    const auto squares = surface.GetCommands (DG::DrawCommand::Kind::FillRect);
+    ASSERT_EQ (squares.size (), 3u);
+    EXPECT_EQ (squares[0].rect, DG::Rect (80, 2, 98, 20));
+    EXPECT_EQ (squares[2].rect, DG::Rect (82, 4, 96, 18));
+    EXPECT_EQ (squares[2].color, DG::Color (160, 60, 40));
+    EXPECT_EQ (surface.GetCommands (DG::DrawCommand::Kind::Sample).at (0).rect, DG::Rect (61, 3, 77, 19));    // the surface's fill, framed
 }
