@@ -327,3 +327,33 @@ TEST (AttributeSwatches, FillsAndSurfacesOfTheSampleBuilding)
     EXPECT_EQ (squares[2].color, DG::Color (160, 60, 40));
     EXPECT_EQ (surface.GetCommands (DG::DrawCommand::Kind::Sample).at (0).rect, DG::Rect (61, 3, 77, 19));    // the surface's fill, framed
 }
+
+TEST (SampleBuildingLists, HotlinkSourcesMEPSystemsLayerCombinationsAndYesNo)
+{
+    TestSupport::TestEnvironment environment (SampleHost::BuildSampleBuilding ());
+    DG::Panel panel ("List", 300, 100);
+    OnTabItems items (panel);
+    DG::SingleSelListBox listBox (panel, DG::Rect (0, 0, 200, 60));
+    const auto filled = [&] (Tavi::Ref<SingleEnumCriteriaHelper> helper, const Tavi::DynamicValue& value) {
+        SingleEnumPopupEditHandler handler (items, std::move (helper));
+        handler.RefreshOnTabItems (listBox, value);
+        Texts texts;
+        for (Tavi::Int16 i = 1; i <= items.popupControl->GetItemCount (); ++i)
+            texts.push_back (items.popupControl->IsSeparator (i) ? UniString ("---") : items.popupControl->GetItemText (i));
+        return texts;
+    };
+    EXPECT_EQ (filled (Tavi::NewRef<HotlinkSourceSingleEnumCriteriaHelper> (environment), Tavi::GuidValue (MirelEF::AnyHotlinkSourceGuid)),
+               (Texts { MirelElemFilterUI::GetResourceString (2312, 2), "---", "Bathroom Core.pln", "Sink Unit.pln", "Entrance Canopy.pln" }));
+    EXPECT_EQ (items.popupControl->GetSelectedItem (), 1);
+    EXPECT_EQ (filled (Tavi::NewRef<MEPSystemCriteriaHelper> (environment), Tavi::AttributeIndexValue ()),
+               (Texts { MirelElemFilterUI::GetResourceString (5210, 29), "Supply Air", "Exhaust Air", "Cold Water" }));
+    EXPECT_EQ (filled (Tavi::NewRef<LayerCombinationSingleEnumCriteriaHelper> (environment), Tavi::AttributeIndexValue ()),
+               (Texts { "Plans", "Structure only" }));
+    EXPECT_EQ (items.popupControl->GetSelectedItem (), 0);
+    EXPECT_EQ (filled (Tavi::NewRef<BoolCriteriaHelper> (environment), Tavi::BoolValue (false)),
+               (Texts { MirelElemFilterUI::GetResourceString (2301, 187), MirelElemFilterUI::GetResourceString (2301, 188) }));
+    EXPECT_EQ (items.popupControl->GetSelectedItem (), 2);
+    EXPECT_EQ (filled (Tavi::NewRef<CWFrameTypeSingleEnumCriteriaHelper> (environment), Tavi::StringValue ("Frame Cap 60")),
+               (Texts { "Invisible", "Generic", "Butt-Glazed", "---", "Frame Box 50", "Frame Cap 60" }));
+    EXPECT_EQ (items.popupControl->GetSelectedItem (), 6);
+}
