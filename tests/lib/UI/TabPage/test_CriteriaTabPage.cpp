@@ -180,3 +180,14 @@ TEST_F (CriteriaTabPageTest, ResizingMovesAndWidensEachPartsItems)
         EXPECT_EQ (now.GetHeight (), w.before.GetHeight () + w.dh);
     }
 }
+
+TEST_F (CriteriaTabPageTest, AHostPageOfType7StartsWithItsElementTypeRowAndLoadsNoSet)
+{
+    AddSet (false, "Walls", Me ());
+    CriteriaTabPage& page = host.Open (MirelEF::CriteriaEnvironmentType7);
+    EXPECT_TRUE (page.IsCriteriaSetShown ());
+    ASSERT_EQ (page.GetCriteriaList ().GetListItem ().GetItemCount (), 1);
+    EXPECT_EQ (page.GetCriteriaList ().GetListItem ().GetTabItemText (1, 1), "Element Type");
+    EXPECT_EQ (SetPart ().GetCriteriaSetPopUp ().GetSelectedItem (), 0);    // no reload on opening
+    EXPECT_NE (FindSetEntry (" Walls"), 0);
+}
