@@ -81,7 +81,7 @@ Tavi::Ref<PRJ::Project> LoadProject (const std::string& projectFile, std::ostrea
         }
         project = std::move (loaded.project);
     }
-    RegisterIFCAttributes (project);
+    StartUpCriteriaRegistry (project);
     return project;
 }
 
