@@ -191,3 +191,20 @@ TEST_F (CriteriaTabPageTest, AHostPageOfType7StartsWithItsElementTypeRowAndLoads
     EXPECT_EQ (SetPart ().GetCriteriaSetPopUp ().GetSelectedItem (), 0);    // no reload on opening
     EXPECT_NE (FindSetEntry (" Walls"), 0);
 }
+
+TEST_F (CriteriaTabPageTest, DisablingThePageItemsStopsTheUserAndEnablingSelectsTheFirstRow)
+{
+    CriteriaTabPage& page = host.Open (MirelEF::CriteriaEnvironmentType1);
+    DG::SingleSelListBox& lines = page.GetCriteriaList ().GetListItem ();
+    driver.SelectListBoxLine (lines, 1);
+    page.DisableTabPageItems ();
+    EXPECT_FALSE (lines.IsEnabled ());
+    EXPECT_FALSE (page.GetListPart ().GetAddSplitButton ().IsEnabled ());
+    EXPECT_FALSE (page.GetListPart ().GetRemoveButton ().IsEnabled ());
+    EXPECT_EQ (lines.GetSelectedItem (), 0);
+    EXPECT_THROW (driver.ClickSplitButton (page.GetListPart ().GetAddSplitButton ()), DG::Testing::DriverException);
+    page.EnableTabPageItems ();
+    EXPECT_TRUE (lines.IsEnabled ());
+    EXPECT_TRUE (page.GetListPart ().GetAddSplitButton ().IsEnabled ());
+    EXPECT_EQ (lines.GetSelectedItem (), 1);
+}
