@@ -3,19 +3,12 @@
 #include <algorithm>
 
 #include "CriteriaSetEditorEnvironment.hpp"
-#include "MirelElemFilterUIMain.hpp"
-#include "UI/CriteriaList/CriteriaColumnIds.hpp"
-#include "UI/CriteriaList/LinkPopupPositions.hpp"
-#include "UI/CriteriaList/OnTabItems.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/AttributedCriterion.hpp"
 #include "engine/RefConditions.hpp"
 #include "project/FileNames.hpp"
 #include "project/HotlinkTextContext.hpp"
 #include "project/Project.hpp"
-#include "toolkit/DrawContext.hpp"
-#include "toolkit/ListBox.hpp"
-#include "toolkit/UserControl.hpp"
 
 namespace CriteriaSetEditor {
 
@@ -48,11 +41,8 @@ bool ComesBefore (const HLModulType& a, const HLModulType& b)
 
 HotlinkedModuleCriteriaListItem::HotlinkedModuleCriteriaListItem (const ICriteriaSetEditorEnvironment& environment,
                                                                   const Tavi::UniString& name)
-    : SingleCriteriaItem (name, GetDefaultOperatorTextGetter ()), environment (environment)
+    : LinkCriteriaListItem (environment, name, 1)
 {
-    AddOperator (MirelEF::Equal);
-    AddOperator (MirelEF::NotEqual);
-    SelectOperator (MirelEF::Equal, false);
 }
 
 // NOTE: the clone keeps the module list, so that the module it shows is still the one it
@@ -60,12 +50,6 @@ HotlinkedModuleCriteriaListItem::HotlinkedModuleCriteriaListItem (const ICriteri
 HotlinkedModuleCriteriaListItem::HotlinkedModuleCriteriaListItem (const HotlinkedModuleCriteriaListItem& source) = default;
 
 HotlinkedModuleCriteriaListItem::~HotlinkedModuleCriteriaListItem () = default;
-
-void HotlinkedModuleCriteriaListItem::SetSelected (Tavi::UInt32 index)
-{
-    selectedIndex = index;
-    trackedIndex = LinkPopup::TrackedIndexFromIndex (index);
-}
 
 bool HotlinkedModuleCriteriaListItem::GatherHotlinks (const Tavi::ConstRef<PRJ::ElemSet>& elemSet, Tavi::Array<HLModulType>& records)
 {
@@ -118,7 +102,7 @@ void HotlinkedModuleCriteriaListItem::InitializeArray () const
     moduleList.Push (HLMData ());
 
     Tavi::ConstRef<PRJ::Project> project;
-    environment.GetProject (project);
+    GetEnvironment ().GetProject (project);
     if (project == nullptr)
         return;
     Tavi::Array<HLModulType> records;
@@ -151,7 +135,7 @@ void HotlinkedModuleCriteriaListItem::InitializeArray () const
 
 Tavi::UniString HotlinkedModuleCriteriaListItem::GetModuleText (const HLMData& module) const
 {
-    const Tavi::Owner<PRJ::HotlinkTextContext> context = environment.CreateHotlinkTextContext ();
+    const Tavi::Owner<PRJ::HotlinkTextContext> context = GetEnvironment ().CreateHotlinkTextContext ();
     if (context == nullptr || module.hotlinkNode == nullptr)
         return Tavi::UniString (module.fileName);
     return SRM::GetHotlinkNodeUIItemText (module.hotlinkNode,
@@ -159,86 +143,14 @@ Tavi::UniString HotlinkedModuleCriteriaListItem::GetModuleText (const HLMData& m
                                           true, *context);
 }
 
-void HotlinkedModuleCriteriaListItem::InitializeOnTabItems (DG::SingleSelListBox& listBox)
+Tavi::USize HotlinkedModuleCriteriaListItem::GetEntryCount () const
 {
-    if (IsEnabledOnUI ()) {
-        OnTabItems* items = GetOnTabItems ();
-        if (items == nullptr)
-            return;
-        InitializeArray ();
-        DG::TextPopup& popup = *items->textPopup;
-        popup.DeleteAllItems ();
-        popup.Prepare ("?", 100);
-        popup.AppendItem (MirelElemFilterUI::GetResourceString (2312, 1));
-        if (moduleList.GetSize () >= 2) {
-            popup.AppendSeparator ();
-            for (Tavi::USize i = 1; i < moduleList.GetSize (); ++i)
-                popup.AppendItem (GetModuleText (moduleList[i]));
-        }
-        const Tavi::Int32 size = GetListItemHeight (listBox) - 4;
-        popup.SetSize (size, size);
-        popup.SetStyle (0x22);
-        popup.SetValue (LinkPopup::PopupValueFromIndex (selectedIndex));
-        listBox.SetOnTabItem (ElemTypePopupColumn, popup);
-        popup.Show ();
-    }
-    SingleCriteriaItem::InitializeOnTabItems (listBox);
+    return moduleList.GetSize ();
 }
 
-void HotlinkedModuleCriteriaListItem::ItemClicked (const DG::ListBoxClickEvent& ev)
+Tavi::UniString HotlinkedModuleCriteriaListItem::GetEntryText (Tavi::USize index) const
 {
-    OnTabItems* items = GetOnTabItems ();
-    if (items != nullptr && ev.GetTabFieldIndex () == ElemTypePopupColumn) {
-        items->textPopup->Show ();
-        items->textPopup->ShowAndTrack ();
-        return;
-    }
-    SingleCriteriaItem::ItemClicked (ev);
-}
-
-void HotlinkedModuleCriteriaListItem::OnTabUserControlTrackEntered (const DG::UserControlTrackEvent&)
-{
-    trackedIndex = LinkPopup::TrackedIndexFromIndex (selectedIndex);
-}
-
-void HotlinkedModuleCriteriaListItem::OnTabUserControlTracked (const DG::UserControlTrackEvent& ev)
-{
-    if (const auto* popup = ev.GetSource<DG::PopupControl> ())
-        trackedIndex = LinkPopup::TrackedIndexFromPopupValue (popup->GetValue ());
-}
-
-void HotlinkedModuleCriteriaListItem::PopupControlChanged (const DG::UserControlChangeEvent& ev)
-{
-    if (const auto* popup = ev.GetSource<DG::PopupControl> ())
-        SetSelected (LinkPopup::IndexFromPopupValue (popup->GetValue ()));
-}
-
-Tavi::UniString HotlinkedModuleCriteriaListItem::GetPreviewText () const
-{
-    if (trackedIndex == 0)
-        return MirelElemFilterUI::GetResourceString (2312, 1);
-    if (moduleList.IsEmpty ())
-        InitializeArray ();
-    const Tavi::USize entry = trackedIndex - 1;
-    return entry < moduleList.GetSize () ? GetModuleText (moduleList[entry]) : Tavi::UniString ();
-}
-
-Tavi::Optional<Tavi::UniString> HotlinkedModuleCriteriaListItem::GetPreviewColumn1Text () const
-{
-    return GetPreviewText ();
-}
-
-Tavi::Optional<Tavi::UniString> HotlinkedModuleCriteriaListItem::GetPreviewColumn2Text () const
-{
-    return Tavi::UniString ();
-}
-
-void HotlinkedModuleCriteriaListItem::UpdatePreviewTab (const DG::ListBoxTabItemUpdateEvent& ev)
-{
-    if (ev.GetTabFieldIndex () != ValueColumn1)
-        return;
-    DG::DrawContext context (ev);
-    context.DrawPlainText (DG::Rect (2, 2, ev.GetWidth () - 2, ev.GetHeight () - 2), GetPreviewText (), GetPreviewTextStyle (ev));
+    return GetModuleText (moduleList[index]);
 }
 
 bool HotlinkedModuleCriteriaListItem::Setup (const EDB::ElemPartRef& elemPart, const MirelEF::IEvaluationSettings& settings)
@@ -293,6 +205,7 @@ HotlinkedModuleCriteriaListItem* HotlinkedModuleCriteriaListItem::Clone () const
 MirelEF::ICriterion* HotlinkedModuleCriteriaListItem::CreateCriterion () const
 {
     MirelEF::HotlinkedModuleCondition condition;
+    const Tavi::UInt32 selectedIndex = GetSelected ();
     if (selectedIndex == 0 || selectedIndex >= moduleList.GetSize ()) {
         condition.SetRelation (MirelEF::AnyReference);
     } else {

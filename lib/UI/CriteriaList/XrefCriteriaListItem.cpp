@@ -1,27 +1,18 @@
 #include "UI/CriteriaList/XrefCriteriaListItem.hpp"
 
 #include "CriteriaSetEditorEnvironment.hpp"
-#include "MirelElemFilterUIMain.hpp"
-#include "UI/CriteriaList/CriteriaColumnIds.hpp"
 #include "UI/CriteriaList/LinkPopupPositions.hpp"
-#include "UI/CriteriaList/OnTabItems.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/AttributedCriterion.hpp"
 #include "engine/RefConditions.hpp"
 #include "project/Project.hpp"
 #include "project/SourceReferences.hpp"
-#include "toolkit/DrawContext.hpp"
-#include "toolkit/ListBox.hpp"
-#include "toolkit/UserControl.hpp"
 
 namespace CriteriaSetEditor {
 
 XrefCriteriaListItem::XrefCriteriaListItem (const ICriteriaSetEditorEnvironment& environment, const Tavi::UniString& name)
-    : SingleCriteriaItem (name, GetDefaultOperatorTextGetter ()), environment (environment)
+    : LinkCriteriaListItem (environment, name, 3)
 {
-    AddOperator (MirelEF::Equal);
-    AddOperator (MirelEF::NotEqual);
-    SelectOperator (MirelEF::Equal, false);
 }
 
 // NOTE: the clone keeps the X-ref list, so that it still builds the criterion of the X-ref
@@ -35,18 +26,12 @@ Tavi::UInt32 XrefCriteriaListItem::CalculateTrackedIndexFromIndex (Tavi::UInt32 
     return LinkPopup::TrackedIndexFromIndex (index);
 }
 
-void XrefCriteriaListItem::SetSelected (Tavi::UInt32 index)
-{
-    selectedIndex = index;
-    trackedIndex = CalculateTrackedIndexFromIndex (index);
-}
-
 void XrefCriteriaListItem::InitializeArray () const
 {
     xrefList.Clear ();
     xrefList.Push (XrefData ());
     Tavi::ConstRef<PRJ::Project> project;
-    environment.GetProject (project);
+    GetEnvironment ().GetProject (project);
     if (project == nullptr)
         return;
     const Tavi::UniString projectPath = Tavi::UniString (project->GetLocation ().ToString ());
@@ -76,86 +61,14 @@ Tavi::Optional<Tavi::UInt32> XrefCriteriaListItem::FindEntry (const Tavi::Guid& 
     return {};
 }
 
-void XrefCriteriaListItem::InitializeOnTabItems (DG::SingleSelListBox& listBox)
+Tavi::USize XrefCriteriaListItem::GetEntryCount () const
 {
-    if (IsEnabledOnUI ()) {
-        OnTabItems* items = GetOnTabItems ();
-        if (items == nullptr)
-            return;
-        InitializeArray ();
-        DG::TextPopup& popup = *items->textPopup;
-        popup.DeleteAllItems ();
-        popup.Prepare ("?", 100);
-        popup.AppendItem (MirelElemFilterUI::GetResourceString (2312, 3));
-        if (xrefList.GetSize () >= 2) {
-            popup.AppendSeparator ();
-            for (Tavi::USize i = 1; i < xrefList.GetSize (); ++i)
-                popup.AppendItem (xrefList[i].name);
-        }
-        const Tavi::Int32 size = GetListItemHeight (listBox) - 4;
-        popup.SetSize (size, size);
-        popup.SetStyle (0x22);
-        popup.SetValue (LinkPopup::PopupValueFromIndex (selectedIndex));
-        listBox.SetOnTabItem (ElemTypePopupColumn, popup);
-        popup.Show ();
-    }
-    SingleCriteriaItem::InitializeOnTabItems (listBox);
+    return xrefList.GetSize ();
 }
 
-void XrefCriteriaListItem::ItemClicked (const DG::ListBoxClickEvent& ev)
+Tavi::UniString XrefCriteriaListItem::GetEntryText (Tavi::USize index) const
 {
-    OnTabItems* items = GetOnTabItems ();
-    if (items != nullptr && ev.GetTabFieldIndex () == ElemTypePopupColumn) {
-        items->textPopup->Show ();
-        items->textPopup->ShowAndTrack ();
-        return;
-    }
-    SingleCriteriaItem::ItemClicked (ev);
-}
-
-void XrefCriteriaListItem::OnTabUserControlTrackEntered (const DG::UserControlTrackEvent&)
-{
-    trackedIndex = CalculateTrackedIndexFromIndex (selectedIndex);
-}
-
-void XrefCriteriaListItem::OnTabUserControlTracked (const DG::UserControlTrackEvent& ev)
-{
-    if (const auto* popup = ev.GetSource<DG::PopupControl> ())
-        trackedIndex = LinkPopup::TrackedIndexFromPopupValue (popup->GetValue ());
-}
-
-void XrefCriteriaListItem::PopupControlChanged (const DG::UserControlChangeEvent& ev)
-{
-    if (const auto* popup = ev.GetSource<DG::PopupControl> ())
-        SetSelected (LinkPopup::IndexFromPopupValue (popup->GetValue ()));
-}
-
-Tavi::UniString XrefCriteriaListItem::GetPreviewText () const
-{
-    if (trackedIndex == 0)
-        return MirelElemFilterUI::GetResourceString (2312, 3);
-    if (xrefList.IsEmpty ())
-        InitializeArray ();
-    const Tavi::USize entry = trackedIndex - 1;
-    return entry < xrefList.GetSize () ? xrefList[entry].name : Tavi::UniString ();
-}
-
-Tavi::Optional<Tavi::UniString> XrefCriteriaListItem::GetPreviewColumn1Text () const
-{
-    return GetPreviewText ();
-}
-
-Tavi::Optional<Tavi::UniString> XrefCriteriaListItem::GetPreviewColumn2Text () const
-{
-    return Tavi::UniString ();
-}
-
-void XrefCriteriaListItem::UpdatePreviewTab (const DG::ListBoxTabItemUpdateEvent& ev)
-{
-    if (ev.GetTabFieldIndex () != ValueColumn1)
-        return;
-    DG::DrawContext context (ev);
-    context.DrawPlainText (DG::Rect (2, 2, ev.GetWidth () - 2, ev.GetHeight () - 2), GetPreviewText (), GetPreviewTextStyle (ev));
+    return xrefList[index].name;
 }
 
 bool XrefCriteriaListItem::Setup (const EDB::ElemPartRef& elemPart, const MirelEF::IEvaluationSettings& settings)
@@ -196,6 +109,7 @@ XrefCriteriaListItem* XrefCriteriaListItem::Clone () const
 MirelEF::ICriterion* XrefCriteriaListItem::CreateCriterion () const
 {
     MirelEF::XRefCondition condition;
+    const Tavi::UInt32 selectedIndex = GetSelected ();
     if (selectedIndex == 0 || selectedIndex >= xrefList.GetSize ()) {
         condition.SetRelation (MirelEF::AnyReference);
         condition.SetGuid (Tavi::NullGuid);
