@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "CriteriaSetEditorEnvironment.hpp"
-#include "engine/AttributeRegistry.hpp"
-#include "engine/AttributedCriterion.hpp"
 #include "engine/RefConditions.hpp"
 #include "project/FileNames.hpp"
 #include "project/HotlinkTextContext.hpp"
@@ -156,12 +154,8 @@ Tavi::UniString HotlinkedModuleCriteriaListItem::GetEntryText (Tavi::USize index
 bool HotlinkedModuleCriteriaListItem::Setup (const EDB::ElemPartRef& elemPart, const MirelEF::IEvaluationSettings& settings)
 {
     InitializeArray ();
-    const auto* attribute =
-        MirelEF::AttributeRegistry::GetInstance ().SearchAttributeAs<MirelEF::RefAttribute> (GetReferredAttributeGuid ());
-    if (attribute == nullptr)
-        return false;
     MirelEF::HotlinkedModuleCondition condition;
-    if (!attribute->SetupCondition (elemPart, condition, settings))
+    if (!SetupConditionFromElem (elemPart, settings, condition))
         return false;
     Tavi::UInt32 found = 0;
     if (condition.GetRelation () == MirelEF::SpecificReference) {
@@ -170,18 +164,14 @@ bool HotlinkedModuleCriteriaListItem::Setup (const EDB::ElemPartRef& elemPart, c
                 CHEqualFileNames (Tavi::UniString (moduleList[i].fileName), condition.GetFileName ()))
                 found = Tavi::UInt32 (i);
     }
-    SetSelected (found);
-    SelectOperator (condition.GetRelation () == MirelEF::NoReference ? MirelEF::NotEqual : MirelEF::Equal, false);
+    SelectEntry (found, condition.GetRelation () == MirelEF::NoReference);
     return true;
 }
 
 void HotlinkedModuleCriteriaListItem::Setup (const MirelEF::IAttributedCriterion& criterion)
 {
     InitializeArray ();
-    const auto* refCriterion = dynamic_cast<const MirelEF::RefCriterion*> (&criterion);
-    if (refCriterion == nullptr)
-        return;
-    const auto* condition = dynamic_cast<const MirelEF::HotlinkedModuleCondition*> (refCriterion->GetCondition ());
+    const auto* condition = dynamic_cast<const MirelEF::HotlinkedModuleCondition*> (RefConditionOf (criterion));
     if (condition == nullptr)
         return;
     // NOTE: the search starts after the "any" entry, which an unnamed module on floor 0
@@ -193,8 +183,7 @@ void HotlinkedModuleCriteriaListItem::Setup (const MirelEF::IAttributedCriterion
                 Tavi::UniString (moduleList[i].fileName) == condition->GetFileName ())
                 found = Tavi::UInt32 (i);
     }
-    SetSelected (found);
-    SelectOperator (condition->GetType () == 1 ? MirelEF::NotEqual : MirelEF::Equal, false);
+    SelectEntry (found, condition->GetType () == 1);
 }
 
 HotlinkedModuleCriteriaListItem* HotlinkedModuleCriteriaListItem::Clone () const
@@ -214,8 +203,7 @@ MirelEF::ICriterion* HotlinkedModuleCriteriaListItem::CreateCriterion () const
         condition.SetFloorNumber (module.floorNumber);
         condition.SetFileName (Tavi::UniString (module.fileName));
     }
-    condition.SetType (GetSelectedOperator () == MirelEF::NotEqual ? 1 : 0);
-    return new MirelEF::RefCriterion (condition, GetReferredAttributeGuid ());
+    return CreateRefCriterion (condition);
 }
 
 }  // namespace CriteriaSetEditor

@@ -4,6 +4,8 @@
 #include "UI/CriteriaList/CriteriaColumnIds.hpp"
 #include "UI/CriteriaList/LinkPopupPositions.hpp"
 #include "UI/CriteriaList/OnTabItems.hpp"
+#include "engine/AttributeRegistry.hpp"
+#include "engine/AttributedCriterion.hpp"
 #include "toolkit/DrawContext.hpp"
 #include "toolkit/ListBox.hpp"
 #include "toolkit/UserControl.hpp"
@@ -27,6 +29,32 @@ void LinkCriteriaListItem::SetSelected (Tavi::UInt32 index)
 {
     selectedIndex = index;
     trackedIndex = LinkPopup::TrackedIndexFromIndex (index);
+}
+
+bool LinkCriteriaListItem::SetupConditionFromElem (const EDB::ElemPartRef& elemPart, const MirelEF::IEvaluationSettings& settings,
+                                                   MirelEF::IRefCondition& condition) const
+{
+    const auto* attribute =
+        MirelEF::AttributeRegistry::GetInstance ().SearchAttributeAs<MirelEF::RefAttribute> (GetReferredAttributeGuid ());
+    return attribute != nullptr && attribute->SetupCondition (elemPart, condition, settings);
+}
+
+const MirelEF::IRefCondition* LinkCriteriaListItem::RefConditionOf (const MirelEF::IAttributedCriterion& criterion)
+{
+    const auto* refCriterion = dynamic_cast<const MirelEF::RefCriterion*> (&criterion);
+    return refCriterion != nullptr ? refCriterion->GetCondition () : nullptr;
+}
+
+void LinkCriteriaListItem::SelectEntry (Tavi::UInt32 entry, bool negated)
+{
+    SetSelected (entry);
+    SelectOperator (negated ? MirelEF::NotEqual : MirelEF::Equal, false);
+}
+
+MirelEF::ICriterion* LinkCriteriaListItem::CreateRefCriterion (MirelEF::IRefCondition& condition) const
+{
+    condition.SetType (GetSelectedOperator () == MirelEF::NotEqual ? 1 : 0);
+    return new MirelEF::RefCriterion (condition, GetReferredAttributeGuid ());
 }
 
 Tavi::UniString LinkCriteriaListItem::GetAnyText () const

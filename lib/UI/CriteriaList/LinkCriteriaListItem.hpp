@@ -39,6 +39,17 @@ protected:
 
     const ICriteriaSetEditorEnvironment& GetEnvironment () const { return environment; }
 
+    // Fills the condition from the row's attribute on the element part; false without the
+    // attribute or when it cannot tell.
+    bool SetupConditionFromElem (const EDB::ElemPartRef& elemPart, const MirelEF::IEvaluationSettings& settings,
+                                 MirelEF::IRefCondition& condition) const;
+    // The condition of a stored criterion; null when the criterion is not a reference criterion.
+    static const MirelEF::IRefCondition* RefConditionOf (const MirelEF::IAttributedCriterion& criterion);
+    // Selects the entry, and "is not" when negated.
+    void SelectEntry (Tavi::UInt32 entry, bool negated);
+    // The row's criterion over the condition, its type set from the operator.
+    MirelEF::ICriterion* CreateRefCriterion (MirelEF::IRefCondition& condition) const;
+
 private:
     Tavi::UniString GetAnyText () const;
     Tavi::UniString GetPreviewText () const;

@@ -2,8 +2,6 @@
 
 #include "CriteriaSetEditorEnvironment.hpp"
 #include "UI/CriteriaList/LinkPopupPositions.hpp"
-#include "engine/AttributeRegistry.hpp"
-#include "engine/AttributedCriterion.hpp"
 #include "engine/RefConditions.hpp"
 #include "project/Project.hpp"
 #include "project/SourceReferences.hpp"
@@ -74,31 +72,22 @@ Tavi::UniString XrefCriteriaListItem::GetEntryText (Tavi::USize index) const
 bool XrefCriteriaListItem::Setup (const EDB::ElemPartRef& elemPart, const MirelEF::IEvaluationSettings& settings)
 {
     InitializeArray ();
-    const auto* attribute =
-        MirelEF::AttributeRegistry::GetInstance ().SearchAttributeAs<MirelEF::RefAttribute> (GetReferredAttributeGuid ());
-    if (attribute == nullptr)
-        return false;
     MirelEF::XRefCondition condition;
-    if (!attribute->SetupCondition (elemPart, condition, settings))
+    if (!SetupConditionFromElem (elemPart, settings, condition))
         return false;
     const bool specific = condition.GetRelation () == MirelEF::SpecificReference;
-    SetSelected (specific ? FindEntry (condition.GetGuid ()).value_or (0) : 0);
-    SelectOperator (condition.GetRelation () == MirelEF::NoReference ? MirelEF::NotEqual : MirelEF::Equal, false);
+    SelectEntry (specific ? FindEntry (condition.GetGuid ()).value_or (0) : 0, condition.GetRelation () == MirelEF::NoReference);
     return true;
 }
 
 void XrefCriteriaListItem::Setup (const MirelEF::IAttributedCriterion& criterion)
 {
     InitializeArray ();
-    const auto* refCriterion = dynamic_cast<const MirelEF::RefCriterion*> (&criterion);
-    if (refCriterion == nullptr)
-        return;
-    const auto* condition = dynamic_cast<const MirelEF::XRefCondition*> (refCriterion->GetCondition ());
+    const auto* condition = dynamic_cast<const MirelEF::XRefCondition*> (RefConditionOf (criterion));
     if (condition == nullptr)
         return;
     const bool specific = condition->GetRelation () == MirelEF::SpecificReference;
-    SetSelected (specific ? FindEntry (condition->GetGuid ()).value_or (0) : 0);
-    SelectOperator (condition->GetType () == 1 ? MirelEF::NotEqual : MirelEF::Equal, false);
+    SelectEntry (specific ? FindEntry (condition->GetGuid ()).value_or (0) : 0, condition->GetType () == 1);
 }
 
 XrefCriteriaListItem* XrefCriteriaListItem::Clone () const
@@ -117,8 +106,7 @@ MirelEF::ICriterion* XrefCriteriaListItem::CreateCriterion () const
         condition.SetRelation (MirelEF::SpecificReference);
         condition.SetGuid (xrefList[selectedIndex].guid);
     }
-    condition.SetType (GetSelectedOperator () == MirelEF::NotEqual ? 1 : 0);
-    return new MirelEF::RefCriterion (condition, GetReferredAttributeGuid ());
+    return CreateRefCriterion (condition);
 }
 
 }  // namespace CriteriaSetEditor
