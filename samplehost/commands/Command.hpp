@@ -68,6 +68,7 @@ void RegisterFindCommand (CommandRegistrar& commands);
 void RegisterSaveCommand (CommandRegistrar& commands);
 void RegisterExportCommand (CommandRegistrar& commands);
 void RegisterPageCommand (CommandRegistrar& commands);
+void RegisterServeCommand (CommandRegistrar& commands);
 
 // What mirel does without a command.
 int RunTour (CommandContext& context);

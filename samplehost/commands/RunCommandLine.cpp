@@ -61,6 +61,7 @@ void RegisterCommands (CommandRegistrar& commands)
     RegisterSaveCommand (commands);
     RegisterExportCommand (commands);
     RegisterPageCommand (commands);
+    RegisterServeCommand (commands);
 }
 
 std::string HelpHint (const RegisteredCommand* chosen)
