@@ -271,7 +271,10 @@ void Perform (const json& request, IPaletteModals& modals)
     } else if (action == "focus") {
         driver.SetFocus (FindAnyItem (request, target));
     } else if (action == "key") {
+        // Keys go to the innermost page (the list's), as the focus is there.
         DG::Panel* panel = &target;
+        while (!panel->GetChildPanels ().empty ())
+            panel = panel->GetChildPanels ().front ();
         if (request.contains ("panel")) {
             panel = FindPanel (target, IntField (request, "panel", -32768, 32767));
             if (panel == nullptr)

@@ -12,6 +12,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "UI/Insight/CriteriaListHistory.hpp"
+#include "UI/Insight/LiveMatchCounter.hpp"
 #include "UI/TabPage/CriteriaTabPage.hpp"
 #include "samplehost/SampleEnvironment.hpp"
 #include "samplehost/serve/PaletteRequests.hpp"
@@ -121,12 +123,20 @@ public:
         DG::TabControl tabs (dialog, DG::Rect (0, 0, 540, 420));
         {
             const Tavi::Owner<OrvanUserInterface::ICriteriaPage> page = CreatePage (options.context, tabs, environment);
+            // Undo and redo, and the live counts, where the page is the library's own tab page.
+            auto* criteriaPage = dynamic_cast<CriteriaSetEditor::CriteriaTabPage*> (page.get ());
+            std::unique_ptr<CriteriaSetEditor::CriteriaListHistory> history;
+            if (criteriaPage != nullptr) {
+                history = std::make_unique<CriteriaSetEditor::CriteriaListHistory> (criteriaPage->GetCriteriaList ());
+                counter = std::make_unique<CriteriaSetEditor::LiveMatchCounter> (criteriaPage->GetCriteriaList ());
+            }
             root = &dialog;
             Open (dialog);
             started.set_value ();
             Serve ([] { return false; });
             root = nullptr;
             Close (dialog);
+            counter.reset ();
         }
         // Requests that came after the stop get their answer.
         std::deque<Job> left;
@@ -236,10 +246,27 @@ private:
 
     json StateJson ()
     {
-        return PaletteStateJson (*root, *this);
+        // The sample building is counted in a few idle rounds; the answer waits for them
+        // (bounded: a large project answers with the counts not ready yet).
+        for (int round = 0; counter != nullptr && modals.empty () && round < 64 && (counter->IsCounting () || counter->GetCounts () == nullptr); ++round)
+            Idle ();
+        json state = PaletteStateJson (*root, *this);
+        const CriteriaSetEditor::MatchCounts* counts = counter != nullptr ? counter->GetCounts () : nullptr;
+        if (counts != nullptr) {
+            json composites = json::array ();
+            for (const Tavi::Optional<Tavi::USize>& composite : counts->composites)
+                composites.push_back (composite.has_value () ? json (*composite) : json ());
+            state["counts"] = { { "elements", counts->elementCount },
+                                { "total", counts->total.has_value () ? json (*counts->total) : json () },
+                                { "composites", composites } };
+        } else {
+            state["counts"] = json ();
+        }
+        return state;
     }
 
     DG::Panel*                         root = nullptr;
+    std::unique_ptr<CriteriaSetEditor::LiveMatchCounter> counter;
     std::vector<PaletteModal>          modals;
     std::optional<std::promise<Reply>> pending;
     std::mutex                         mutex;

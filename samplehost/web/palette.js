@@ -47,6 +47,28 @@ function entries(node) {
   }));
 }
 
+// The name of a control shown on a list cell: the title of the column under it.
+let listGeometry = null;
+function cellControlName(node) {
+  if (!listGeometry) return null;
+  const rect = (prop(node, "rect") || "").split(",").map(Number);
+  if (rect.length !== 4 || rect[1] < listGeometry.top || rect[1] > listGeometry.bottom) return null;
+  const x = rect[0] - listGeometry.left;
+  const field = listGeometry.fields.find((f) => x >= f.from && x < f.to);
+  if (!field) return null;
+  return listGeometry.titles[field.index - 1] || (field.index === 2 ? "Operator" : "Choices");
+}
+
+function measureList(node) {
+  const rect = (prop(node, "rect") || "0,0,0,0").split(",").map(Number);
+  const fields = (prop(node, "tabFields") || "").split(" ").filter(Boolean).map((f) => {
+    const m = f.match(/^(\d+):(-?\d+)-(-?\d+)/);
+    return m ? { index: Number(m[1]), from: Number(m[2]), to: Number(m[3]) } : null;
+  }).filter(Boolean);
+  const titles = (prop(node, "header") || "").split("|").map((t) => t.replace(/\[.*\]/, "").trim());
+  listGeometry = { left: rect[0], top: rect[1], bottom: rect[3], fields, titles };
+}
+
 function renderItem(node, panelId, extra) {
   const base = { panel: panelId, item: node.id, ...extra };
   let element;
@@ -74,18 +96,19 @@ function renderItem(node, panelId, extra) {
     case "VolumeEdit": case "PolarAngleEdit": case "MultiLineEdit": {
       element = document.createElement("input");
       element.value = prop(node, "text") ?? prop(node, "value") ?? "";
-      element.setAttribute("aria-label", prop(node, "label") || node.type + " " + node.id);
+      element.setAttribute("aria-label", prop(node, "label") || cellControlName(node) || node.type + " " + node.id);
       element.disabled = !usable(node);
       element.addEventListener("change", () => send({ action: "type", ...base, text: element.value }));
       break;
     }
     case "PopUp": case "TextPopup": case "PopupMenu": case "IconTextPopup": case "SplitButton": {
       element = document.createElement("select");
-      element.setAttribute("aria-label", prop(node, "text") || (node.type === "PopUp" ? "Criteria set" : node.type + " " + node.id));
+      element.setAttribute("aria-label", prop(node, "text") || (node.type === "PopUp" ? "Criteria set"
+        : node.id === 3 && node.type === "PopupMenu" ? "Criteria set commands" : cellControlName(node) || node.type + " " + node.id));
       element.disabled = !usable(node);
       const placeholder = document.createElement("option");
       placeholder.value = "";
-      placeholder.textContent = node.type === "PopUp" ? "" : label(node);
+      placeholder.textContent = node.type === "PopUp" ? "" : prop(node, "text") || element.getAttribute("aria-label");
       if (node.type !== "PopUp") element.appendChild(placeholder);
       for (const e of entries(node)) {
         const option = document.createElement("option");
@@ -117,7 +140,7 @@ function renderList(node, base) {
   table.className = "list";
   table.setAttribute("role", "grid");
   table.setAttribute("aria-label", "Criteria");
-  const rows = node.table || [];
+  const rows = (node.table || []).map((row, index) => index === 0 ? row.map((c, i) => i < 2 ? c : (listGeometry.titles[i - 2] || "")) : row);
   rows.forEach((row, index) => {
     const tr = document.createElement("tr");
     tr.setAttribute("role", "row");
@@ -144,6 +167,8 @@ function renderPanel(node) {
   section.className = "panel";
   section.setAttribute("role", "group");
   section.setAttribute("aria-label", prop(node, "title") || node.type);
+  for (const child of node.children || [])
+    if (/ListBox/.test(child.type) && prop(child, "visible") !== "false" && prop(child, "header")) measureList(child);
   for (const child of node.children || []) {
     if (child.children && child.children.length && /Page|Dialog|Panel/.test(child.type)) {
       section.appendChild(renderPanel(child));
@@ -213,11 +238,26 @@ function renderModal(state) {
     addButton("Cancel", { action: "answer-popup", cancel: true });
   }
   modal.appendChild(buttons);
+  modal.dataset.kind = m.kind;
   if (!modal.open) modal.showModal();
 }
 
+function showCounts(counts) {
+  const line = document.getElementById("counts");
+  if (!counts) {
+    line.textContent = "";
+    return;
+  }
+  const total = counts.total === null ? "no expression" : counts.total + " of " + counts.elements + " elements match";
+  const composites = counts.composites.map((c, i) => "composite " + (i + 1) + ": " + (c === null ? "–" : c)).join(", ");
+  line.textContent = total + (counts.composites.length > 1 ? " (" + composites + ")" : "");
+  line.dataset.total = counts.total === null ? "" : String(counts.total);
+}
+
 function show(state) {
+  listGeometry = null;
   palette.replaceChildren(renderPanel(state.page));
+  showCounts(state.counts);
   renderModal(state);
 }
 
@@ -228,13 +268,14 @@ document.addEventListener("keydown", (event) => {
   const ctrl = event.ctrlKey || event.metaKey;
   if (modal.open && event.key === "Escape") {
     event.preventDefault();
-    const kind = modal.dataset.kind;
-    send({ action: "answer-dialog", accept: false });
+    const cancel = { dialog: { action: "answer-dialog", accept: false }, file: { action: "answer-file", cancel: true },
+      popup: { action: "answer-popup", cancel: true } }[modal.dataset.kind];
+    if (cancel) send(cancel);
     return;
   }
   if (keys.includes(event.key) || (ctrl && /^[zyZY]$/.test(event.key))) {
     event.preventDefault();
-    send({ action: "key", key: event.key, ctrl, shift: event.shiftKey });
+    send({ action: "key", key: event.key.length === 1 ? event.key.toUpperCase() : event.key, ctrl, shift: event.shiftKey });
   }
 });
 
