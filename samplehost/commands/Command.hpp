@@ -71,6 +71,7 @@ void RegisterShowCommand (CommandRegistrar& commands);
 void RegisterImportCommand (CommandRegistrar& commands);
 void RegisterDefaultsCommand (CommandRegistrar& commands);
 void RegisterPageCommand (CommandRegistrar& commands);
+void RegisterServeCommand (CommandRegistrar& commands);
 
 // What mirel does without a command.
 int RunTour (CommandContext& context);

@@ -64,6 +64,7 @@ void RegisterCommands (CommandRegistrar& commands)
     RegisterImportCommand (commands);
     RegisterDefaultsCommand (commands);
     RegisterPageCommand (commands);
+    RegisterServeCommand (commands);
 }
 
 std::string HelpHint (const RegisteredCommand* chosen)

@@ -2,29 +2,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "MirelElemFilterUIVersion.hpp"
+#include "CommandLineRun.hpp"
 #include "samplehost/CommandLine.hpp"
 #include "samplehost/commands/Command.hpp"
 
 namespace {
 
-struct MirelRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-MirelRun Mirel (const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = SampleHost::RunCommandLine (arguments, out, err);
-    return { code, out.str (), err.str () };
-}
+using SampleHostTest::Mirel;
+using SampleHostTest::MirelRun;
 
 std::string Temp (const char* name)
 {

@@ -36,13 +36,13 @@ TEST (CriteriaSetCommands, ShowPrintsTheRowsAsTheListShowsThemAndTheOneLineText)
 {
     const MirelRun run = Mirel ({ "show", MIREL_SAMPLE_CRITERIA_DIR "/first-floor-openings.xml" });
     EXPECT_EQ (run.code, 0) << run.err;
-    EXPECT_EQ (run.out.substr (0, run.out.find ("not shown")),
-               "\"Doors and Windows on the First Floor\"\n"
-               "Rows #0\n"
-               "  | line | flags   | 1            | 2  | 3      | 4 | 5 | 6  | 7 |\n"
-               "  | 1    | #141414 | Element Type | is | Door   |   |   | or |   |\n"
-               "  | 2    | #141414 |              | is | Window |   |   |    |   |\n");
-    EXPECT_NE (run.out.find ("As text: Element Type is Door or Element Type is Window\n"), std::string::npos) << run.out;
+    EXPECT_EQ (run.out, "\"Doors and Windows on the First Floor\"\n"
+                        "Rows #0\n"
+                        "  | line | flags   | 1            | 2  | 3              | 4 | 5 | 6  | 7 |\n"
+                        "  | 1    | #141414 | Element Type | is | Door           |   |   | or |   |\n"
+                        "  | 2    | #141414 |              | is | Window         |   |   |    |   |\n"
+                        "  | 3    | #141414 | Home Story   | =  | 1. First Floor |   |   |    |   |\n"
+                        "As text: Element Type is Door or Element Type is Window, Home Story = 1. First Floor\n");
 
     const MirelRun byName = Mirel ({ "show", "--set", "All Drawing Elements" });
     EXPECT_EQ (byName.code, 0) << byName.err;

@@ -1,7 +1,7 @@
 // The conversion between a criterion expression and the rows of the list, its one-line
 // text, and picking criterion values up from an element.
 //
-// Index: row items of a composite; property rows; filling the list; display string; pick-up.
+// Index: row items of a composite; filling the list; display string; pick-up.
 #include "UI/CriteriaList/CriteriaListConversion.hpp"
 
 #include "AttributeUIRegistry.hpp"
@@ -16,6 +16,8 @@
 #include "UI/CriteriaList/IFCPropertyCriteriaListItem.hpp"
 #include "UI/CriteriaList/IFCTypeCriteriaListItem.hpp"
 #include "UI/CriteriaList/OrvanToolType.hpp"
+#include "UI/Property/PropertyCriteriaListItem.hpp"
+#include "UI/Property/PropertyCriteriaListItemFactory.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/Evaluation.hpp"
 #include "engine/PropertyConditionUtils.hpp"
@@ -146,17 +148,6 @@ bool GetCriteriaListRowItems (const CompositeCriterion& composite, CriteriaListR
     return true;
 }
 
-// ---- property rows ---------------------------------------------------------------------------
-
-namespace {
-
-PropertyCriteriaListItemCreator propertyRowCreator = nullptr;
-
-}  // namespace
-
-void SetPropertyCriteriaListItemCreator (PropertyCriteriaListItemCreator creator) { propertyRowCreator = creator; }
-PropertyCriteriaListItemCreator GetPropertyCriteriaListItemCreator () { return propertyRowCreator; }
-
 // ---- filling the list ------------------------------------------------------------------------
 
 namespace {
@@ -260,16 +251,15 @@ private:
 
     void BuildPropertyRows (const CriteriaListRowItems& items)
     {
-        const PropertyCriteriaListItemCreator creator = GetPropertyCriteriaListItemCreator ();
         for (const auto& [criterion, operatorType] : items) {
             const auto* property = dynamic_cast<const MirelEF::PropertyCriterion*> (criterion);
             if (property == nullptr || property->GetCondition () == nullptr) {
                 Drop (DescribeCriterion (*criterion) + (property == nullptr ? " among properties" : ""));
                 continue;
             }
-            SingleCriteriaItem* row = creator != nullptr ? creator (list.GetEnvironment (), *property->GetCondition (),
-                                                                    list.GetCriteriaEnvironmentType (), list.GetOnTabItems ())
-                                                         : nullptr;
+            // A property the project lacks still gets its row, which shows it as missing.
+            SingleCriteriaItem* row = CreatePropertyCriteriaListItem (list.GetEnvironment (), *property->GetCondition (),
+                                                                      list.GetCriteriaEnvironmentType (), list.GetOnTabItems ());
             if (row == nullptr) {
                 Drop ("no row can show " + DescribeCriterion (*criterion));
                 continue;

@@ -1,6 +1,6 @@
 #pragma once
-// What turning a criterion expression into rows could not keep, and how property rows are
-// made while doing it.
+// What turning a criterion expression into rows could not keep, and the rows a composite of
+// an expression becomes.
 #include <string>
 
 #include "base/Containers.hpp"
@@ -8,10 +8,6 @@
 #include "model/CriteriaEnvironment.hpp"
 
 namespace CriteriaSetEditor {
-
-class ICriteriaSetEditorEnvironment;
-class SingleCriteriaItem;
-struct OnTabItems;
 
 // Filled by CriteriaList::SetupCriteriaListItems.
 struct CriteriaListSetupReport {
@@ -32,13 +28,5 @@ using CriteriaListRowItems = Tavi::Array<Tavi::Pair<const MirelEF::ICriterion*, 
 // than `maxRows` rows or cannot be written as rows; `why` says so.
 bool GetCriteriaListRowItems (const MirelEF::CompositeCriterion& composite, CriteriaListRowItems& items, std::string& why,
                               Tavi::USize maxRows = 256);
-
-// Makes the row of a property condition (the handler selection of the property UI). Null
-// until the property UI registers itself; property criteria then get no rows.
-using PropertyCriteriaListItemCreator = SingleCriteriaItem* (*) (const ICriteriaSetEditorEnvironment& environment,
-                                                                  const MirelEF::PropertyCondition& condition,
-                                                                  MirelEF::CriteriaEnvironmentType environmentType, OnTabItems& onTabItems);
-void SetPropertyCriteriaListItemCreator (PropertyCriteriaListItemCreator creator);
-PropertyCriteriaListItemCreator GetPropertyCriteriaListItemCreator ();
 
 }  // namespace CriteriaSetEditor

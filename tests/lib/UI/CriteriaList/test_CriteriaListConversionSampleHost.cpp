@@ -8,6 +8,11 @@
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/ListSelectCriteriaListItem.hpp"
 #include "UI/CriteriaList/OnTabItems.hpp"
+#include "UI/CriteriaList/CriteriaListConversion.hpp"
+#include "UI/Property/PropertyCriteriaListItem.hpp"
+#include "MirelElemFilterUIMain.hpp"
+#include "engine/PropertyConditionUtils.hpp"
+#include "model/BuiltInPropertyIds.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/EngineAttributes.hpp"
@@ -153,4 +158,54 @@ TEST_F (ConversionOnTheSampleHost, PickUpTakesTheSelectedElementsValuesOnlyWhile
                                                    &environment.Get ().GetToolRegistry ());
     list->SetParametersFrom (EDB::ElemPartRef (walls[0]), settings, false);
     EXPECT_EQ (CodeCell (), "one");
+}
+
+namespace {
+
+Owner<MirelEF::CompositeCriterion> AnyOfProperty (const Tavi::Guid& property, const Tavi::DynamicValue& value, const Tavi::Guid& renamedTo = Tavi::NullGuid)
+{
+    const auto definition = Property::PropertyQuery ().GetDefinition (property);
+    Owner<MirelEF::PropertyCondition> condition = MirelEF::PropertyConditionFactory::Create (*definition, MirelEF::Equal, value);
+    if (!renamedTo.IsNull ())
+        condition->SetPropertyGuid (renamedTo);
+    return AnyOf (Tavi::NewOwner<MirelEF::PropertyCriterion> (*condition));
+}
+
+}  // namespace
+
+// Property criteria become property rows; one whose property the project no longer has
+// becomes the row that shows it as missing, and is left out when the set is stored again.
+TEST_F (ConversionOnTheSampleHost, PropertyCriteriaBecomePropertyRowsAndAMissingPropertyItsOwnRow)
+{
+    const Tavi::Guid gone ("{0C0FFEE0-1234-4321-ABCD-000000000002}");
+    auto root = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::And);
+    root->AddCriterion (AnyOf (Tavi::NewOwner<MirelEF::ElemTypeCriterion> (
+        MirelEF::CritToolType (MirelElem::ElemType (MirelElem::Wall::GetClassInfo ().GetClassGuid ())))));
+    root->AddCriterion (AnyOfProperty (Property::IdAndCategoriesElementIDPropertyId, Tavi::StringValue ("W-02")));
+    root->AddCriterion (AnyOfProperty (Property::IdAndCategoriesNamePropertyId, Tavi::StringValue ("x"), gone));
+    const MirelEF::CriterionExpression stored (std::move (root));
+
+    CriteriaListSetupReport report;
+    ASSERT_TRUE (list->SetupCriteriaListItems (stored, &report)) << report.refusal;
+    EXPECT_TRUE (report.dropped.empty ());
+    const auto& composites = list->GetGroup ().EnumerateItems ();
+    ASSERT_EQ (composites.size (), 3u);
+    const auto* elementId = dynamic_cast<const PropertyCriteriaListItem*> (composites[1]->GetFirstItem ());
+    ASSERT_NE (elementId, nullptr);
+    EXPECT_EQ (elementId->GetCriteriaListItemPropertyGuid (), Property::IdAndCategoriesElementIDPropertyId);
+    EXPECT_EQ (composites[1]->GetStatus (), EnabledOnUI);
+    const auto* missing = dynamic_cast<const PropertyCriteriaListItem*> (composites[2]->GetFirstItem ());
+    ASSERT_NE (missing, nullptr);
+    EXPECT_EQ (missing->GetName (), MirelElemFilterUI::GetResourceString (2301, 248));
+    EXPECT_EQ (composites[2]->GetStatus (), DisabledOnUIDropWhenStoring);
+    EXPECT_EQ (list->GetListItem ().GetTabItemText (3, NameColumn), MirelElemFilterUI::GetResourceString (2301, 248));
+
+    // Stored again: the walls whose element id is W-02, without the missing property.
+    const Owner<MirelEF::CriterionExpression> again = list->CreateCriterionExpression ();
+    ASSERT_NE (again, nullptr);
+    EXPECT_EQ (again->GetCriterion ()->GetSize (), 2u);
+    EXPECT_EQ (CountMatches (*again), 1);
+    const PRJ::ProjectEvaluationSettings settings (environment.GetProject (), MirelEF::CriteriaEnvironmentType1,
+                                                   &environment.Get ().GetToolRegistry ());
+    EXPECT_TRUE (again->Evaluate (MirelEF::ElemDataGetter (*walls[1]), settings));
 }
