@@ -6,9 +6,7 @@
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/OnTabItems.hpp"
 #include "engine/CriterionExpression.hpp"
-#include "engine/Evaluation.hpp"
 #include "model/ElemClasses.hpp"
-#include "project/ProjectEvaluationSettings.hpp"
 #include "support/ListBoxPanel.hpp"
 #include "support/TestEnvironment.hpp"
 #include "toolkit/ListBox.hpp"
@@ -44,12 +42,5 @@ TEST (CriteriaListOnTheSampleHost, ChoosingWallsFindsTheWalls)
 
     const Tavi::Owner<MirelEF::CriterionExpression> expression = list.CreateCriterionExpression ();
     ASSERT_NE (expression, nullptr);
-    const PRJ::ProjectEvaluationSettings settings (environment.GetProject (), MirelEF::CriteriaEnvironmentType1,
-                                                   &environment.Get ().GetToolRegistry ());
-    int matches = 0;
-    environment.GetProject ().EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
-        if (expression->GetCriterion ()->Evaluate (MirelEF::ElemDataGetter (*elem), settings, nullptr))
-            ++matches;
-    });
-    EXPECT_EQ (matches, 2);    // the two walls of the small project
+    EXPECT_EQ (TestSupport::CountMatches (environment, *expression->GetCriterion ()), 2);    // the two walls of the small project
 }

@@ -10,10 +10,8 @@
 #include "UI/Property/PropertyCriteriaListItem.hpp"
 #include "UI/Property/PropertyCriteriaListItemFactory.hpp"
 #include "engine/CriterionExpression.hpp"
-#include "engine/Evaluation.hpp"
 #include "model/BuiltInPropertyIds.hpp"
 #include "model/ElemClasses.hpp"
-#include "project/ProjectEvaluationSettings.hpp"
 #include "samplehost/NameDialog.hpp"
 #include "samplehost/SampleBuilding.hpp"
 #include "support/ListBoxPanel.hpp"
@@ -100,14 +98,7 @@ protected:
         const Tavi::Owner<MirelEF::CriterionExpression> expression = list.CreateCriterionExpression ();
         if (expression == nullptr)
             return -1;
-        const PRJ::ProjectEvaluationSettings settings (environment.GetProject (), MirelEF::CriteriaEnvironmentType1,
-                                                       &environment.Get ().GetToolRegistry ());
-        int matches = 0;
-        environment.GetProject ().EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
-            if (expression->GetCriterion ()->Evaluate (MirelEF::ElemDataGetter (*elem), settings, nullptr))
-                ++matches;
-        });
-        return matches;
+        return TestSupport::CountMatches (environment, *expression->GetCriterion ());
     }
 
     TestSupport::TestEnvironment environment;
