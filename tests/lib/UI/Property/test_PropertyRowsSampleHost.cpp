@@ -14,6 +14,7 @@
 #include "model/ElemClasses.hpp"
 #include "samplehost/NameDialog.hpp"
 #include "samplehost/SampleBuilding.hpp"
+#include "support/ElemTypeChoice.hpp"
 #include "support/ListBoxPanel.hpp"
 #include "support/TestEnvironment.hpp"
 #include "toolkit/Buttons.hpp"
@@ -61,16 +62,9 @@ protected:
     void ChooseElemType (const MirelElem::ClassInfo& info)
     {
         driver.SelectListBoxLine (ListBox (), 1);
-        DG::PopupMenu& tools = *Items ().popupMenu;
-        Tavi::Array<MirelElem::Tool> offered;
-        environment.Get ().GetToolsOfState (offered, list.GetCriteriaEnvironmentState (), list.GetSubElemEditMode ());
-        const MirelElem::Tool tool = environment.Get ().GetToolRegistry ().GetTool (MirelElem::ElemType (info.GetClassGuid ()));
-        for (Tavi::Int16 i = 1; i <= tools.GetItemCount (); ++i)
-            if (!tools.IsSeparator (i) && tools.GetItemData (i) == Tavi::Int64 (offered.FindFirst (tool))) {
-                driver.ChoosePopupItem (tools, i);
-                return;
-            }
-        FAIL () << "no tool for " << info.GetName ();
+        const Tavi::Int16 item = TestSupport::ToolItemOf (environment, list, info);
+        ASSERT_NE (item, 0) << "no tool for " << info.GetName ();
+        driver.ChoosePopupItem (*Items ().popupMenu, item);
     }
 
     Tavi::Guid CustomProperty (const char* name)
