@@ -27,12 +27,12 @@ deps:
 	bash scripts/install-deps
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIREL_WERROR=ON $(LAUNCHER)
 
 # Configured every time: an older build-asan made with another compiler is set up anew.
 configure-sanitize:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-		-DCMAKE_CXX_COMPILER=$(CLANGXX) -DMIREL_SANITIZE=ON -DMIREL_FUZZ=ON -DMIREL_BUILD_BENCH=OFF $(LAUNCHER)
+		-DCMAKE_CXX_COMPILER=$(CLANGXX) -DMIREL_SANITIZE=ON -DMIREL_FUZZ=ON -DMIREL_BUILD_BENCH=OFF -DMIREL_WERROR=ON $(LAUNCHER)
 
 configure: $(BUILD)/build.ninja
 

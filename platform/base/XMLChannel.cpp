@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -305,6 +306,15 @@ GSErrCode XMLIChannel::Open (const IO::Location& file)
     if (!file.IsLegal ()) {
         impl->openStatus = ErrParam;
         impl->errorText = "illegal file location";
+        impl->Reset ();
+        return impl->openStatus;
+    }
+    // The parser sizes its buffer from the file's length, which a directory reports as huge.
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status (file.ToString (), statusError);
+    if (!statusError && std::filesystem::exists (status) && !std::filesystem::is_regular_file (status)) {
+        impl->openStatus = ErrIO;
+        impl->errorText = file.ToString () + ": not a regular file";
         impl->Reset ();
         return impl->openStatus;
     }

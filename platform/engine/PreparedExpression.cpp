@@ -116,7 +116,8 @@ void PreparedExpression::Prepare (const ICriterion& criterion)
     // Every thread but the caller's runs copies of the criteria that run by themselves.
     for (const ICriterion* c : runByThemselves) {
         const Tavi::Owner<ICriterion> copy (c->Clone ());
-        threadSafe = threadSafe && copy != nullptr && typeid (*copy) == typeid (*c);
+        const ICriterion*             copied = copy.get ();
+        threadSafe = threadSafe && copied != nullptr && typeid (*copied) == typeid (*c);
     }
 }
 
@@ -406,7 +407,8 @@ bool PreparedExpression::MakeStringStep (const ICriterion& criterion, Step& step
     // Without a condition, or an attribute of any type, nothing matches.
     if (condition == nullptr || found == nullptr)
         return false;
-    if (!found->specific.IsEmpty () || found->common == nullptr || typeid (*found->common) != typeid (TextContentAttribute))
+    const IAttribute* common = found->common.get ();
+    if (!found->specific.IsEmpty () || common == nullptr || typeid (*common) != typeid (TextContentAttribute))
         return FinishCriterionStep (criterion, step, dry);
     Int32 operationType = 0;
     const Tavi::UniString* needle = nullptr;

@@ -31,7 +31,7 @@ const Tavi::Guid ReservedEntryGuid ("{FE30B7DE-21BD-4EBD-BC8A-D8C877FB46A3}");
 const Tavi::Guid CustomExpressionGuid ("{D6F8B287-8C05-455f-9DCB-0D73CCB0F4F4}");
 const Tavi::Guid PublicSetHeaderGuid ("{192AC788-272B-467f-8ECF-6C555B6483C4}");
 
-constexpr Tavi::Int16 ParametersAndPropertiesEntry = 1;
+// Entry 1 of the add button is parameters and properties.
 constexpr Tavi::Int16 IFCEntry = 2;
 
 // Kinds of the ids in the chooser.
