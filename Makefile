@@ -56,7 +56,7 @@ test-sanitize: configure-sanitize
 
 test-fuzz-smoke: configure-sanitize
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	bash scripts/fuzz --build $(ASAN_BUILD) --time $(FUZZ_SMOKE_TIME) --jobs $(FUZZ_JOBS)
+	bash scripts/fuzz --build $(ASAN_BUILD) --time $(FUZZ_SMOKE_TIME) --jobs $(FUZZ_JOBS) --min-cov 100
 
 # The example host against the package installed from the plain build, and with the
 # library's source tree as its subproject; each must build and run.
