@@ -61,6 +61,7 @@ class CriteriaSetTabPagePartCommandExecutor;
 class CriteriaSetTabPagePartFindAndSelectPaletteRefresher;
 class CriteriaSetTabPagePartPlexaHandler;
 class ElementTypePopupListItem;
+struct ElementsToCount;
 
 class ICriteriaSetEditorEnvironment {
 public:
@@ -154,6 +155,11 @@ public:
     virtual void OnCriteriaRegistryInit () const = 0;
     // 38. Out: the host user-interface data query.
     virtual Tavi::Owner<Property::UIDataQuery>& GetUIDataQuery (Tavi::Owner<Property::UIDataQuery>& query) const = 0;
+    // 39. Out: the elements that live match counts run over and the settings to evaluate
+    // them with. The default takes every element of the model project with the evaluation
+    // settings made for its first element; nothing when the project is empty or gives no
+    // settings.
+    virtual ElementsToCount& GetElementsToCount (ElementsToCount& elements, MirelEF::CriteriaEnvironmentType environmentType) const;
 };
 
 }  // namespace CriteriaSetEditor

@@ -36,6 +36,13 @@ struct SampleEnvironmentSettings {
     // Whether the host answers IFC questions from the project's IFC data; false gives the
     // library's fallback, as a host without IFC support has. True by default.
     bool ifcSupport = true;
+
+    // The team-project state the environment puts the project into, when given: team mode
+    // on makes the project a shared team project (with a free shared container), off a
+    // project of its own; rights on grants the current user the permission to store shared
+    // criteria sets and reserves the shared container for the user, off takes both away.
+    Tavi::Optional<bool> teamMode;
+    Tavi::Optional<bool> teamRights;
 };
 
 class SampleEnvironment : public CriteriaSetEditor::ICriteriaSetEditorEnvironment {
@@ -104,8 +111,13 @@ public:
     FindAndSelect::ICriteriaIFCCallbackInterface* GetIFCCallbackInterface () const override;
     void OnCriteriaRegistryInit () const override;
     Tavi::Owner<Property::UIDataQuery>& GetUIDataQuery (Tavi::Owner<Property::UIDataQuery>& query) const override;
+    // Every element of the project, evaluated with the project's settings.
+    CriteriaSetEditor::ElementsToCount& GetElementsToCount (CriteriaSetEditor::ElementsToCount& elements,
+                                                            MirelEF::CriteriaEnvironmentType environmentType) const override;
 
 private:
+    void ApplyTeamSettings ();
+
     Tavi::Ref<PRJ::Project>              project;
     SampleEnvironmentSettings            settings;
     Tavi::Owner<MirelElem::ToolRegistry> toolRegistry;
@@ -126,10 +138,9 @@ private:
     mutable Tavi::UInt32                                           registryInitCount = 0;
 };
 
-// Registers the library's five IFC attributes in the engine's attribute registry, asking an
-// environment over the project (with IFC support) for the IFC layer, as a host does before
-// it evaluates IFC criteria without a criteria page. The environment is kept until the next
-// call replaces it, so the registry never points at one that is gone.
-void RegisterIFCAttributes (const Tavi::Ref<PRJ::Project>& project);
+// The host's start-up: an environment over the project, kept for the rest of the process
+// (the registries and their row prototypes refer to it), and the criteria registry
+// initialised with it. Returns that environment.
+const SampleEnvironment& StartUpCriteriaRegistry (const Tavi::Ref<PRJ::Project>& project);
 
 }  // namespace SampleHost

@@ -91,6 +91,7 @@ void EventLoop::SendIdle ()
                 if (alive (child) && child->IsOpen ())
                     child->SendIdle ();
         }
+        RunIdleTasks ();
     } catch (...) {
         --eventDepth;
         throw;
@@ -98,6 +99,42 @@ void EventLoop::SendIdle ()
     --eventDepth;
     ProcessPosted ();
     PaintPendingItems ();
+}
+
+EventLoop::IdleTaskId EventLoop::AddIdleTask (std::function<bool ()> task)
+{
+    if (!task)
+        return 0;
+    const IdleTaskId id = nextIdleTaskId++;
+    idleTasks.push_back ({ id, std::move (task) });
+    return id;
+}
+
+void EventLoop::RemoveIdleTask (IdleTaskId id)
+{
+    std::erase_if (idleTasks, [id] (const IdleTask& task) { return task.id == id; });
+}
+
+bool EventLoop::HasIdleTask (IdleTaskId id) const
+{
+    return std::any_of (idleTasks.begin (), idleTasks.end (), [id] (const IdleTask& task) { return task.id == id; });
+}
+
+void EventLoop::RunIdleTasks ()
+{
+    // Tasks added during the round wait for the next one; removed ones are skipped.
+    Tavi::Array<IdleTaskId> round;
+    for (const IdleTask& task : idleTasks)
+        round.push_back (task.id);
+    for (const IdleTaskId id : round) {
+        const auto it = std::find_if (idleTasks.begin (), idleTasks.end (), [id] (const IdleTask& task) { return task.id == id; });
+        if (it == idleTasks.end ())
+            continue;
+        // The task may change the list of tasks while it runs: it runs from a copy.
+        const std::function<bool ()> run = it->run;
+        if (!run ())
+            RemoveIdleTask (id);
+    }
 }
 
 IModalResponder* EventLoop::SetModalResponder (IModalResponder* newResponder)

@@ -73,6 +73,15 @@ public:
     // pages), then the callbacks posted by the idle handlers.
     void SendIdle ();
 
+    // Work done in slices while the loop is idle: after the panels' idle events every task
+    // runs once per idle round, in the order added, until it returns false or is removed.
+    // A task may add and remove tasks (itself included). Ids are never reused.
+    using IdleTaskId = Tavi::UInt64;
+    IdleTaskId AddIdleTask (std::function<bool ()> task);
+    void RemoveIdleTask (IdleTaskId id);
+    bool HasIdleTask (IdleTaskId id) const;
+    Tavi::USize GetIdleTaskCount () const { return idleTasks.size (); }
+
     bool IsInsideEvent () const { return eventDepth > 0; }
     Int32 GetNestingLevel () const { return nestingLevel; }
 
@@ -92,7 +101,15 @@ private:
         EventLoop& loop;
     };
 
+    struct IdleTask {
+        IdleTaskId id;
+        std::function<bool ()> run;
+    };
+    void RunIdleTasks ();
+
     std::deque<std::function<void ()>> posted;
+    std::deque<IdleTask> idleTasks;
+    IdleTaskId nextIdleTaskId = 1;
     Int32 eventDepth = 0;
     Int32 nestingLevel = 0;
     IModalResponder* responder = nullptr;

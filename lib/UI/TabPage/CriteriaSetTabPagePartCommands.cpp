@@ -23,6 +23,7 @@ constexpr Tavi::Int32 BadNameAlert = 1918;
 constexpr Tavi::Int32 NoRightAlert = 1919;
 constexpr Tavi::Int32 ImportFailedAlert = 1920;
 constexpr Tavi::Int32 NothingToStoreAlert = 1921;
+constexpr Tavi::Int32 ImportReportAlert = 1922;
 
 Tavi::UniString Text (Tavi::Int32 index) { return MirelElemFilterUI::GetResourceString (5210, index); }
 
@@ -97,7 +98,7 @@ void CriteriaSetTabPagePart::StoreExpression ()
             continue;
         }
         name = dialog.GetName ().Trimmed ();
-        if (!AcceptNameForm (name, 0)) {
+        if (!AcceptNameForm (name, BadNameAlert)) {
             name.Clear ();
         } else if (IsCustomEntryName (name)) {
             Alert (1910);
@@ -122,12 +123,18 @@ void CriteriaSetTabPagePart::StoreExpression ()
     hasCustomEntry = false;
     const int result = commandExecutor->ExecuteCriteriaSetEditorStoreExpressionCommand ([&] () -> int {
         const Tavi::Ref<FindAndSelect::NamedExpressionContainer> container = GetCriteriaSetContainerForModification (environment, shared);
-        if (container == nullptr || expression == nullptr)
+        if (container == nullptr) {
+            Alert (NoRightAlert);
             return Refused;
+        }
         if (replace) {
             const Tavi::Ref<FindAndSelect::NamedExpression> set = container->GetNamedExpression (replacedId);
             if (set == nullptr)
                 return Refused;
+            if (shared && !set->IsClientCreated () && !plexaHandler->HasDeleteModifyRight ()) {
+                Alert (NoRightAlert);
+                return Refused;
+            }
             set->SetCriterionExpression (std::move (expression));
             RefillCriteriaSetPopup (replacedId);
             SetLastLoadedExpressionId (replacedId);
@@ -172,12 +179,16 @@ void CriteriaSetTabPagePart::RenameExpression ()
         Tavi::Ref<FindAndSelect::NamedExpression> set;
         bool inShared = false;
         for (bool shared : { false, true }) {
-            const Tavi::Ref<FindAndSelect::NamedExpressionContainer> container = GetCriteriaSetContainerForModification (environment, shared);
+            const Tavi::ConstRef<FindAndSelect::NamedExpressionContainer> container = GetCriteriaSetContainer (environment, shared);
             if (set == nullptr && container != nullptr && (set = container->GetNamedExpression (id)) != nullptr)
                 inShared = shared;
         }
         if (set == nullptr)
             return Refused;
+        if (GetCriteriaSetContainerForModification (environment, inShared) == nullptr) {
+            Alert (NoRightAlert);
+            return Refused;
+        }
         if (set->GetName () == newName)
             return 0;    // nothing to do
         if (inShared && !set->IsClientCreated () && !plexaHandler->HasDeleteModifyRight ()) {
@@ -212,12 +223,15 @@ void CriteriaSetTabPagePart::DeleteExpression ()
     bool fromShared = false;
     const int result = commandExecutor->ExecuteCriteriaSetEditorDeleteExpressionCommand ([&] () -> int {
         for (bool shared : { false, true }) {
+            const Tavi::ConstRef<FindAndSelect::NamedExpressionContainer> found = GetCriteriaSetContainer (environment, shared);
+            if (found == nullptr || !found->Contains (id))
+                continue;
             const Tavi::Ref<FindAndSelect::NamedExpressionContainer> container = GetCriteriaSetContainerForModification (environment, shared);
-            if (container == nullptr)
-                continue;
+            if (container == nullptr) {
+                Alert (NoRightAlert);
+                return Refused;
+            }
             const Tavi::Ref<FindAndSelect::NamedExpression> set = container->GetNamedExpression (id);
-            if (set == nullptr)
-                continue;
             if (shared && !set->IsClientCreated () && !plexaHandler->HasDeleteModifyRight ()) {
                 Alert (NoRightAlert);
                 return Refused;
@@ -244,8 +258,10 @@ void CriteriaSetTabPagePart::MoveExpression ()
     commandExecutor->ExecuteCriteriaSetEditorMoveExpressionCommand ([&] () -> int {
         const Tavi::Ref<FindAndSelect::NamedExpressionContainer> privateContainer = GetCriteriaSetContainerForModification (environment, false);
         const Tavi::Ref<FindAndSelect::NamedExpressionContainer> sharedContainer = GetCriteriaSetContainerForModification (environment, true);
-        if (privateContainer == nullptr || sharedContainer == nullptr)
+        if (privateContainer == nullptr || sharedContainer == nullptr) {
+            Alert (NoRightAlert);
             return Refused;
+        }
         const bool fromPrivate = privateContainer->Contains (id);
         if (!fromPrivate && !sharedContainer->Contains (id))
             return Refused;
@@ -290,7 +306,7 @@ void CriteriaSetTabPagePart::ExportExpression ()
     if (!dialog.Invoke ())
         return;
     const Tavi::IO::Location file (dialog.GetSelectedFile ().ToUtf8 ());
-    if (!file.IsLegal () || ExportCriteriaSetToFile (*set, file) != Tavi::NoError)
+    if (!file.IsLegal () || ExportCriteriaSetToFile (environment, *set, file) != Tavi::NoError)
         Alert (1917);
 }
 
@@ -304,13 +320,15 @@ void CriteriaSetTabPagePart::ImportExpression ()
     commandExecutor->ExecuteCriteriaSetEditorImportExpressionCommand ([&] () -> int {
         for (const Tavi::UniString& path : files) {
             const bool storeCustomFirst = criteriaSetPopUp.GetSelectedText () == Text (1);
-            const CriteriaSetImport imported =
-                ImportCriteriaSetFile (Tavi::IO::Location (path.ToUtf8 ()), environment, subElemEditMode, GetUserData ());
-            if (imported.set == nullptr) {
-                Alert (ImportFailedAlert, path, Tavi::UniString (imported.problem));
+            const ImportCriteriaSetResult imported = ImportCriteriaSetFromXml (Tavi::IO::Location (path.ToUtf8 ()), environment, subElemEditMode, GetUserData ());
+            if (!imported.IsOk ()) {
+                Alert (ImportFailedAlert, path, Tavi::UniString (imported.errorText));
                 continue;
             }
-            LoadExpression (imported.set->GetId (), storeCustomFirst);
+            if (!imported.missingReferences.empty ())
+                Alert (ImportReportAlert, imported.namedExpression->GetName (),
+                       Tavi::UniString (FormatMissingReferences (imported.missingReferences)));
+            LoadExpression (imported.namedExpression->GetId (), storeCustomFirst);
         }
         return 0;
     });

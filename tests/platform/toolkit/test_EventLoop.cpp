@@ -278,3 +278,64 @@ TEST (EventLoop, HotKeysResizeAndScaleReachPanelObservers)
                                                               "resize exited", "scale 1.50" }));
     page.Detach (recorder);
 }
+
+TEST (EventLoop, IdleTasksRunOncePerIdleRoundOutsideNestedLoopsUntilTheyAreDone)
+{
+    Testing::Driver driver;
+    EventLoop& loop = EventLoop::Get ();
+    Tavi::Array<Tavi::UniString> log;
+    int slicesLeft = 3;
+    EventLoop::IdleTaskId added = 0;
+    const EventLoop::IdleTaskId slices = loop.AddIdleTask ([&] {
+        log.push_back (Tavi::UniString::Printf ("slice %d", slicesLeft));
+        // A task added while the round runs waits for the next round.
+        if (slicesLeft == 3)
+            added = loop.AddIdleTask ([&] {
+                log.push_back ("added");
+                return false;
+            });
+        return --slicesLeft > 0;
+    });
+    EXPECT_TRUE (loop.HasIdleTask (slices));
+    driver.Idle ();
+    EXPECT_EQ (log, (Tavi::Array<Tavi::UniString> { "slice 3" }));
+
+    // A modal dialog's nested loop sends no idle events; the round after the event does.
+    NameDialog dialog;
+    driver.AnswerNextDialog<NameDialog> ([&] (NameDialog& d) {
+        driver.TypeText (d.name, "A");
+        driver.PressButton (d.ok);
+    });
+    ModelessDialog host ("Host", 100, 100);
+    Button open (host, Rect (0, 0, 50, 20));
+    struct Opener : ButtonObserver {
+        NameDialog& dialog;
+        explicit Opener (NameDialog& d) : dialog (d) {}
+        void ButtonClicked (const ButtonClickEvent&) override { dialog.Invoke (); }
+    } opener (dialog);
+    open.Attach (opener);
+    driver.Open (host);
+    EXPECT_EQ (log, (Tavi::Array<Tavi::UniString> { "slice 3", "slice 2", "added" }));
+    log.clear ();
+    driver.PressButton (open);
+    open.Detach (opener);
+    EXPECT_EQ (log, (Tavi::Array<Tavi::UniString> { "slice 1" })) << "one round after the dialog's event, none inside it";
+    EXPECT_FALSE (loop.HasIdleTask (slices)) << "a task that returns false is removed";
+    EXPECT_FALSE (loop.HasIdleTask (added));
+
+    // A task removed by another task of the same round does not run in it.
+    EventLoop::IdleTaskId second = 0;
+    const EventLoop::IdleTaskId first = loop.AddIdleTask ([&] {
+        loop.RemoveIdleTask (second);
+        return true;
+    });
+    second = loop.AddIdleTask ([&] {
+        log.push_back ("second");
+        return true;
+    });
+    log.clear ();
+    driver.Idle ();
+    EXPECT_TRUE (log.empty ());
+    loop.RemoveIdleTask (first);
+    EXPECT_EQ (loop.GetIdleTaskCount (), 0u);
+}
