@@ -22,15 +22,14 @@ namespace {
 namespace IO = NamedExpressionXMLIO;
 
 struct Host {
-    Tavi::Ref<PRJ::Project>                   project;
-    Tavi::Owner<SampleHost::SampleEnvironment> environment;
+    Tavi::Ref<PRJ::Project>                  project;
+    const SampleHost::SampleEnvironment*     environment = nullptr;
 
     Host ()
     {
         MirelElemFilterUI::ModuleLoadHook (1, MirelElemFilterUI::ModuleLoad);
         project = SampleHost::BuildSampleBuilding ();
-        SampleHost::RegisterIFCAttributes (project);
-        environment = Tavi::NewOwner<SampleHost::SampleEnvironment> (project);
+        environment = &SampleHost::StartUpCriteriaRegistry (project);
     }
 };
 
