@@ -16,6 +16,7 @@
 #include "model/BuiltInPropertyIds.hpp"
 #include "model/ElemClasses.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
+#include "support/ListBoxPanel.hpp"
 #include "support/TestEnvironment.hpp"
 #include "toolkit/Edits.hpp"
 #include "toolkit/ListBox.hpp"
@@ -32,17 +33,7 @@ constexpr DG::ResModule PanelModule = 9302;
 
 DG::ResModule RegisteredPanel ()
 {
-    static const bool registered = [] {
-        DG::PanelResource resource;
-        resource.title = "Criteria";
-        resource.width = 700;
-        resource.height = 400;
-        resource.items.push_back (DG::ItemTemplate { 5, "ListBox", DG::Rect (10, 10, 690, 390), "" });
-        DG::RegisterPanelResource (PanelModule, 1, resource);
-        return true;
-    }();
-    (void) registered;
-    return PanelModule;
+    return TestSupport::RegisterListBoxPanel (PanelModule, "Criteria");
 }
 
 // An edit handler that answers every pop-up change with its own value and counts the calls.

@@ -16,6 +16,7 @@
 #include "project/ProjectEvaluationSettings.hpp"
 #include "samplehost/NameDialog.hpp"
 #include "samplehost/SampleBuilding.hpp"
+#include "support/ListBoxPanel.hpp"
 #include "support/TestEnvironment.hpp"
 #include "toolkit/Buttons.hpp"
 #include "toolkit/Edits.hpp"
@@ -36,17 +37,7 @@ constexpr DG::ResModule PanelModule = 9301;
 
 DG::ResModule RegisteredPanel ()
 {
-    static const bool registered = [] {
-        DG::PanelResource resource;
-        resource.title = "Find and Select";
-        resource.width = 700;
-        resource.height = 400;
-        resource.items.push_back (DG::ItemTemplate { 5, "ListBox", DG::Rect (10, 10, 690, 390), "" });
-        DG::RegisterPanelResource (PanelModule, 1, resource);
-        return true;
-    }();
-    (void) registered;
-    return PanelModule;
+    return TestSupport::RegisterListBoxPanel (PanelModule, "Find and Select");
 }
 
 Tavi::UniString Text (const Tavi::Optional<Tavi::UniString>& text)
