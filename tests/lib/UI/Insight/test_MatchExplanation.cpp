@@ -191,7 +191,7 @@ TEST_F (MatchExplanationTest, AnswersAgreeWithTheEngineForEveryElementAndEveryRo
     AddAnotherRow (PenRow);
     ChooseValue (4, 1);
     FlipAndOr (2);
-    ASSERT_EQ (Expression (), "and(or(ElemTypeCriterion),or(and(IntCriterion,IntCriterion),IntCriterion))") << Rows ();
+    ASSERT_EQ (Expression (), "and(or(ElemTypeCriterion),or(and(IntCriterion0:91,IntCriterion0:1),IntCriterion0:91))") << Rows ();
     CheckEveryElement ("and before or");
 
     // Is not wall: every other type; a line category nobody has, in a composite of its own.
