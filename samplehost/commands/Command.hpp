@@ -67,6 +67,7 @@ void RegisterSetsCommand (CommandRegistrar& commands);
 void RegisterFindCommand (CommandRegistrar& commands);
 void RegisterSaveCommand (CommandRegistrar& commands);
 void RegisterExportCommand (CommandRegistrar& commands);
+void RegisterWhyCommand (CommandRegistrar& commands);
 
 // What mirel does without a command.
 int RunTour (CommandContext& context);

@@ -58,6 +58,7 @@ void RegisterCommands (CommandRegistrar& commands)
     RegisterSetsCommand (commands);
     RegisterSaveCommand (commands);
     RegisterExportCommand (commands);
+    RegisterWhyCommand (commands);
 }
 
 std::string HelpHint (const RegisteredCommand* chosen)

@@ -1,0 +1,104 @@
+// mirel why ELEMENT-ID FILE.xml | --set NAME
+#include <CLI/CLI.hpp>
+
+#include "UI/Insight/MatchExplanation.hpp"
+#include "model/ElemPartRef.hpp"
+#include "model/ToolRegistry.hpp"
+#include "project/ProjectEvaluationSettings.hpp"
+#include "samplehost/CommandLine.hpp"
+#include "samplehost/CriteriaSetFile.hpp"
+#include "samplehost/commands/Command.hpp"
+
+namespace SampleHost {
+
+namespace {
+
+struct WhyArguments {
+    std::string element;
+    std::string file;
+    std::string set;
+};
+
+// The element with the element id (as the host shows it) or the object id.
+Tavi::ConstRef<EDB::GeneralElem> FindElement (const PRJ::Project& project, const std::string& text)
+{
+    Tavi::ConstRef<EDB::GeneralElem> found;
+    project.EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
+        const auto& id = elem->GetText (EDB::TextKind::ElementId);
+        if (found == nullptr && ((id && id->ToUtf8 () == text) || elem->GetId ().ToString () == text))
+            found = elem;
+    });
+    return found;
+}
+
+void PrintAnswer (const CriteriaSetEditor::MatchAnswer& answer, std::ostream& out)
+{
+    Tavi::USize composite = Tavi::USize (-1);
+    for (Tavi::USize i = 0; i < answer.rows.size (); ++i) {
+        const CriteriaSetEditor::RowAnswer& row = answer.rows[i];
+        if (row.composite != composite) {
+            composite = row.composite;
+            const CriteriaSetEditor::CompositeAnswer& part = answer.composites[composite];
+            out << "  composite " << composite + 1 << (part.leftOut ? " is left out" : part.matched ? " holds" : " fails")
+                << (answer.decidingComposite == composite ? " and decides" : "") << ":\n";
+        }
+        std::string text = row.name.ToUtf8 ();
+        for (const Tavi::UniString* part : { &row.operatorText, &row.rowValue })
+            if (!part->IsEmpty ())
+                text += " " + part->ToUtf8 ();
+        out << "    " << text << ": " << CriteriaSetEditor::GetRowAnswerText (answer, i) << "\n";
+    }
+    if (answer.matched)
+        return;
+    if (answer.canBeMadeToMatch)
+        out << "  changing " << CountOf (answer.shortestChange.size (), "row") << " lets it match\n";
+    else
+        out << "  no change of rows lets it match\n";
+}
+
+}  // namespace
+
+void RegisterWhyCommand (CommandRegistrar& commands)
+{
+    auto arguments = std::make_shared<WhyArguments> ();
+    CLI::App* why = commands.Add ("why", "why an element does or does not match a criteria set, row by row", [arguments] (CommandContext& context) {
+        const PRJ::Project& project = *context.project;
+        const Tavi::ConstRef<EDB::GeneralElem> elem = FindElement (project, arguments->element);
+        if (elem == nullptr)
+            return context.Fail ("the project has no element \"" + arguments->element + "\"");
+        Tavi::Ref<FindAndSelect::NamedExpression> set;
+        if (!arguments->set.empty ()) {
+            for (const auto& stored : StoredSets (project))
+                if (set == nullptr && stored->GetName ().ToUtf8 () == arguments->set)
+                    set = stored;
+            if (set == nullptr)
+                return context.Fail ("the project has no stored criteria set \"" + arguments->set + "\"");
+        } else {
+            CriteriaSetFileResult read = ReadCriteriaSetFromFile (ToLocation (arguments->file));
+            if (read.set == nullptr)
+                return context.Fail (read.error);
+            set = read.set;
+        }
+        const MirelEF::CriterionExpression* expression = set->GetCriterionExpression ();
+        if (expression == nullptr)
+            return context.Fail ("the criteria set \"" + set->GetName ().ToUtf8 () + "\" has no criterion expression");
+
+        static const Tavi::Owner<MirelElem::ToolRegistry> registry = MirelElem::ToolRegistry::CreateDefault ();
+        const PRJ::ProjectEvaluationSettings settings (project, MirelEF::CriteriaEnvironmentType1, registry.get ());
+        const CriteriaSetEditor::MatchAnswer answer = CriteriaSetEditor::ExplainMatch (*expression, EDB::ElemPartRef (elem), settings);
+        context.out << DescribeElem (project, *elem) << (answer.matched ? " matches \"" : " does not match \"") << set->GetName () << "\"\n";
+        PrintAnswer (answer, context.out);
+        return 0;
+    });
+    why->add_option ("ELEMENT-ID", arguments->element, "the element id of the element (or its object id)")->required ();
+    CLI::Option* file = why->add_option ("FILE.xml", arguments->file, "a criteria set file");
+    CLI::Option* set = why->add_option ("--set", arguments->set, "the name of a stored criteria set instead of a file");
+    file->excludes (set);
+    set->excludes (file);
+    why->callback ([file, set] {
+        if (file->count () == 0 && set->count () == 0)
+            throw CLI::RequiredError ("FILE.xml or --set");
+    });
+}
+
+}  // namespace SampleHost
