@@ -6,6 +6,8 @@
 #include "UI/CriteriaList/CriteriaColumnIds.hpp"
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
 #include "UI/Insight/CriteriaListHistory.hpp"
+#include "UI/Insight/CriteriaListInsight.hpp"
+#include "UI/Insight/LiveMatchCounter.hpp"
 #include "engine/AttributedCriterion.hpp"
 #include "model/ElemClasses.hpp"
 #include "toolkit/Edits.hpp"
@@ -216,6 +218,29 @@ TEST_F (CriteriaListHistoryTest, TheKeysBelongToTheListOnlyWhileTheFocusIsInIt)
     driver.SetFocus (Lines ());
     EXPECT_TRUE (driver.PressHotKey (panel, 'Z', DG::Key::Command));
     EXPECT_FALSE (history.CanUndo ());
+}
+
+}  // namespace InsightTests
+
+namespace InsightTests {
+
+TEST_F (CriteriaListHistoryTest, AFactoryGivesEveryNewListItsHistoryAndCounts)
+{
+    CriteriaListInsightFactory factory;
+    Create ();
+    CriteriaListInsight* insight = CriteriaListInsight::Find (List ());
+    ASSERT_NE (insight, nullptr);
+    ASSERT_NE (insight->GetCounter (), nullptr);
+    driver.Idle ();
+    const std::string start = Content ();
+    ChooseTool (1, MirelElem::Slab::GetClassInfo ().GetClassGuid ());
+    ASSERT_NE (insight->GetCounter ()->GetCounts (), nullptr);
+    const Tavi::Owner<MirelEF::CriterionExpression> expression = List ().CreateCriterionExpression ();
+    EXPECT_EQ (insight->GetCounter ()->GetCounts ()->total, PlainCount (*expression->GetCriterion ()));
+    EXPECT_TRUE (driver.PressHotKey (panel, 'Z', DG::Key::Command));
+    EXPECT_EQ (Content (), start);
+    // The history and the counter go with the list, before its controls.
+    list.reset ();
 }
 
 }  // namespace InsightTests
