@@ -14,6 +14,7 @@
 #include "project/HotlinkTextContext.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
 #include "samplehost/NameDialog.hpp"
+#include "samplehost/SampleTeamProjectHandler.hpp"
 #include "toolkit/EventLoop.hpp"
 
 namespace SampleHost {
@@ -47,6 +48,30 @@ SampleEnvironment::SampleEnvironment (Tavi::Ref<PRJ::Project> project, SampleEnv
     if (this->project == nullptr)
         throw Tavi::NullReferenceException ();
     attributeAccess.SetAttributeSet (&this->project->GetAttributeSet ());
+    ApplyTeamSettings ();
+}
+
+void SampleEnvironment::ApplyTeamSettings ()
+{
+    PRJ::TeamProjectState& team = project->GetProjectData ().GetTeamProjectState ();
+    if (settings.teamMode) {
+        team.SetPlexaMode (*settings.teamMode);
+        if (!*settings.teamMode)
+            team.SetPublicContainerState (PRJ::PublicContainerState::NotShared);
+        else if (team.GetPublicContainerState () == PRJ::PublicContainerState::NotShared)
+            team.SetPublicContainerState (PRJ::PublicContainerState::Free);
+    }
+    if (settings.teamRights) {
+        if (*settings.teamRights) {
+            team.GetUserAttributes ().GrantPermission (PRJ::StoreSharedCriteriaSetPermission);
+            if (team.IsPlexaMode ())
+                team.SetPublicContainerState (PRJ::PublicContainerState::ReservedByMe);
+        } else {
+            team.GetUserAttributes ().RevokePermission (PRJ::StoreSharedCriteriaSetPermission);
+            if (team.GetPublicContainerState () == PRJ::PublicContainerState::ReservedByMe)
+                team.SetPublicContainerState (PRJ::PublicContainerState::Free);
+        }
+    }
 }
 
 SampleEnvironment::~SampleEnvironment () = default;
@@ -299,7 +324,10 @@ bool SampleEnvironment::IsSharedContainerAvailable (bool forModification) const
 Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartPlexaHandler>& SampleEnvironment::CreatePlexaHandler (
     Tavi::Owner<CriteriaSetEditor::CriteriaSetTabPagePartPlexaHandler>& handler) const
 {
-    handler = std::make_unique<CriteriaSetEditor::BasicCriteriaSetTabPagePartPlexaHandler> ();
+    if (IsPlexaMode ())
+        handler = std::make_unique<SampleTeamProjectHandler> (project);
+    else
+        handler = std::make_unique<CriteriaSetEditor::BasicCriteriaSetTabPagePartPlexaHandler> ();
     return handler;
 }
 

@@ -36,6 +36,13 @@ struct SampleEnvironmentSettings {
     // Whether the host answers IFC questions from the project's IFC data; false gives the
     // library's fallback, as a host without IFC support has. True by default.
     bool ifcSupport = true;
+
+    // The team-project state the environment puts the project into, when given: team mode
+    // on makes the project a shared team project (with a free shared container), off a
+    // project of its own; rights on grants the current user the permission to store shared
+    // criteria sets and reserves the shared container for the user, off takes both away.
+    Tavi::Optional<bool> teamMode;
+    Tavi::Optional<bool> teamRights;
 };
 
 class SampleEnvironment : public CriteriaSetEditor::ICriteriaSetEditorEnvironment {
@@ -109,6 +116,8 @@ public:
                                                             MirelEF::CriteriaEnvironmentType environmentType) const override;
 
 private:
+    void ApplyTeamSettings ();
+
     Tavi::Ref<PRJ::Project>              project;
     SampleEnvironmentSettings            settings;
     Tavi::Owner<MirelElem::ToolRegistry> toolRegistry;

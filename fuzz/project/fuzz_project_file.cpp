@@ -1,15 +1,19 @@
 // Fuzz target of the project file loader. Any input must be refused with a message or
-// loaded; a loaded project must write out and load back to the same text.
+// loaded; a loaded project must write out and load back to the same text, and what `mirel`
+// does with a project (its summary, the matches of its stored criteria sets) must run on it.
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string_view>
 
+#include "samplehost/CommandLine.hpp"
 #include "samplehost/ProjectFile.hpp"
+#include "samplehost/SampleEnvironment.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text (reinterpret_cast<const char*> (data), size);
-    const SampleHost::ProjectFileLoadResult result = SampleHost::LoadProjectFromText (text, "fuzz");
+    SampleHost::ProjectFileLoadResult result = SampleHost::LoadProjectFromText (text, "fuzz");
     if (!result.IsOk ()) {
         if (!result.error || result.error->message.empty ())
             std::abort ();   // a refusal must say why
@@ -25,5 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         std::fprintf (stderr, "written project does not read back to the same text\n");
         std::abort ();
     }
+
+    const Tavi::Ref<PRJ::Project> project (std::move (result.project));
+    SampleHost::RegisterIFCAttributes (project);
+    std::ostringstream out;
+    SampleHost::PrintProjectSummary (*project, out);
+    for (const auto& set : SampleHost::StoredSets (*project))
+        SampleHost::PrintMatches (*project, *set, out, 3);
     return 0;
 }

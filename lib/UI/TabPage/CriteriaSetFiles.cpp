@@ -1,18 +1,20 @@
 #include "UI/TabPage/CriteriaSetFiles.hpp"
 
+#include "NamedExpressionXMLIO.hpp"
+#include "base/XMLChannel.hpp"
+
 namespace CriteriaSetEditor {
 
-// FIXME: criteria set files are written and read by the library's XML functions once they
-// are in the tree; until then export and import report failure and change nothing.
-Tavi::GSErrCode ExportCriteriaSetToFile (const FindAndSelect::NamedExpression&, const Tavi::IO::Location&)
+Tavi::GSErrCode ExportCriteriaSetToFile (const ICriteriaSetEditorEnvironment& environment, const FindAndSelect::NamedExpression& set,
+                                         const Tavi::IO::Location& file)
 {
-    return Tavi::Error;
-}
-
-CriteriaSetImport ImportCriteriaSetFile (const Tavi::IO::Location&, const ICriteriaSetEditorEnvironment&, const Tavi::Guid&,
-                                         const Tavi::GenericAny&)
-{
-    return { nullptr, "Criteria set files cannot be read yet." };
+    if (!file.IsLegal ())
+        return Tavi::ErrParam;
+    Tavi::XMLOChannel oc (file);
+    const Tavi::GSErrCode written = NamedExpressionXMLIO::WriteXML (environment, set, oc);
+    if (written != Tavi::NoError)
+        return written;
+    return oc.Flush ();
 }
 
 }  // namespace CriteriaSetEditor

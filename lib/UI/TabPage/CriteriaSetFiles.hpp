@@ -3,7 +3,7 @@
 // file into the project.
 #include <string>
 
-#include "base/Containers.hpp"
+#include "ImportCriteriaSetFromXml.hpp"
 #include "base/Location.hpp"
 #include "engine/NamedExpression.hpp"
 
@@ -12,13 +12,7 @@ namespace CriteriaSetEditor {
 class ICriteriaSetEditorEnvironment;
 
 // 0 when the set was written.
-Tavi::GSErrCode ExportCriteriaSetToFile (const FindAndSelect::NamedExpression& set, const Tavi::IO::Location& file);
-
-struct CriteriaSetImport {
-    Tavi::Ref<FindAndSelect::NamedExpression> set;   // null on failure
-    std::string                               problem;   // why it failed; what the user should know otherwise
-};
-CriteriaSetImport ImportCriteriaSetFile (const Tavi::IO::Location& file, const ICriteriaSetEditorEnvironment& environment,
-                                         const Tavi::Guid& subElemEditMode, const Tavi::GenericAny& userData);
+Tavi::GSErrCode ExportCriteriaSetToFile (const ICriteriaSetEditorEnvironment& environment, const FindAndSelect::NamedExpression& set,
+                                         const Tavi::IO::Location& file);
 
 }  // namespace CriteriaSetEditor

@@ -1,5 +1,6 @@
 #include "UI/TabPage/CriteriaSetNames.hpp"
 
+#include "ContainerUtils.hpp"
 #include "CriteriaSetEditorEnvironment.hpp"
 #include "MirelElemFilterUIMain.hpp"
 #include "project/Project.hpp"
@@ -28,16 +29,17 @@ bool IsCustomEntryName (const Tavi::UniString& name)
     return IsSameCriteriaSetName (name, MirelElemFilterUI::GetResourceString (5210, 1));
 }
 
-// FIXME: the default sets come with the container utilities; until they are in the tree
-// the pop-up offers none.
-Tavi::Array<Tavi::ConstRef<FindAndSelect::NamedExpression>> GetDefaultCriteriaSets (const ICriteriaSetEditorEnvironment&)
+Tavi::Array<Tavi::ConstRef<FindAndSelect::NamedExpression>> GetDefaultCriteriaSets (const ICriteriaSetEditorEnvironment& environment)
 {
-    return {};
+    Tavi::Array<Tavi::ConstRef<FindAndSelect::NamedExpression>> sets;
+    for (const Tavi::Ref<FindAndSelect::NamedExpression>& set : FindAndSelect::ContainerUtils::GetDefaultExpressions (environment))
+        sets.Push (set);
+    return sets;
 }
 
 bool IsDefaultCriteriaSet (const ICriteriaSetEditorEnvironment& environment, const Tavi::Id& id)
 {
-    return FindDefaultCriteriaSet (environment, id) != nullptr;
+    return FindAndSelect::ContainerUtils::IsDefaultExpression (environment, id);
 }
 
 bool IsDefaultCriteriaSetName (const ICriteriaSetEditorEnvironment& environment, const Tavi::UniString& name)
@@ -50,15 +52,12 @@ bool IsDefaultCriteriaSetName (const ICriteriaSetEditorEnvironment& environment,
 
 Tavi::ConstRef<FindAndSelect::NamedExpression> FindDefaultCriteriaSet (const ICriteriaSetEditorEnvironment& environment, const Tavi::Id& id)
 {
-    for (const Tavi::ConstRef<FindAndSelect::NamedExpression>& set : GetDefaultCriteriaSets (environment))
-        if (set->GetId () == id)
-            return set;
-    return nullptr;
+    return FindAndSelect::ContainerUtils::GetDefaultExpression (environment, id);
 }
 
-Tavi::Id GetAllElementsCriteriaSetId (const ICriteriaSetEditorEnvironment&)
+Tavi::Id GetAllElementsCriteriaSetId (const ICriteriaSetEditorEnvironment& environment)
 {
-    return Tavi::Id ("{CA1AA7D6-A715-4543-B138-A725A61AFF27}");
+    return FindAndSelect::ContainerUtils::GetAllElementExpressionId (environment);
 }
 
 Tavi::ConstRef<FindAndSelect::NamedExpressionContainer> GetCriteriaSetContainer (const ICriteriaSetEditorEnvironment& environment, bool shared)

@@ -404,6 +404,11 @@ void CriteriaSetTabPagePart::ReloadList ()
             SelectClosestExpression (1);
         }
     }
+    // A list that got nothing to show still offers its element type row to start from.
+    if (listPart.GetCriteriaList ().GetGroupCriteriaCount () == 0) {
+        LoadingGuard loading (loadingList);
+        listPart.GetCriteriaList ().InitListBox ();
+    }
     paletteRefresher->OnReloadList ();
     listPart.CallSelectionChanged ();
 }
@@ -572,18 +577,25 @@ void CriteriaSetTabPagePart::UserControlChanged (const DG::UserControlChangeEven
     }
 }
 
+// NOTE: the list resets its rows before it reports a new sub-element edit mode, and it
+// reports that change with the new mode. So the custom criteria are kept in the cache as the
+// user edits them, and a change that comes while the list is already in another mode than
+// this part is the reset, not an edit.
 void CriteriaSetTabPagePart::ListContentChanged ()
 {
     if (loadingList || criteriaSetPopUp.GetItemCount () == 0)
         return;
+    if (listPart.GetCriteriaList ().GetSubElemEditMode () != subElemEditMode)
+        return;
     SelectCustomExpression ();
+    SaveListAsCustomExpression (subElemEditMode);
 }
 
-void CriteriaSetTabPagePart::SubElemEditModeChanged (Tavi::Guid previousMode)
+void CriteriaSetTabPagePart::SubElemEditModeChanged (Tavi::Guid)
 {
     const Tavi::Guid newMode = listPart.GetCriteriaList ().GetSubElemEditMode ();
-    if (hasCustomEntry && criteriaSetPopUp.GetSelectedItem () == 1)
-        SaveListAsCustomExpression (previousMode);
+    if (newMode == subElemEditMode)
+        return;
     subElemEditMode = newMode;
     hasCustomEntry = GetCustomExpression () != nullptr;
     const Tavi::Id id = GetLastLoadedExpressionId ();

@@ -66,7 +66,7 @@ public:
     void PopUpChanged (const DG::PopUpChangeEvent& ev) override;
     void UserControlChanged (const DG::UserControlChangeEvent& ev) override;
     void ListContentChanged () override;
-    void SubElemEditModeChanged (Tavi::Guid previousMode) override;
+    void SubElemEditModeChanged (Tavi::Guid mode) override;
     void ExpressionAdded (const FindAndSelect::NamedExpression& expression, const Tavi::GenericAny& userData) override;
     void ExpressionDeleted (const FindAndSelect::NamedExpression& expression, const Tavi::GenericAny& userData) override;
     void ContainerReceived () override;

@@ -23,6 +23,7 @@ constexpr Tavi::Int32 BadNameAlert = 1918;
 constexpr Tavi::Int32 NoRightAlert = 1919;
 constexpr Tavi::Int32 ImportFailedAlert = 1920;
 constexpr Tavi::Int32 NothingToStoreAlert = 1921;
+constexpr Tavi::Int32 ImportReportAlert = 1922;
 
 Tavi::UniString Text (Tavi::Int32 index) { return MirelElemFilterUI::GetResourceString (5210, index); }
 
@@ -97,7 +98,7 @@ void CriteriaSetTabPagePart::StoreExpression ()
             continue;
         }
         name = dialog.GetName ().Trimmed ();
-        if (!AcceptNameForm (name, 0)) {
+        if (!AcceptNameForm (name, BadNameAlert)) {
             name.Clear ();
         } else if (IsCustomEntryName (name)) {
             Alert (1910);
@@ -290,7 +291,7 @@ void CriteriaSetTabPagePart::ExportExpression ()
     if (!dialog.Invoke ())
         return;
     const Tavi::IO::Location file (dialog.GetSelectedFile ().ToUtf8 ());
-    if (!file.IsLegal () || ExportCriteriaSetToFile (*set, file) != Tavi::NoError)
+    if (!file.IsLegal () || ExportCriteriaSetToFile (environment, *set, file) != Tavi::NoError)
         Alert (1917);
 }
 
@@ -304,13 +305,15 @@ void CriteriaSetTabPagePart::ImportExpression ()
     commandExecutor->ExecuteCriteriaSetEditorImportExpressionCommand ([&] () -> int {
         for (const Tavi::UniString& path : files) {
             const bool storeCustomFirst = criteriaSetPopUp.GetSelectedText () == Text (1);
-            const CriteriaSetImport imported =
-                ImportCriteriaSetFile (Tavi::IO::Location (path.ToUtf8 ()), environment, subElemEditMode, GetUserData ());
-            if (imported.set == nullptr) {
-                Alert (ImportFailedAlert, path, Tavi::UniString (imported.problem));
+            const ImportCriteriaSetResult imported = ImportCriteriaSetFromXml (Tavi::IO::Location (path.ToUtf8 ()), environment, subElemEditMode, GetUserData ());
+            if (!imported.IsOk ()) {
+                Alert (ImportFailedAlert, path, Tavi::UniString (imported.errorText));
                 continue;
             }
-            LoadExpression (imported.set->GetId (), storeCustomFirst);
+            if (!imported.missingReferences.empty ())
+                Alert (ImportReportAlert, imported.namedExpression->GetName (),
+                       Tavi::UniString (FormatMissingReferences (imported.missingReferences)));
+            LoadExpression (imported.namedExpression->GetId (), storeCustomFirst);
         }
         return 0;
     });

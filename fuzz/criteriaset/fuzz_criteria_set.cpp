@@ -1,0 +1,100 @@
+// Reads any bytes as a criteria set file, as `mirel find` and the import read one. A set
+// that is read must evaluate over the sample building to the same answers through its
+// prepared form and through the criteria tree, and must write and read back to the same
+// document.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "base/XMLChannel.hpp"
+#include "engine/CriterionExpression.hpp"
+#include "engine/Evaluation.hpp"
+#include "engine/PreparedExpression.hpp"
+#include "model/ToolRegistry.hpp"
+#include "project/ProjectEvaluationSettings.hpp"
+#include "samplehost/CriteriaSetFile.hpp"
+#include "samplehost/SampleBuilding.hpp"
+#include "samplehost/SampleEnvironment.hpp"
+
+namespace {
+
+struct Building {
+    Tavi::Owner<MirelElem::ToolRegistry>          registry = MirelElem::ToolRegistry::CreateDefault ();
+    Tavi::Ref<PRJ::Project>                       project = SampleHost::BuildSampleBuilding ();
+    Tavi::Array<Tavi::ConstRef<EDB::GeneralElem>> elems;
+
+    Building ()
+    {
+        SampleHost::RegisterIFCAttributes (project);
+        // Every fifth element keeps each run short and still meets every kind of element.
+        Tavi::USize index = 0;
+        project->EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
+            if (index++ % 5 == 0)
+                elems.Push (elem);
+        });
+    }
+};
+
+const Building& GetBuilding ()
+{
+    static const Building building;
+    return building;
+}
+
+std::string ToXML (const FindAndSelect::NamedExpression& set)
+{
+    Tavi::XMLOChannel oc;
+    if (SampleHost::WriteNamedExpression (set, oc) != Tavi::NoError)
+        return {};
+    return oc.ToString ();
+}
+
+void Evaluate (const MirelEF::CriterionExpression& expression)
+{
+    const Building&                        building = GetBuilding ();
+    const PRJ::ProjectEvaluationSettings   settings (*building.project, MirelEF::CriteriaEnvironmentType1, building.registry.get ());
+    const MirelEF::PreparedExpression      prepared (expression, settings);
+    for (const Tavi::ConstRef<EDB::GeneralElem>& elem : building.elems) {
+        const MirelEF::ElemDataGetter getter (*elem);
+        if (prepared.Evaluate (getter) != expression.Evaluate (getter, settings, nullptr)) {
+            std::fprintf (stderr, "prepared and tree evaluation disagree\n");
+            std::abort ();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    GetBuilding ();
+    const SampleHost::CriteriaSetFileResult read =
+        SampleHost::ReadCriteriaSetFromText (std::string_view (reinterpret_cast<const char*> (data), size));
+    if (read.set == nullptr) {
+        if (read.error.empty ())
+            std::abort ();   // a refusal says why
+        return 0;
+    }
+    Evaluate (*read.set->GetCriterionExpression ());
+
+    // Reading brings old versions up to date, so from the first written document on the
+    // documents are the same.
+    const std::string first = ToXML (*read.set);
+    if (first.empty ())
+        return 0;   // criteria without a condition are not written
+    const SampleHost::CriteriaSetFileResult again = SampleHost::ReadCriteriaSetFromText (first);
+    if (again.set == nullptr) {
+        std::fprintf (stderr, "written criteria set does not read: %s\n", again.error.c_str ());
+        std::abort ();
+    }
+    const std::string second = ToXML (*again.set);
+    const SampleHost::CriteriaSetFileResult third = SampleHost::ReadCriteriaSetFromText (second);
+    if (third.set == nullptr || ToXML (*third.set) != second) {
+        std::fprintf (stderr, "written criteria set does not read back to the same document\n");
+        std::abort ();
+    }
+    return 0;
+}
