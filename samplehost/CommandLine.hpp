@@ -9,6 +9,8 @@
 //     mirel sets                   the stored criteria sets and their matches
 //     mirel save FILE.xml          writes the project file
 //     mirel export NAME FILE.xml   writes a stored criteria set as a criteria set file
+//     mirel why ELEMENT-ID FILE.xml | --set NAME
+//                                  why the element does or does not match, row by row
 //
 // Every command takes --project FILE.xml (or --project=FILE.xml); without it the built-in
 // sample building is used. `mirel COMMAND --help` describes a command, `mirel --version`

@@ -24,6 +24,10 @@ namespace CLI {
 class App;
 }
 
+namespace CriteriaSetEditor {
+class CriteriaList;
+}
+
 namespace SampleHost {
 
 struct CommandContext {
@@ -68,6 +72,10 @@ void RegisterFindCommand (CommandRegistrar& commands);
 void RegisterSaveCommand (CommandRegistrar& commands);
 void RegisterExportCommand (CommandRegistrar& commands);
 void RegisterWhyCommand (CommandRegistrar& commands);
+
+// Under a set's rows (mirel show): the matches of the list's expression and of each of its
+// composites on its own.
+void PrintMatchCounts (CriteriaSetEditor::CriteriaList& list, std::ostream& out);
 
 // What mirel does without a command.
 int RunTour (CommandContext& context);

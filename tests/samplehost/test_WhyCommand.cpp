@@ -1,10 +1,20 @@
-// mirel why: the answer for one element, row by row, and its refusals.
+// mirel why: the answer for one element, row by row, and its refusals; the counts of mirel
+// show.
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "MirelElemFilterUIMain.hpp"
+#include "UI/CriteriaList/CompositeCriteriaItem.hpp"
+#include "UI/CriteriaList/CriteriaList.hpp"
+#include "UI/CriteriaList/ElemTypeCriteriaListItem.hpp"
+#include "UI/CriteriaList/OrvanToolType.hpp"
+#include "engine/ElemTypeCriteria.hpp"
+#include "model/ElemClasses.hpp"
 #include "samplehost/CommandLine.hpp"
+#include "samplehost/commands/Command.hpp"
+#include "support/TestEnvironment.hpp"
+#include "toolkit/Panel.hpp"
 
 namespace {
 
@@ -60,4 +70,39 @@ TEST (WhyCommand, RefusesAnUnknownElementOrSetAndNeedsOneOfThem)
         EXPECT_EQ (run.err, c.err) << c.arguments.back ();
         EXPECT_EQ (run.out, "");
     }
+}
+
+
+// The counts mirel show prints for a list: the whole expression and each composite.
+TEST (MatchCountsOutput, TheWholeExpressionAndEachCompositeOnItsOwn)
+{
+    DG::PanelResource resource;
+    resource.title = "Show";
+    resource.width = 600;
+    resource.height = 400;
+    resource.items.push_back (DG::ItemTemplate { 5, "ListBox", DG::Rect (10, 10, 590, 390), "" });
+    DG::RegisterPanelResource (9319, 1, resource);
+    TestSupport::TestEnvironment environment;
+    DG::Panel panel (9319, 1);
+    CriteriaSetEditor::CriteriaList list (panel, 5, environment, MirelEF::CriteriaEnvironmentType1);
+    list.InitListBox ();
+    // The small project's walls: two of its elements; a second composite of slabs left out.
+    auto* walls = static_cast<CriteriaSetEditor::ElemTypeCriteriaListItem*> (list.GetGroup ().EnumerateItems ()[0]->GetFirstItem ());
+    const MirelElem::IToolRegistry& registry = environment.Get ().GetToolRegistry ();
+    walls->SetCurrentlySelectedTool (CriteriaSetEditor::OrvanToolType (
+        MirelEF::CreateCritToolTypeByElemType (registry, MirelElem::ElemType (MirelElem::Wall::GetClassInfo ().GetClassGuid ())), registry));
+    auto* slabs = new CriteriaSetEditor::CompositeCriteriaItem (list.GetGroup ());
+    auto* slab = new CriteriaSetEditor::ElemTypeCriteriaListItem (environment, list.GetCriteriaEnvironmentState (), list.GetSubElemEditMode ());
+    slab->SetCurrentlySelectedTool (CriteriaSetEditor::OrvanToolType (
+        MirelEF::CreateCritToolTypeByElemType (registry, MirelElem::ElemType (MirelElem::Slab::GetClassInfo ().GetClassGuid ())), registry));
+    slabs->AddItem (slab);
+    slabs->SetStatus (CriteriaSetEditor::DisabledOnUIDropWhenStoring);
+
+    std::ostringstream out;
+    SampleHost::PrintMatchCounts (list, out);
+    const Tavi::USize all = environment.GetProject ().GetElemCount ();
+    EXPECT_EQ (out.str (), "  matches: 2 of " + std::to_string (all) + " elements\n"
+                           "    composite 1 on its own: 2 elements\n"
+                           "    composite 2 (left out) on its own: 1 element\n");
+    DG::UnregisterPanelResources (9319);
 }
