@@ -52,6 +52,11 @@ const UIGroupId& AttributeUIRegistry::SearchGroupId (const Tavi::Guid& attribute
 void AttributeUIRegistry::RegisterSubGroupType (const Tavi::Guid& id, const MirelElem::ElemType& elemType, const Tavi::UniString& name,
                                                 const DG::Icon& icon)
 {
+    // As with prototypes, the first registration wins, so that registering again (a second
+    // start-up) does not list a sub-group twice.
+    for (const SubGroupInfo& info : subGroups)
+        if (info.id == id && info.elemType == elemType)
+            return;
     subGroups.Push (SubGroupInfo { id, elemType, name, icon });
 }
 

@@ -4,6 +4,8 @@
 #include <iomanip>
 #include <map>
 
+#include "base/Numbers.hpp"
+#include "base/TextEscaping.hpp"
 #include "engine/Evaluation.hpp"
 #include "engine/NamedExpression.hpp"
 #include "engine/PreparedExpression.hpp"
@@ -27,23 +29,45 @@ const MirelElem::ToolRegistry& Registry ()
     return *registry;
 }
 
+// A name from a file as the terminal may show it: control characters and invalid UTF-8
+// escaped, so that a file cannot send escape sequences to the user's terminal.
+std::string Shown (const Tavi::UniString& name)
+{
+    return Tavi::EscapeControlCharacters (name.ToUtf8 ());
+}
+
+std::string Shown (const std::string& name)
+{
+    return Tavi::EscapeControlCharacters (name);
+}
+
 std::string StoryText (const PRJ::Project& project, Tavi::Int16 index)
 {
     const EDB::FloorStructure& floors = project.GetFloorStructure ();
     const EDB::Floor* floor = floors.FindFloor (index);
     if (floor == nullptr)
         return "story " + std::to_string (index);
-    return floor->name.IsEmpty () ? "story " + std::to_string (floors.FloorIndexToDisplayNumber (index)) : floor->name.ToUtf8 ();
+    return floor->name.IsEmpty () ? "story " + std::to_string (floors.FloorIndexToDisplayNumber (index)) : Shown (floor->name);
 }
 
 }  // namespace
 
-// Paths given on the command line may be relative; locations must not be.
+// Paths given on the command line may be relative; locations must not be. The system
+// resolves "..", "." and links (realpath), so that "link/../x" names what the system would
+// open; a file that does not exist yet is resolved through its folder.
 Tavi::IO::Location ToLocation (const std::string& path)
 {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute (path, error);
-    return Tavi::IO::Location ((error ? std::filesystem::path (path) : absolute.lexically_normal ()).string ());
+    if (error)
+        return Tavi::IO::Location (path);
+    std::filesystem::path resolved = std::filesystem::canonical (absolute, error);
+    if (error && absolute.has_filename () && absolute.filename () != ".." && absolute.filename () != ".") {
+        const std::filesystem::path folder = std::filesystem::canonical (absolute.parent_path (), error);
+        if (!error)
+            resolved = folder / absolute.filename ();
+    }
+    return Tavi::IO::Location ((error ? absolute : resolved).string ());
 }
 
 Tavi::Array<Tavi::Ref<FindAndSelect::NamedExpression>> StoredSets (const PRJ::Project& project)
@@ -59,11 +83,11 @@ void PrintMatches (const PRJ::Project& project, const FindAndSelect::NamedExpres
 {
     const MirelEF::CriterionExpression* expression = set.GetCriterionExpression ();
     if (expression == nullptr) {
-        out << "  \"" << set.GetName () << "\": no criterion expression\n";
+        out << "  \"" << Shown (set.GetName ()) << "\": no criterion expression\n";
         return;
     }
     const auto matches = FindMatchingElems (project, *expression);
-    out << "  \"" << set.GetName () << "\": " << CountOf (matches.GetSize (), "element") << "\n";
+    out << "  \"" << Shown (set.GetName ()) << "\": " << CountOf (matches.GetSize (), "element") << "\n";
     for (Tavi::USize i = 0; i < matches.GetSize () && i < limit; ++i)
         out << "      " << DescribeElem (project, *matches[i]) << "\n";
     if (matches.GetSize () > limit)
@@ -88,26 +112,26 @@ std::string DescribeElem (const PRJ::Project& project, const EDB::GeneralElem& e
     const MirelElem::ClassInfo* info = MirelElem::FindBuiltInClassInfo (elem.GetClassGuid ());
     std::string text = info != nullptr ? info->GetName () : "Element";
     if (const auto variation = Registry ().GetVariationName (elem.GetElemType ()); variation && elem.GetVariation () != 0)
-        text += " (" + variation->ToUtf8 () + ")";
+        text += " (" + Shown (*variation) + ")";
     const auto& id = elem.GetText (EDB::TextKind::ElementId);
     const auto& name = elem.GetText (EDB::TextKind::Name);
     if (id && !id->IsEmpty ())
-        text += " " + id->ToUtf8 ();
+        text += " " + Shown (*id);
     if (name && !name->IsEmpty ())
-        text += " \"" + name->ToUtf8 () + "\"";
+        text += " \"" + Shown (*name) + "\"";
     text += " (" + StoryText (project, elem.GetFloorIndex ());
     Tavi::UniString layerName;
     if (elem.GetLayer ().IsValid () && project.GetAttributeSet ().AttributeIndexToName (ADB::LayerTypeId, elem.GetLayer (), layerName) == Tavi::NoError)
-        text += ", layer " + layerName.ToUtf8 ();
+        text += ", layer " + Shown (layerName);
     return text + ")";
 }
 
 void PrintProjectSummary (const PRJ::Project& project, std::ostream& out)
 {
     const PRJ::ProjectData& data = project.GetProjectData ();
-    out << "Project \"" << project.GetName () << "\"";
+    out << "Project \"" << Shown (project.GetName ()) << "\"";
     if (!project.GetLocation ().IsEmpty ())
-        out << " (" << project.GetLocation ().ToString () << ")";
+        out << " (" << Shown (project.GetLocation ().ToString ()) << ")";
     out << "\n";
 
     const EDB::FloorStructure& floors = project.GetFloorStructure ();
@@ -120,12 +144,11 @@ void PrintProjectSummary (const PRJ::Project& project, std::ostream& out)
     });
     out << "  Stories: " << floors.GetFloorCount () << "\n";
     for (auto it = floors.GetFloors ().rbegin (); it != floors.GetFloors ().rend (); ++it)
-        out << "    " << std::setw (3) << floors.FloorIndexToDisplayNumber (it->index) << ". " << std::left << std::setw (16) << it->name.ToUtf8 ()
-            << std::right << " level " << std::fixed << std::setprecision (2) << it->level << " m, " << CountOf (perFloor[it->index], "element") << "\n";
-    out << std::defaultfloat;
+        out << "    " << std::setw (3) << floors.FloorIndexToDisplayNumber (it->index) << ". " << std::left << std::setw (16) << Shown (it->name)
+            << std::right << " level " << Tavi::FormatFixed (it->level, 2) << " m, " << CountOf (perFloor[it->index], "element") << "\n";
     out << "  Element sets: " << project.GetElemSets ().GetSize () << "\n";
     for (const Tavi::Ref<PRJ::ElemSet>& set : project.GetElemSets ())
-        out << "    " << PRJ::ElemSetKindName (set->GetKind ()) << " \"" << set->GetName () << "\": " << CountOf (set->GetElems ().GetSize (), "element")
+        out << "    " << PRJ::ElemSetKindName (set->GetKind ()) << " \"" << Shown (set->GetName ()) << "\": " << CountOf (set->GetElems ().GetSize (), "element")
             << (set->HasConnectedHotlinkElems () ? ", " + CountOf (set->GetHotlinkElems ().GetSize (), "hotlink") : std::string ()) << "\n";
     out << "  Elements: " << project.GetElemCount () << " (IFC data on " << project.GetIFCDataCount () << ")\n    ";
     Tavi::USize column = 0;
@@ -154,7 +177,7 @@ void PrintProjectSummary (const PRJ::Project& project, std::ostream& out)
         << CountOf (attributes.GetCount (ADB::MEPSystemTypeId), "MEP system") << "\n";
     out << "  Custom properties: " << project.GetPropertyDefinitions ().GetCount () << "\n";
     for (const auto& definition : project.GetPropertyDefinitions ().GetDefinitions ())
-        out << "    " << definition->GetName () << "\n";
+        out << "    " << Shown (definition->GetName ()) << "\n";
     const PRJ::ClassificationContainer& classification = data.GetMergedClassificationContainer ();
     out << "  Classification: " << CountOf (classification.GetSystemCount (), "system") << ", " << CountOf (classification.GetItemCount (), "item") << "\n";
     out << "  Library: " << CountOf (data.GetDefaultLibrarySet ().GetPartCount (), "part") << "\n";
@@ -162,13 +185,13 @@ void PrintProjectSummary (const PRJ::Project& project, std::ostream& out)
     out << "  Hotlinked modules: " << CountOf (project.GetHotlinkNodes ().GetSize (), "node") << ", " << project.GetHotlinkElemCount () << " placed\n";
     for (const Tavi::Ref<PRJ::HotlinkNode>& node : project.GetHotlinkNodes ()) {
         const PRJ::HotlinkCacheRawData* cache = node->GetAdditionalCacheContent ();
-        out << "    " << SRM::GetHotlinkNodeUIItemText (node, cache != nullptr ? *cache : PRJ::EmptyHotlinkCacheRawData (), true, true, context) << "\n";
+        out << "    " << Shown (SRM::GetHotlinkNodeUIItemText (node, cache != nullptr ? *cache : PRJ::EmptyHotlinkCacheRawData (), true, true, context)) << "\n";
     }
     for (const Tavi::Ref<PRJ::SourceNode>& node : data.GetSourceReferenceRoot ().GetNodes ())
         if (node->IsXRefNode () && node->GetSourceReference () != nullptr)
-            out << "  X-ref: " << node->GetSourceReference ()->ComposeDisplayName (Tavi::UniString (project.GetLocation ().ToString ())) << "\n";
+            out << "  X-ref: " << Shown (node->GetSourceReference ()->ComposeDisplayName (Tavi::UniString (project.GetLocation ().ToString ()))) << "\n";
     const PRJ::TeamProjectState& team = data.GetTeamProjectState ();
-    out << "  User: " << team.GetUserAttributes ().GetUserName () << (team.IsPlexaMode () ? " (team project)" : "") << "\n";
+    out << "  User: " << Shown (team.GetUserAttributes ().GetUserName ()) << (team.IsPlexaMode () ? " (team project)" : "") << "\n";
     out << "  Stored criteria sets: " << data.GetNamedExpressionContainer (false)->GetSize () << " private, "
         << data.GetNamedExpressionContainer (true)->GetSize () << " shared\n";
 }

@@ -1,11 +1,12 @@
 // Reading and writing criteria set files.
 #include "samplehost/CriteriaSetFile.hpp"
+#include "base/TextEscaping.hpp"
 
 #include "CommonAttributes.hpp"
+#include "base/FileAccess.hpp"
 #include "engine/IOServices.hpp"
 #include "model/ToolRegistry.hpp"
 
-#include <fstream>
 #include <iterator>
 
 namespace SampleHost {
@@ -68,7 +69,7 @@ Tavi::GSErrCode ReadNamedExpression (NamedExpression& set, Tavi::XMLIChannel& ic
     }
     const Tavi::Id user (userId);
     if (user.IsNull () && !userId.empty () && userId != Tavi::NullId.ToString ()) {
-        problem = "<UserId> is not an id: \"" + userId + "\"";
+        problem = "<UserId> is not an id: " + Tavi::QuotedPrefix (userId);
         return Tavi::ErrBadFormat;
     }
     set.SetName (name);
@@ -117,26 +118,34 @@ CriteriaSetFileResult ReadCriteriaSetFromFile (const Tavi::IO::Location& file)
 {
     if (!file.IsLegal ())
         return { nullptr, "not a legal file location (an absolute path is needed): " + file.ToString () };
-    std::ifstream in (file.ToString (), std::ios::binary);
-    if (!in)
-        return { nullptr, file.ToString () + ": cannot open the file" };
-    const std::string text ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
+    std::string text;
+    const Tavi::IO::FileResult readResult = Tavi::IO::ReadWholeFile (file.ToString (), text);
+    if (!readResult.IsOk ())
+        return { nullptr, readResult.message };
     CriteriaSetFileResult result = ReadCriteriaSetFromText (text);
     if (!result.error.empty ())
         result.error = file.GetLastLocalName () + ": " + result.error;
     return result;
 }
 
-Tavi::GSErrCode WriteCriteriaSetToFile (const NamedExpression& set, const Tavi::IO::Location& file)
+Tavi::GSErrCode WriteCriteriaSetToFile (const NamedExpression& set, const Tavi::IO::Location& file, std::string* errorText)
 {
-    if (!file.IsLegal ())
+    if (!file.IsLegal ()) {
+        if (errorText != nullptr)
+            *errorText = file.ToString () + ": not a legal file location (an absolute path is needed)";
         return Tavi::ErrParam;
+    }
     Tavi::XMLOChannel oc (file);
     const Tavi::GSErrCode err = WriteNamedExpression (set, oc);
-    if (err != Tavi::NoError)
+    if (err != Tavi::NoError) {
+        if (errorText != nullptr)
+            *errorText = file.ToString () + ": the criteria set cannot be written";
         return err;
-    Tavi::XMLDocument document (oc);
-    return document.Close ();
+    }
+    const Tavi::GSErrCode result = oc.Flush ();
+    if (errorText != nullptr)
+        *errorText = oc.GetErrorText ();
+    return result;
 }
 
 }  // namespace SampleHost

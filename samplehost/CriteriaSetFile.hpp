@@ -24,7 +24,9 @@ struct CriteriaSetFileResult {
 CriteriaSetFileResult ReadCriteriaSetFromText (std::string_view text);
 // Refuses an illegal location.
 CriteriaSetFileResult ReadCriteriaSetFromFile (const Tavi::IO::Location& file);
-// ErrParam for an illegal location; the code of the writer otherwise.
-Tavi::GSErrCode WriteCriteriaSetToFile (const FindAndSelect::NamedExpression& set, const Tavi::IO::Location& file);
+// ErrParam for an illegal location; the code of the writer otherwise, with the error text
+// naming the file and the reason.
+Tavi::GSErrCode WriteCriteriaSetToFile (const FindAndSelect::NamedExpression& set, const Tavi::IO::Location& file,
+                                        std::string* errorText = nullptr);
 
 }  // namespace SampleHost

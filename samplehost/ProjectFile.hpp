@@ -39,7 +39,9 @@ ProjectFileLoadResult LoadProjectFromFile (const Tavi::IO::Location& file);
 // Tavi::Exception when a stored criteria set cannot be written (nothing is left out).
 std::string WriteProjectToText (const PRJ::Project& project);
 // ErrParam for an illegal location, ErrIO when the file cannot be written, the code of a
-// criteria set that cannot be written; the file is not touched then.
-Tavi::GSErrCode WriteProjectToFile (const PRJ::Project& project, const Tavi::IO::Location& file);
+// criteria set that cannot be written; the file is not touched then. The error text names
+// the file and the reason.
+Tavi::GSErrCode WriteProjectToFile (const PRJ::Project& project, const Tavi::IO::Location& file,
+                                    std::string* errorText = nullptr);
 
 }  // namespace SampleHost

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "base/XMLChannel.hpp"
+#include "base/TextEscaping.hpp"
 #include "engine/IOServices.hpp"
 #include "engine/NamedExpression.hpp"
 #include "samplehost/CriteriaSetFile.hpp"
@@ -37,7 +38,7 @@ void ReadCriteriaSets (SectionContext& c, const pugi::xml_node& node)
         r.CheckNode (child, { "container", "clientCreated" });
         const std::string container = r.Required (child, "container");
         if (container != "private" && container != "shared")
-            r.Fail (child, "'container' must be private or shared: \"" + container + "\"");
+            r.Fail (child, "'container' must be private or shared: " + Tavi::QuotedPrefix (container));
         const Elements inner = r.Children (child);
         if (inner.GetSize () != 1 || std::string_view (inner.GetFirst ().name ()) != "NamedExpression")
             r.Fail (child, "a <Set> holds exactly one <NamedExpression>");
@@ -78,7 +79,7 @@ void WriteCriteriaSets (pugi::xml_node root, const PRJ::Project& project)
             pugi::xml_document fragment;
             // A file without one of the sets would lose it silently; refuse to write instead.
             if (err != Tavi::NoError || !fragment.load_string (oc.ToString ().c_str ()))
-                throw Tavi::Exception ("criteria set \"" + set->GetName ().ToUtf8 () + "\" cannot be written", err != Tavi::NoError ? err : Tavi::Error);
+                throw Tavi::Exception ("criteria set " + Tavi::QuotedPrefix (set->GetName ().ToUtf8 ()) + " cannot be written", err != Tavi::NoError ? err : Tavi::Error);
             pugi::xml_node child = node.append_child ("Set");
             child.append_attribute ("container").set_value (shared ? "shared" : "private");
             if (set->IsClientCreated ())

@@ -13,6 +13,9 @@ namespace SampleHost::ProjectFileFormat {
 // The version this build writes; files of a higher version are refused.
 constexpr Tavi::Int32 FormatVersion = 1;
 constexpr const char* RootElementName = "MirelProject";
+// Deepest classification item a file may hold (1 = items directly under their system); the
+// reader refuses deeper files rather than recursing without bound.
+constexpr Tavi::Int32 MaxClassificationDepth = 100;
 
 // Element fields: "contour", "elementId", "length", "composite", ...
 const char* PenKindName (EDB::PenKind kind);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/BuiltInProperties.hpp"
+#include "base/TextEscaping.hpp"
 #include "model/ElemClasses.hpp"
 #include "model/PropertyGroups.hpp"
 #include "samplehost/ProjectFileFormat.hpp"
@@ -25,7 +26,7 @@ Tavi::Int32 ReadName (const FileReader& r, const pugi::xml_node& node, const cha
     for (std::size_t i = 1; i < N; ++i)
         if (text == names[i])
             return Tavi::Int32 (i);
-    r.Fail (node, std::string ("unknown ") + attribute + " \"" + text + "\"");
+    r.Fail (node, std::string ("unknown ") + attribute + " " + Tavi::QuotedPrefix (text));
 }
 
 // An enumeration key of the definition's value type, given as text.
@@ -52,7 +53,7 @@ Tavi::Owner<Property::EnumerationValueDescriptorWithStoredValues<T>> ReadEnumera
         r.CheckLeaf (entry, { "key", "display", "shown" });
         const Tavi::Owner<Tavi::DynamicValue> key = ParseKey (r, entry, type);
         if (!descriptor->Add (*key, Tavi::StringValue (r.Text (entry, "display")), -1, r.Bool (entry, "shown", true)))
-            r.Fail (entry, "enumeration key \"" + r.Required (entry, "key") + "\" is listed twice");
+            r.Fail (entry, "enumeration key " + Tavi::QuotedPrefix (r.Required (entry, "key")) + " is listed twice");
     }
     return descriptor;
 }
@@ -83,7 +84,7 @@ void ReadProperties (SectionContext& c, const pugi::xml_node& node)
         const Tavi::Guid guid = r.GuidAttr (child, "guid");
         const std::string kindText = r.Optional (child, "kind").value_or ("custom");
         if (kindText != "custom" && kindText != "dynamic")
-            r.Fail (child, "'kind' must be custom or dynamic: \"" + kindText + "\"");
+            r.Fail (child, "'kind' must be custom or dynamic: " + Tavi::QuotedPrefix (kindText));
         const auto collection = Property::CollectionType (ReadName (r, child, "collection", CollectionNames));
         const auto valueType = Property::ValueType (ReadName (r, child, "type", ValueTypeNames));
         const auto measure = Property::MeasureType (r.Int (child, "measure", 0, 100, Property::MeasureDefault));
@@ -105,7 +106,7 @@ void ReadProperties (SectionContext& c, const pugi::xml_node& node)
                     return className.ToUtf8 () == info->GetName ();
                 });
                 if (it == infos.end ())
-                    r.Fail (child, "'available' names unknown element class \"" + className.ToUtf8 () + "\"");
+                    r.Fail (child, "'available' names unknown element class " + Tavi::QuotedPrefix (className.ToUtf8 ()));
                 definition->AddAvailability ((*it)->GetClassGuid ());
             }
         }
@@ -156,7 +157,7 @@ void CheckElemValue (SectionContext& c, const pugi::xml_node& node, const Tavi::
     if (definition == nullptr)
         return;   // values of the host's own attributes are kept as given
     if (!definition->CanTakeValue (value))
-        c.reader.Fail (node, "the value does not fit property \"" + definition->GetName ().ToUtf8 () + "\"");
+        c.reader.Fail (node, "the value does not fit property " + Tavi::QuotedPrefix (definition->GetName ().ToUtf8 ()));
 }
 
 }  // namespace SampleHost::FileReading

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "IFCEntityType.hpp"
+#include "base/TextEscaping.hpp"
 #include "model/ElemClasses.hpp"
 #include "model/ToolRegistry.hpp"
 #include "samplehost/ProjectFileFormat.hpp"
@@ -32,7 +33,7 @@ IFCType ReadIFCType (const FileReader& r, const pugi::xml_node& node, const char
     const std::string text = r.Required (node, name);
     const IFCType type = IFCSchema::FromString (Tavi::UniString (text));
     if (type == IFCUndefinedType)
-        r.Fail (node, "unknown IFC type \"" + text + "\"");
+        r.Fail (node, "unknown IFC type " + Tavi::QuotedPrefix (text));
     return type;
 }
 
@@ -47,7 +48,7 @@ PRJ::ElemIFCData ReadIFCData (const FileReader& r, const pugi::xml_node& node)
             r.CheckLeaf (child, { "name", "value" });
             PRJ::IFCAttributeRecord record { r.Text (child, "name"), r.Text (child, "value", "") };
             if (data.FindAttribute (record.name) != nullptr)
-                r.Fail (child, "IFC attribute \"" + record.name.ToUtf8 () + "\" is listed twice");
+                r.Fail (child, "IFC attribute " + Tavi::QuotedPrefix (record.name.ToUtf8 ()) + " is listed twice");
             data.attributes.Push (record);
         } else if (name == "Property") {
             r.CheckLeaf (child, { "set", "name", "type", "value" });
@@ -58,7 +59,7 @@ PRJ::ElemIFCData ReadIFCData (const FileReader& r, const pugi::xml_node& node)
             const char* const types[] = { "logical", "integer", "real", "text" };
             const auto it = std::find_if (std::begin (types), std::end (types), [&] (const char* t) { return type == t; });
             if (it == std::end (types))
-                r.Fail (child, "unknown IFC value type \"" + type + "\"");
+                r.Fail (child, "unknown IFC value type " + Tavi::QuotedPrefix (type));
             record.valueType = PRJ::IFCPropertyRecord::ValueType (it - std::begin (types));
             record.value = r.Text (child, "value", "");
             if (record.valueType == PRJ::IFCPropertyRecord::Integer)
@@ -68,7 +69,7 @@ PRJ::ElemIFCData ReadIFCData (const FileReader& r, const pugi::xml_node& node)
             else if (record.valueType == PRJ::IFCPropertyRecord::Logical)
                 r.ParseBool (child, "value", record.value.ToUtf8 ());
             if (data.FindProperty (record.propertySetName, record.name) != nullptr)
-                r.Fail (child, "IFC property \"" + record.name.ToUtf8 () + "\" of \"" + record.propertySetName.ToUtf8 () + "\" is listed twice");
+                r.Fail (child, "IFC property " + Tavi::QuotedPrefix (record.name.ToUtf8 ()) + " of " + Tavi::QuotedPrefix (record.propertySetName.ToUtf8 ()) + " is listed twice");
             data.properties.Push (record);
         } else if (name == "Classification") {
             r.CheckLeaf (child, { "name", "location", "identification", "referenceName", "source", "edition", "editionDate", "sourceName",
@@ -117,9 +118,9 @@ auto ReadKind (const FileReader& r, const pugi::xml_node& child, const std::stri
     const std::string& name = r.Required (child, "kind");
     const auto kind = fromName (name);
     if (!kind)
-        r.Fail (child, "unknown " + what + " kind \"" + name + "\"");
+        r.Fail (child, "unknown " + what + " kind " + Tavi::QuotedPrefix (name));
     if (isGiven (*kind))
-        r.Fail (child, what + " \"" + name + "\" is given twice");
+        r.Fail (child, what + " " + Tavi::QuotedPrefix (name) + " is given twice");
     return *kind;
 }
 
@@ -133,13 +134,13 @@ void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& s
     const std::string className = r.Required (node, "class");
     const MirelElem::ClassInfo* info = FindClassByName (className);
     if (info == nullptr || info->HasTrait (MirelElem::AbstractClassTrait) || info->HasTrait (MirelElem::SelectionToolTrait))
-        r.Fail (node, "unknown element class \"" + className + "\"");
+        r.Fail (node, "unknown element class " + Tavi::QuotedPrefix (className));
     const std::string variationText = r.Optional (node, "variation").value_or ("");
     const auto variation = Format::VariationFromText (variationText);
     if (!variation)
-        r.Fail (node, "'variation' must be four characters: \"" + variationText + "\"");
+        r.Fail (node, "'variation' must be four characters: " + Tavi::QuotedPrefix (variationText));
     if (*variation != 0 && !DefaultRegistry ().GetVariations (info->GetClassGuid ()).Contains (*variation))
-        r.Fail (node, className + " has no variation \"" + variationText + "\"");
+        r.Fail (node, className + " has no variation " + Tavi::QuotedPrefix (variationText));
 
     auto elem = Tavi::NewRef<EDB::GeneralElem> (id, MirelElem::ElemType (info->GetClassGuid (), *variation));
     const Tavi::Int16 floor = Tavi::Int16 (r.Int (node, "floor", INT16_MIN, INT16_MAX, 0));
@@ -224,7 +225,7 @@ void ReadElementSets (SectionContext& c, const pugi::xml_node& node)
         const std::string kindText = r.Required (setNode, "kind");
         const auto kind = PRJ::ElemSetKindFromName (kindText);
         if (!kind)
-            r.Fail (setNode, "unknown element set kind \"" + kindText + "\"");
+            r.Fail (setNode, "unknown element set kind " + Tavi::QuotedPrefix (kindText));
         const Tavi::Guid guid = r.GuidAttr (setNode, "guid");
         const Tavi::Ref<PRJ::ElemSet> set = c.project.AddElemSet (*kind, r.Text (setNode, "name", ""), guid);
         if (set == nullptr)

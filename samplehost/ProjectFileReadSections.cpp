@@ -1,8 +1,10 @@
 // Section readers of the project file: attributes, classification, library, source
 // references, hotlinks, element sets with their elements and IFC data.
 #include <algorithm>
+#include <vector>
 
 #include "IFCEntityType.hpp"
+#include "base/TextEscaping.hpp"
 #include "model/ElemClasses.hpp"
 #include "samplehost/ProjectFileFormat.hpp"
 #include "samplehost/ProjectFileSections.hpp"
@@ -152,7 +154,7 @@ void ReadAttributes (SectionContext& c, const pugi::xml_node& node)
                 const std::string kindText = r.Required (child, "kind");
                 const auto fillKind = Format::FillKindFromName (kindText);
                 if (!fillKind)
-                    r.Fail (child, "unknown fill kind \"" + kindText + "\"");
+                    r.Fail (child, "unknown fill kind " + Tavi::QuotedPrefix (kindText));
                 Tavi::UInt64 pattern = ~Tavi::UInt64 (0);
                 if (const auto text = r.Optional (child, "pattern")) {
                     const auto parsed = Format::PatternFromText (*text);
@@ -166,7 +168,7 @@ void ReadAttributes (SectionContext& c, const pugi::xml_node& node)
                 const std::string kindText = r.Required (child, "kind");
                 const auto lineKind = Format::LineTypeKindFromName (kindText);
                 if (!lineKind)
-                    r.Fail (child, "unknown line type kind \"" + kindText + "\"");
+                    r.Fail (child, "unknown line type kind " + Tavi::QuotedPrefix (kindText));
                 Tavi::Array<double> dashes;
                 if (const auto text = r.Optional (child, "dashes")) {
                     for (const Tavi::UniString& part : Tavi::UniString (*text).Split (" "))
@@ -218,10 +220,13 @@ void ReadAttributes (SectionContext& c, const pugi::xml_node& node)
 
 namespace {
 
-void ReadClassificationItems (SectionContext& c, const pugi::xml_node& node, const Tavi::Guid& system, const Tavi::Guid& parent)
+void ReadClassificationItems (SectionContext& c, const pugi::xml_node& node, const Tavi::Guid& system, const Tavi::Guid& parent,
+                              Tavi::Int32 depth)
 {
     const FileReader& r = c.reader;
     for (const pugi::xml_node& child : r.Children (node)) {
+        if (depth > Format::MaxClassificationDepth)
+            r.Fail (child, "classification items nest deeper than " + std::to_string (Format::MaxClassificationDepth) + " levels");
         if (std::string_view (child.name ()) != "Item")
             r.UnknownElement (child);
         r.CheckNode (child, { "guid", "id", "name", "description" });
@@ -231,7 +236,7 @@ void ReadClassificationItems (SectionContext& c, const pugi::xml_node& node, con
             r.Fail (child, "GUID " + guid.ToString () + " is used twice in the classification");
         if (!c.project.GetProjectData ().GetClassificationContainer ().AddItem (system, parent, item))
             r.Fail (child, "cannot add classification item " + guid.ToString ());
-        ReadClassificationItems (c, child, system, guid);
+        ReadClassificationItems (c, child, system, guid, depth + 1);
     }
 }
 
@@ -248,7 +253,7 @@ void ReadClassification (SectionContext& c, const pugi::xml_node& node)
         const Tavi::Guid guid = r.GuidAttr (child, "guid");
         if (!c.project.GetProjectData ().GetClassificationContainer ().AddSystem ({ guid, r.Text (child, "name"), r.Text (child, "version", "") }))
             r.Fail (child, "GUID " + guid.ToString () + " is used twice in the classification");
-        ReadClassificationItems (c, child, guid, Tavi::Guid ());
+        ReadClassificationItems (c, child, guid, Tavi::Guid (), 1);
     }
 }
 
@@ -276,22 +281,35 @@ void ReadLibrary (SectionContext& c, const pugi::xml_node& node)
     for (const pugi::xml_node& child : pending)
         if (!subtypeIds.Add (r.GuidAttr (child, "id")))
             r.Fail (child, "subtype " + r.Required (child, "id") + " is defined twice");
-    while (!pending.IsEmpty ()) {
-        Tavi::Array<pugi::xml_node> later;
-        for (const pugi::xml_node& child : pending) {
-            const Tavi::Guid parent = r.OptionalGuid (child, "parent");
-            if (!parent.IsNull () && !subtypeIds.Contains (parent))
-                r.Fail (child, "'parent' names subtype " + parent.ToString () + ", which does not exist");
-            if (!parent.IsNull () && !registry.IsRegistered (parent)) {
-                later.Push (child);
-                continue;
-            }
-            if (!registry.RegisterSubtype (r.GuidAttr (child, "id"), parent, r.Text (child, "name", "")))
-                r.Fail (child, "subtype " + r.Required (child, "id") + " closes a cycle of parents");
+    // Each subtype is registered after its parent, whatever the order in the file: a walk up
+    // the parents with an explicit chain visits every subtype once, so the reading is linear.
+    enum class State : Tavi::UInt8 { Waiting, OnChain, Registered };
+    Tavi::HashTable<Tavi::Guid, Tavi::USize> positionOf;
+    for (Tavi::USize i = 0; i < pending.GetSize (); ++i)
+        positionOf.Add (r.GuidAttr (pending[i], "id"), i);
+    std::vector<State> states (pending.GetSize (), State::Waiting);
+    std::vector<Tavi::USize> chain;
+    for (Tavi::USize start = 0; start < pending.GetSize (); ++start) {
+        chain.clear ();
+        for (Tavi::USize at = start; states[at] == State::Waiting;) {
+            states[at] = State::OnChain;
+            chain.push_back (at);
+            const Tavi::Guid parent = r.OptionalGuid (pending[at], "parent");
+            if (parent.IsNull ())
+                break;
+            const Tavi::USize* parentAt = positionOf.Find (parent);
+            if (parentAt == nullptr)
+                r.Fail (pending[at], "'parent' names subtype " + parent.ToString () + ", which does not exist");
+            if (states[*parentAt] == State::OnChain)
+                r.Fail (pending[*parentAt], "the subtypes' parents form a cycle");
+            at = *parentAt;
         }
-        if (later.GetSize () == pending.GetSize ())
-            r.Fail (later.GetFirst (), "the subtypes' parents form a cycle");
-        pending = std::move (later);
+        for (auto it = chain.rbegin (); it != chain.rend (); ++it) {
+            const pugi::xml_node& child = pending[*it];
+            if (!registry.RegisterSubtype (r.GuidAttr (child, "id"), r.OptionalGuid (child, "parent"), r.Text (child, "name", "")))
+                r.Fail (child, "subtype " + r.Required (child, "id") + " cannot be registered");
+            states[*it] = State::Registered;
+        }
     }
     for (const pugi::xml_node& child : children) {
         if (std::string_view (child.name ()) != "Part")
@@ -418,7 +436,7 @@ Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const pug
     const std::string typeText = r.Required (node, "type");
     const auto kind = Format::ValueKindFromName (typeText);
     if (!kind)
-        r.Fail (node, "unknown value type \"" + typeText + "\"");
+        r.Fail (node, "unknown value type " + Tavi::QuotedPrefix (typeText));
     using Kind = Tavi::DynamicValue::Kind;
     if (*kind == Kind::StringList) {
         if (node.attribute ("value"))
@@ -446,7 +464,7 @@ Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const pug
             return Tavi::NewOwner<Tavi::AttributeIndexValue> (Tavi::AttributeIndex (Tavi::Int32 (r.ParseInt (node, "value", value, 0, INT32_MAX))));
         case Kind::StringList: break;
     }
-    r.Fail (node, "unknown value type \"" + typeText + "\"");
+    r.Fail (node, "unknown value type " + Tavi::QuotedPrefix (typeText));
 }
 
 }  // namespace SampleHost::FileReading

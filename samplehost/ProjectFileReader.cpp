@@ -11,6 +11,9 @@
 #include <pugixml.hpp>
 
 #include "IFCEntityType.hpp"
+#include "base/Numbers.hpp"
+#include "base/TextEscaping.hpp"
+#include "base/FileAccess.hpp"
 #include "model/ElemClasses.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/ProjectFileFormat.hpp"
@@ -111,11 +114,9 @@ Tavi::Optional<std::string> FileReader::Optional (const pugi::xml_node& node, co
 Tavi::Int64 FileReader::ParseInt (const pugi::xml_node& node, const char* name, const std::string& value, Tavi::Int64 min,
                                   Tavi::Int64 max) const
 {
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll (value.c_str (), &end, 10);
-    if (value.empty () || end != value.c_str () + value.size () || errno == ERANGE || value[0] == ' ')
-        Fail (node, std::string ("'") + name + "' is not an integer: \"" + value + "\"");
+    Tavi::Int64 parsed = 0;
+    if (!Tavi::ParseInteger (value, parsed))
+        Fail (node, std::string ("'") + name + "' is not an integer: " + Tavi::QuotedPrefix (value));
     if (parsed < min || parsed > max)
         Fail (node, std::string ("'") + name + "' is out of range: " + value);
     return parsed;
@@ -134,10 +135,9 @@ Tavi::Int64 FileReader::Int (const pugi::xml_node& node, const char* name, Tavi:
 
 double FileReader::ParseReal (const pugi::xml_node& node, const char* name, const std::string& value) const
 {
-    char* end = nullptr;
-    const double parsed = std::strtod (value.c_str (), &end);
-    if (value.empty () || end != value.c_str () + value.size () || !std::isfinite (parsed) || value[0] == ' ')
-        Fail (node, std::string ("'") + name + "' is not a number: \"" + value + "\"");
+    double parsed = 0.0;
+    if (!Tavi::ParseReal (value, parsed))
+        Fail (node, std::string ("'") + name + "' is not a number: " + Tavi::QuotedPrefix (value));
     return parsed;
 }
 
@@ -158,7 +158,7 @@ bool FileReader::ParseBool (const pugi::xml_node& node, const char* name, const 
         return true;
     if (value == "false")
         return false;
-    Fail (node, std::string ("'") + name + "' must be true or false: \"" + value + "\"");
+    Fail (node, std::string ("'") + name + "' must be true or false: " + Tavi::QuotedPrefix (value));
 }
 
 bool FileReader::Bool (const pugi::xml_node& node, const char* name, bool fallback) const
@@ -171,7 +171,7 @@ Tavi::Guid FileReader::ParseGuid (const pugi::xml_node& node, const char* name, 
 {
     Tavi::Guid guid;
     if (!Tavi::Guid::TryParse (value, guid) || guid.IsNull ())
-        Fail (node, std::string ("'") + name + "' is not a GUID: \"" + value + "\"");
+        Fail (node, std::string ("'") + name + "' is not a GUID: " + Tavi::QuotedPrefix (value));
     return guid;
 }
 
@@ -202,7 +202,7 @@ ADB::Color FileReader::Color (const pugi::xml_node& node, const char* name) cons
     const std::string value = Required (node, name);
     const auto color = Format::ColorFromText (value);
     if (!color)
-        Fail (node, std::string ("'") + name + "' is not a colour #RRGGBB: \"" + value + "\"");
+        Fail (node, std::string ("'") + name + "' is not a colour #RRGGBB: " + Tavi::QuotedPrefix (value));
     return *color;
 }
 
@@ -344,14 +344,10 @@ ProjectFileLoadResult LoadProjectFromFile (const Tavi::IO::Location& file)
         result.error = ProjectFileError { name, 0, "", "not a legal file location (an absolute path is needed)" };
         return result;
     }
-    std::ifstream in (name, std::ios::binary);
-    if (!in) {
-        result.error = ProjectFileError { name, 0, "", "cannot open the file" };
-        return result;
-    }
-    const std::string text ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
-    if (in.bad ()) {
-        result.error = ProjectFileError { name, 0, "", "cannot read the file" };
+    std::string text;
+    const Tavi::IO::FileResult readResult = Tavi::IO::ReadWholeFile (name, text);
+    if (!readResult.IsOk ()) {
+        result.error = ProjectFileError { name, 0, "", readResult.message.substr (std::min (readResult.message.size (), name.size () + 2)) };
         return result;
     }
     result = LoadProjectFromText (text, file.GetLastLocalName ());

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "IFCEntityType.hpp"
+#include "base/FileAccess.hpp"
 #include "model/ElemClasses.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/ProjectFileFormat.hpp"
@@ -470,39 +471,23 @@ std::string WriteProjectToText (const PRJ::Project& project)
     return writer.text;
 }
 
-Tavi::GSErrCode WriteProjectToFile (const PRJ::Project& project, const Tavi::IO::Location& file)
+Tavi::GSErrCode WriteProjectToFile (const PRJ::Project& project, const Tavi::IO::Location& file, std::string* errorText)
 {
+    const auto refuse = [&] (Tavi::GSErrCode code, const std::string& text) {
+        if (errorText != nullptr)
+            *errorText = text;
+        return code;
+    };
     if (!file.IsLegal ())
-        return Tavi::ErrParam;
+        return refuse (Tavi::ErrParam, file.ToString () + ": not a legal file location (an absolute path is needed)");
     std::string text;
     try {
         text = WriteProjectToText (project);
     } catch (const Tavi::Exception& e) {
-        return e.GetCode () != Tavi::NoError ? e.GetCode () : Tavi::Error;
+        return refuse (e.GetCode () != Tavi::NoError ? e.GetCode () : Tavi::Error, file.ToString () + ": " + e.what ());
     }
-    // Written beside the file and renamed over it, so a failed write never leaves half a file.
-    const std::filesystem::path target (file.ToString ());
-    std::filesystem::path temporary = target;
-    temporary += ".saving";
-    {
-        std::ofstream out (temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return Tavi::ErrIO;
-        out.write (text.data (), std::streamsize (text.size ()));
-        out.close ();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove (temporary, ignored);
-            return Tavi::ErrIO;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename (temporary, target, error);
-    if (error) {
-        std::filesystem::remove (temporary, error);
-        return Tavi::ErrIO;
-    }
-    return Tavi::NoError;
+    const Tavi::IO::FileResult result = Tavi::IO::WriteFileSafely (file.ToString (), text);
+    return refuse (result.code, result.message);
 }
 
 }  // namespace SampleHost

@@ -7,6 +7,7 @@
 #include "CommonAttributes.hpp"
 #include "IFCEntityType.hpp"
 #include "engine/AttributeGuids.hpp"
+#include "engine/EngineAttributes.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/NamedExpression.hpp"
 #include "engine/PropertyCondition.hpp"
@@ -553,6 +554,77 @@ void MakeDetails (ProjectBuilder& b, const Attributes& a)
     b.ElemSet (PRJ::ElemSetKind::Layout, "A-101 Ground Floor Plan");
 }
 
+// ---- where elements come from, and opening geometry -----------------------------------------
+
+// A stand-alone entrance canopy module placed twice in the floor plan and once in the sill
+// detail (its file name written in other letter cases there: one module; the canopy of
+// each placement lies in the floor plan), a second
+// source node for the site survey X-ref (the same reference, listed once) and a neighbour
+// buildings X-ref.
+void MakeMoreReferences (ProjectBuilder& b, const Attributes& a)
+{
+    PRJ::Project& project = b.GetProject ();
+    const Tavi::ConstRef<PRJ::ElemSet> floorPlan = project.GetFloorPlanElemSet ();
+    const Tavi::Ref<PRJ::ElemSet> plan = project.FindElemSet (floorPlan->GetGuid ());
+    const Guid canopySource = b.HotlinkSource ("/projects/modules/Entrance Canopy.pln");
+    for (const char* name : { "Entrance Canopy", "Entrance Canopy", "ENTRANCE CANOPY" }) {
+        auto node = b.HotlinkNode (name, 1, PRJ::HotlinkNode::StandaloneModule, canopySource);
+        auto group = b.HotlinkGroup (node);
+        const bool inDetail = UniString (name) == "ENTRANCE CANOPY";
+        PRJ::ElemSet* set = plan.Get ();
+        if (inDetail)
+            for (const Tavi::Ref<PRJ::ElemSet>& candidate : project.GetElemSets ())
+                if (candidate->GetKind () == PRJ::ElemSetKind::Detail)
+                    set = candidate.Get ();
+        b.HotlinkElem (*set, group);
+        b.Elem (*plan, Slab::GetClassInfo (), 1).Layer (a.module).Text (TextKind::Name, "Canopy").Module (group);
+    }
+
+    PRJ::SourceReferenceRoot& root = project.GetProjectData ().GetSourceReferenceRoot ();
+    for (const Tavi::Ref<PRJ::SourceNode>& node : Tavi::Array<Tavi::Ref<PRJ::SourceNode>> (root.GetNodes ())) {
+        if (!node->IsXRefNode () || node->GetSourceReference () == nullptr)
+            continue;
+        const PRJ::SourceReference& survey = *node->GetSourceReference ();
+        root.AddNode (Tavi::NewRef<PRJ::SourceNode> (PRJ::SourceNode::Kind::XRef, b.NextGuid (), "/projects/refs/archive/Site Survey.dwg",
+                                                     Tavi::NewOwner<PRJ::SourceReference> (survey.GetObjectGuid (), survey.GetFilePath (),
+                                                                                            survey.GetName ())));
+        break;
+    }
+    const Guid neighbours = b.XRef ("/projects/refs/Neighbour Buildings.dwg", "Neighbour Buildings");
+    for (int i = 0; i < 2; ++i)
+        b.Elem (*plan, Polyline::GetClassInfo (), 0).Layer (a.site).Text (TextKind::Name, "Neighbour outline").XRef (neighbours);
+}
+
+// Anchors and reveal anchors of the doors, windows and skylights, in their order: the six
+// anchors in turn (the story anchors to the story above, the top story's own at the top),
+// reveals measured from the outside and inside face alternately; the module walls' reference
+// lines lie off their centre.
+void MakeOpeningAnchorsAndReveals (PRJ::Project& project)
+{
+    const Guid door = Door::GetClassInfo ().GetClassGuid ();
+    const Guid window = Window::GetClassInfo ().GetClassGuid ();
+    const Guid skylight = Skylight::GetClassInfo ().GetClassGuid ();
+    const Tavi::Int16 topStory = project.GetFloorStructure ().GetLastFloorIndex ();
+    Tavi::Int32 opening = 0;
+    for (const Tavi::Ref<PRJ::ElemSet>& set : project.GetElemSets ()) {
+        for (const Tavi::Ref<EDB::GeneralElem>& elem : set->GetElems ()) {
+            const Guid& elemClass = elem->GetClassGuid ();
+            if (elemClass == Wall::GetClassInfo ().GetClassGuid () && project.GetElemHotlinkGroup (elem->GetId ()) != nullptr)
+                elem->SetGeometry (GeometryKind::RefLineOffset, -0.0625);
+            if (elemClass != door && elemClass != window && elemClass != skylight)
+                continue;
+            const Tavi::Int32 anchor = opening % 6;
+            elem->SetValue (MirelEF::OpeningAnchorGuid, Tavi::IntValue (anchor));
+            if (anchor == 2 || anchor == 5)
+                elem->SetValue (MirelEF::OpeningAnchorStoryGuid,
+                                Tavi::IntValue (std::min<Tavi::Int32> (elem->GetFloorIndex () + 1, topStory)));
+            if (elemClass != skylight)
+                elem->SetValue (MirelEF::RevealAnchorGuid, Tavi::IntValue (opening % 2));
+            ++opening;
+        }
+    }
+}
+
 // ---- stored criteria sets ---------------------------------------------------------------
 
 Tavi::Owner<MirelEF::CompositeCriterion> AnyOf ()
@@ -692,6 +764,8 @@ Tavi::Owner<PRJ::Project> BuildSampleBuilding ()
     MakeXRef (x);
     MakeDetails (b, a);
     MakeCriteriaSets (b, a, p);
+    MakeMoreReferences (b, a);
+    MakeOpeningAnchorsAndReveals (b.GetProject ());
     return b.Build ();
 }
 

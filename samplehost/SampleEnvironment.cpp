@@ -1,12 +1,13 @@
 // The sample host's environment. Operations are in the interface's slot order.
 #include "samplehost/SampleEnvironment.hpp"
 
-#include "UI/TabPage/CriteriaSetTabPagePartStrategies.hpp"
-
+#include "AttributeUIRegistry.hpp"
 #include "CommonAttributes.hpp"
+#include "CriteriaRegistry.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/ElementTypePopupListItem.hpp"
 #include "UI/Insight/ElementsToCount.hpp"
+#include "UI/TabPage/CriteriaSetTabPagePartStrategies.hpp"
 #include "engine/AttributeGuids.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/CriterionExpression.hpp"
@@ -398,23 +399,21 @@ Tavi::Owner<Property::UIDataQuery>& SampleEnvironment::GetUIDataQuery (Tavi::Own
     return query;
 }
 
-void RegisterIFCAttributes (const Tavi::Ref<PRJ::Project>& project)
+const SampleEnvironment& StartUpCriteriaRegistry (const Tavi::Ref<PRJ::Project>& project)
 {
-    // The registry is made first, so that it also goes first at exit.
-    MirelEF::AttributeRegistry& registry = MirelEF::AttributeRegistry::GetInstance ();
-    static Tavi::Owner<SampleEnvironment> current;
-    Tavi::Owner<SampleEnvironment> environment =
-        current != nullptr && current->GetProjectRef ().Get () == project.Get () ? std::move (current)
-                                                                                 : Tavi::NewOwner<SampleEnvironment> (project);
-    const MirelEF::AttributeAvailability availability (1);
-    registry.RegisterCommonAttribute (MirelEF::IFCTypeGuid, FindAndSelect::IFCTypeAttribute (*environment), availability);
-    registry.RegisterCommonAttribute (MirelEF::IFCAssignmentGuid, FindAndSelect::IFCAssignmentAttribute (*environment), availability);
-    registry.RegisterCommonAttribute (MirelEF::IFCTypeProductGuid, FindAndSelect::IFCTypeProductAttribute (*environment),
-                                      availability);
-    registry.RegisterCommonAttribute (MirelEF::IFCClassificationGuid, FindAndSelect::IFCClassificationAttribute (*environment),
-                                      availability);
-    registry.RegisterCommonAttribute (MirelEF::IFCPropertyGuid, FindAndSelect::IFCPropertyAttribute (*environment), availability);
-    current = std::move (environment);
+    // The registries are made first, so that they also go first at exit.
+    MirelEF::AttributeRegistry::GetInstance ();
+    MirelEF::AttributeUIRegistry::GetInstance ();
+    // NOTE: the first environment stays, since the UI registry keeps the prototypes of the
+    // first start-up. A later start-up registers the engine's attributes with its own
+    // environment again, so the one before it is no longer referred to and can go.
+    static Tavi::Owner<SampleEnvironment> first;
+    static Tavi::Owner<SampleEnvironment> latest;
+    Tavi::Owner<SampleEnvironment> environment = Tavi::NewOwner<SampleEnvironment> (project);
+    CriteriaSetEditor::CriteriaRegistry::Init (*environment);
+    Tavi::Owner<SampleEnvironment>& kept = first == nullptr ? first : latest;
+    kept = std::move (environment);
+    return *kept;
 }
 
 CriteriaSetEditor::ElementsToCount& SampleEnvironment::GetElementsToCount (CriteriaSetEditor::ElementsToCount& result,

@@ -138,10 +138,9 @@ private:
     mutable Tavi::UInt32                                           registryInitCount = 0;
 };
 
-// Registers the library's five IFC attributes in the engine's attribute registry, asking an
-// environment over the project (with IFC support) for the IFC layer, as a host does before
-// it evaluates IFC criteria without a criteria page. The environment is kept until the next
-// call replaces it, so the registry never points at one that is gone.
-void RegisterIFCAttributes (const Tavi::Ref<PRJ::Project>& project);
+// The host's start-up: an environment over the project, kept for the rest of the process
+// (the registries and their row prototypes refer to it), and the criteria registry
+// initialised with it. Returns that environment.
+const SampleEnvironment& StartUpCriteriaRegistry (const Tavi::Ref<PRJ::Project>& project);
 
 }  // namespace SampleHost

@@ -1,4 +1,5 @@
 #include "samplehost/SampleIFCCallback.hpp"
+#include "base/Numbers.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +32,8 @@ Tavi::Optional<double> ParseNumber (const UniString& text)
     const std::string s = text.Trimmed ().ToUtf8 ();
     if (s.empty ())
         return {};
-    char* end = nullptr;
-    const double value = std::strtod (s.c_str (), &end);
-    if (end != s.c_str () + s.size () || !std::isfinite (value))
+    double value = 0.0;
+    if (!Tavi::ParseReal (s, value))
         return {};
     return value;
 }

@@ -49,6 +49,34 @@ void LoadProjectFile (benchmark::State& state)
 }
 BENCHMARK (LoadProjectFile)->RangeMultiplier (10)->Range (100, 10000)->Complexity (benchmark::oN);
 
+// A chain of library subtypes listed from the deepest child up to the root, against the
+// same chain listed root first: both are read in time linear in the number of subtypes.
+std::string SubtypeChainFile (Tavi::Int64 count, bool childFirst)
+{
+    std::string text = "<MirelProject formatVersion=\"1\">\n<Library>\n";
+    const auto guid = [] (Tavi::Int64 i) { return Tavi::UniString::Printf ("{00000000-0000-0000-0002-%012lX}", long (i)).ToUtf8 (); };
+    for (Tavi::Int64 k = 0; k < count; ++k) {
+        const Tavi::Int64 i = childFirst ? count - 1 - k : k;
+        text += "<Subtype id=\"" + guid (i) + "\"" + (i == 0 ? std::string () : " parent=\"" + guid (i - 1) + "\"") + "/>\n";
+    }
+    return text + "</Library>\n</MirelProject>\n";
+}
+
+void LoadSubtypeChain (benchmark::State& state, bool childFirst)
+{
+    const std::string text = SubtypeChainFile (state.range (0), childFirst);
+    for (auto _ : state) {
+        const auto result = SampleHost::LoadProjectFromText (text);
+        if (!result.IsOk ())
+            state.SkipWithError (result.error->ToString ().c_str ());
+    }
+    state.SetComplexityN (state.range (0));
+}
+void LoadSubtypeChainChildFirst (benchmark::State& state) { LoadSubtypeChain (state, true); }
+void LoadSubtypeChainParentFirst (benchmark::State& state) { LoadSubtypeChain (state, false); }
+BENCHMARK (LoadSubtypeChainChildFirst)->RangeMultiplier (4)->Range (1000, 16000)->Complexity (benchmark::oN)->Unit (benchmark::kMillisecond);
+BENCHMARK (LoadSubtypeChainParentFirst)->RangeMultiplier (4)->Range (1000, 16000)->Complexity (benchmark::oN)->Unit (benchmark::kMillisecond);
+
 void EvaluateSampleSets (benchmark::State& state)
 {
     const auto project = SampleHost::BuildSampleBuilding ();

@@ -41,8 +41,7 @@ int Run ()
 {
     // The environment: the host's answers to the library, over the sample building.
     const Tavi::Ref<PRJ::Project> project = SampleHost::BuildSampleBuilding ();
-    SampleHost::RegisterIFCAttributes (project);
-    const SampleHost::SampleEnvironment environment (project);
+    const SampleHost::SampleEnvironment& environment = SampleHost::StartUpCriteriaRegistry (project);
 
     // A panel with one list box item, which the criteria list takes over.
     DG::PanelResource resource;

@@ -28,7 +28,7 @@ struct Building {
 
     Building ()
     {
-        SampleHost::RegisterIFCAttributes (project);
+        SampleHost::StartUpCriteriaRegistry (project);
         // Every fifth element keeps each run short and still meets every kind of element.
         Tavi::USize index = 0;
         project->EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {

@@ -35,8 +35,7 @@ struct Building {
     Building () : project (SampleHost::BuildSampleBuilding ())
     {
         FindAndSelect::RegisterIFCClasses ();
-        MirelEF::InitializeAttributeRegistry ();
-        SampleHost::RegisterIFCAttributes (project);
+        SampleHost::StartUpCriteriaRegistry (project);
         Tavi::USize index = 0;
         project->EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
             if (index++ % 17 == 0)

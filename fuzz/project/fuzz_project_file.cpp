@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     }
 
     const Tavi::Ref<PRJ::Project> project (std::move (result.project));
-    SampleHost::RegisterIFCAttributes (project);
+    SampleHost::StartUpCriteriaRegistry (project);
     std::ostringstream out;
     SampleHost::PrintProjectSummary (*project, out);
     for (const auto& set : SampleHost::StoredSets (*project))

@@ -1,4 +1,5 @@
 #include "DynamicValue.hpp"
+#include "Numbers.hpp"
 
 #include <cmath>
 
@@ -85,11 +86,11 @@ UniString NumValue::ToDisplayText (Int32 digits) const
     if (digits > 15)
         digits = 15;
     const double v = *value == 0.0 ? 0.0 : *value;   // no "-0.00"
-    const UniString format = UniString::Printf ("%%.%df", digits);
-    UniString text = UniString::Printf (format, v);
-    if (text.BeginsWith ("-") && std::stod (text.GetSubstring (1).ToUtf8 ()) == 0.0)
-        text.Delete (0, 1);
-    return text;
+    std::string text = FormatFixed (v, int (digits));
+    double shown = 0.0;
+    if (text[0] == '-' && ParseReal (std::string_view (text).substr (1), shown) && shown == 0.0)
+        text.erase (0, 1);
+    return UniString (text);
 }
 
 }  // namespace Tavi

@@ -24,18 +24,23 @@ public:
 };
 
 // A programming error: carries a fixed message, the source file name without extension,
-// the line and a negative error code.
-class LogicErrorException : public Exception {
+// the line and a negative error code. It is the language's logic error, so callers that
+// handle std::logic_error see it as one; it is not a Tavi::Exception, which reports
+// failures of the run rather than of the program.
+class LogicErrorException : public std::logic_error {
 public:
     LogicErrorException (const std::string& message, const std::string& sourceFile, Int32 line, Int32 code)
-        : Exception (message, code), sourceFile (sourceFile), line (line) {}
+        : std::logic_error (message), sourceFile (sourceFile), line (line), code (code) {}
 
+    Int32 GetCode () const { return code; }
+    std::string GetMessage () const { return what (); }
     const std::string& GetSourceFile () const { return sourceFile; }
     Int32 GetLine () const { return line; }
 
 private:
     std::string sourceFile;
     Int32 line;
+    Int32 code;
 };
 
 class IllegalArgumentException : public Exception {

@@ -1,7 +1,10 @@
 #include "Guid.hpp"
 
 #include <cstdio>
-#include <random>
+#include <cerrno>
+#include <system_error>
+
+#include <sys/random.h>
 
 #include "UniString.hpp"
 
@@ -66,16 +69,28 @@ bool Guid::TryParse (const std::string& text, Guid& result)
 
 Guid Guid::Generate ()
 {
-    static std::mt19937_64 engine { std::random_device {}() };
-    const UInt64 hi = engine ();
-    const UInt64 lo = engine ();
+    // Straight from the kernel's generator: seeded by the system, shared by no sequence
+    // that another process or thread could repeat.
+    std::array<UInt8, 16> bytes {};
+    std::size_t filled = 0;
+    while (filled < bytes.size ()) {
+        const ssize_t got = ::getrandom (bytes.data () + filled, bytes.size () - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::system_error (errno, std::generic_category (), "no random source for a GUID");
+        }
+        filled += std::size_t (got);
+    }
+    // Version 4 in the high nibble of the third field, variant 1 (10xx) in the first tail byte.
+    const UInt32 d1 = UInt32 (bytes[0]) << 24 | UInt32 (bytes[1]) << 16 | UInt32 (bytes[2]) << 8 | bytes[3];
+    const UInt16 d2 = UInt16 (bytes[4] << 8 | bytes[5]);
+    const UInt16 d3 = UInt16 (((bytes[6] << 8 | bytes[7]) & 0x0FFF) | 0x4000);
     std::array<UInt8, 8> tail {};
     for (int i = 0; i < 8; ++i)
-        tail[i] = UInt8 (lo >> (8 * i));
-    // Version 4, variant 1.
+        tail[i] = bytes[8 + i];
     tail[0] = UInt8 ((tail[0] & 0x3F) | 0x80);
-    const UInt16 d3 = UInt16 (((hi >> 48) & 0x0FFF) | 0x4000);
-    return Guid (UInt32 (hi), UInt16 (hi >> 32), d3, tail);
+    return Guid (d1, d2, d3, tail);
 }
 
 std::string Guid::ToString (Case letterCase, bool braces) const

@@ -1,5 +1,7 @@
 #include "UniString.hpp"
 
+#include "Numbers.hpp"
+
 #include <cstdio>
 #include <cstdlib>
 #include <utf8proc.h>
@@ -352,7 +354,7 @@ UniString UniString::FormatImpl (const UniString& format, const FormatArg* args,
                 else if (arg->kind == K::Signed) v = double (arg->i);
                 else if (arg->kind == K::Unsigned) v = double (arg->u);
                 else { out += '?'; break; }
-                AppendFormatted (out, spec + conv, v);
+                out += FormatRealLikePrintf (spec, conv, v);
                 break;
             }
             case 'c': {

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "Assertions.hpp"
+#include "FileAccess.hpp"
 
 namespace Tavi {
 
@@ -95,6 +96,7 @@ struct XMLOChannel::Impl {
     pugi::xml_document document;
     std::vector<pugi::xml_node> open;   // innermost last
     std::optional<IO::Location> file;
+    std::string errorText;
 
     pugi::xml_node Current () { return open.empty () ? pugi::xml_node (document) : open.back (); }
 };
@@ -173,21 +175,21 @@ std::string XMLOChannel::ToString () const
 
 GSErrCode XMLOChannel::Flush ()
 {
-    if (!impl->file.has_value () || !impl->open.empty () || !impl->file->IsLegal ())
+    impl->errorText.clear ();
+    if (!impl->file.has_value () || !impl->open.empty () || !impl->file->IsLegal ()) {
+        impl->errorText = impl->file.has_value () && !impl->file->IsLegal () ? "illegal file location" : "nothing to save";
         return ErrParam;
-    // Written beside the target and moved over it, so a failed write never leaves a
-    // half-written file in place of the one the user had.
-    const std::string target = impl->file->ToString ();
-    const std::string temporary = target + "." + Guid::Generate ().ToString (Guid::Case::Lower, false).substr (0, 8) + ".partial";
-    if (!impl->document.save_file (temporary.c_str (), "  ", pugi::format_indent, pugi::encoding_utf8)) {
-        std::remove (temporary.c_str ());
-        return ErrIO;
     }
-    if (std::rename (temporary.c_str (), target.c_str ()) != 0) {
-        std::remove (temporary.c_str ());
-        return ErrIO;
-    }
-    return NoError;
+    std::ostringstream text;
+    impl->document.save (text, "  ", pugi::format_indent, pugi::encoding_utf8);
+    const IO::FileResult result = IO::WriteFileSafely (impl->file->ToString (), text.str ());
+    impl->errorText = result.message;
+    return result.code;
+}
+
+const std::string& XMLOChannel::GetErrorText () const
+{
+    return impl->errorText;
 }
 
 USize XMLOChannel::GetOpenElementCount () const
@@ -308,14 +310,17 @@ GSErrCode XMLIChannel::Open (const IO::Location& file)
         impl->Reset ();
         return impl->openStatus;
     }
-    const pugi::xml_parse_result result = impl->document.load_file (file.ToString ().c_str (), ParseOptions, pugi::encoding_utf8);
+    std::string text;
+    const IO::FileResult read = IO::ReadWholeFile (file.ToString (), text);
+    if (!read.IsOk ()) {
+        impl->openStatus = read.code;
+        impl->errorText = read.message;
+        impl->Reset ();
+        return impl->openStatus;
+    }
+    const pugi::xml_parse_result result = impl->document.load_buffer (text.data (), text.size (), ParseOptions, pugi::encoding_utf8);
     if (!result) {
-        switch (result.status) {
-            case pugi::status_file_not_found: impl->openStatus = ErrNotFound; break;
-            case pugi::status_io_error:
-            case pugi::status_out_of_memory: impl->openStatus = ErrIO; break;
-            default: impl->openStatus = ErrBadFormat; break;
-        }
+        impl->openStatus = result.status == pugi::status_out_of_memory ? ErrIO : ErrBadFormat;
         impl->errorText = file.ToString () + ": offset " + std::to_string (result.offset) + ": " + result.description ();
         impl->Reset ();
         return impl->openStatus;

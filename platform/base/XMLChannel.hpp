@@ -66,8 +66,10 @@ public:
     std::string ToString () const;
     // Saves the document with its declaration to the file given at construction. ErrParam
     // without a file or with open elements, ErrParam for an illegal location, ErrIO when
-    // the file cannot be written.
+    // the file cannot be written; the file is then as it was.
     GSErrCode Flush ();
+    // Why the last Flush failed, naming the file and the system's reason; empty after a success.
+    const std::string& GetErrorText () const;
 
     USize GetOpenElementCount () const;
     bool HasFile () const;
@@ -89,7 +91,8 @@ public:
 
     // Parses the text. Malformed XML gives ErrBadFormat and leaves the channel empty.
     GSErrCode OpenText (std::string_view text);
-    // ErrParam for an illegal location, ErrNotFound / ErrIO when the file cannot be read,
+    // ErrParam for an illegal location, ErrNotFound / ErrIO when the file cannot be read
+    // (a directory, a device, a file over the read size limit),
     // ErrBadFormat for malformed XML; the channel is then empty.
     GSErrCode Open (const IO::Location& file);
     // Result of the last Open / OpenText.

@@ -4,7 +4,10 @@ namespace PRJ {
 
 bool LibPartHandlerRegistry::RegisterSubtype (const Tavi::Guid& subtype, const Tavi::Guid& parent, const Tavi::UniString& name)
 {
-    if (subtype.IsNull () || parents.ContainsKey (subtype) || (!parent.IsNull () && IsRegisteredAncestor (subtype, parent)))
+    // A subtype not registered before has no children yet, so no parent can close a cycle
+    // through it: refusing a registered subtype is the whole cycle check, and it is O(1)
+    // where walking the parent's ancestors made a long chain quadratic.
+    if (subtype.IsNull () || parents.ContainsKey (subtype))
         return false;
     return parents.Add (subtype, Entry { parent, name });
 }

@@ -1,6 +1,8 @@
 #include "toolkit/Units.hpp"
+#include "base/Numbers.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,15 +22,19 @@ UnitPreferences& CurrentPreferences ()
     return preferences;
 }
 
+// The value of a text Fixed wrote.
+double FixedValue (const std::string& text)
+{
+    double value = 0.0;
+    Tavi::ParseReal (text, value);
+    return value;
+}
+
 // Fixed notation with the given decimals; never "-0".
 std::string Fixed (double value, Int32 decimals)
 {
     decimals = std::clamp (decimals, 0, 12);
-    // Large values have many digits: size the text to the number.
-    const int length = std::snprintf (nullptr, 0, "%.*f", int (decimals), value);
-    std::string s (std::size_t (std::max (length, 0)) + 1, '\0');
-    std::snprintf (s.data (), s.size (), "%.*f", int (decimals), value);
-    s.pop_back ();
+    std::string s = Tavi::FormatFixed (value, int (decimals));
     if (s[0] == '-' && s.find_first_not_of ("-0.") == std::string::npos)
         s.erase (0, 1);
     return s;
@@ -201,7 +207,7 @@ std::string FormatImperialLength (double meters, Int32 unit, Int32 decimals)
             double feet = std::floor (total / MetersPerFoot);
             double inches = (total - feet * MetersPerFoot) / MetersPerInch;
             std::string inchText = Fixed (inches, decimals);
-            if (std::stod (inchText) >= 12.0) {
+            if (FixedValue (inchText) >= 12.0) {
                 feet += 1.0;
                 inchText = Fixed (0.0, decimals);
             }
@@ -236,7 +242,7 @@ std::string FormatAngle (double degrees, const UnitFormat& format, Int32 decimal
             long m = long (std::floor (minutesTotal));
             double seconds = (minutesTotal - double (m)) * 60.0;
             std::string secondsText = Fixed (seconds, std::max (0, decimals - 2));
-            if (std::stod (secondsText) >= 60.0) {
+            if (FixedValue (secondsText) >= 60.0) {
                 secondsText = Fixed (0.0, std::max (0, decimals - 2));
                 if (++m == 60) {
                     m = 0;
@@ -244,7 +250,7 @@ std::string FormatAngle (double degrees, const UnitFormat& format, Int32 decimal
                 }
             }
             std::string s = Fixed (d, 0) + "°" + std::to_string (m) + "'" + secondsText + "\"";
-            return negative && (d != 0.0 || m != 0 || std::stod (secondsText) != 0.0) ? "-" + s : s;
+            return negative && (d != 0.0 || m != 0 || FixedValue (secondsText) != 0.0) ? "-" + s : s;
         }
         case Grad:
             return WithSuffix (Fixed (degrees / 0.9, decimals), "gon", suffix);
@@ -364,9 +370,11 @@ bool ParseNumber (const std::string& s, double& value, std::string& rest)
     for (char& c : t)
         if (c == ',')
             c = '.';
-    char* end = nullptr;
-    value = std::strtod (t.c_str (), &end);
-    if (end == t.c_str ())
+    const char* begin = t.c_str ();
+    if (*begin == '+')
+        ++begin;
+    const auto [end, error] = std::from_chars (begin, t.c_str () + t.size (), value, std::chars_format::general);
+    if (error != std::errc () || end == begin)
         return false;
     rest = Trim (std::string (end));
     return std::isfinite (value);

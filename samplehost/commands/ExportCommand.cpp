@@ -23,9 +23,9 @@ void RegisterExportCommand (CommandRegistrar& commands)
         for (const auto& set : StoredSets (*context.project)) {
             if (set->GetName ().ToUtf8 () != arguments->name)
                 continue;
-            const Tavi::GSErrCode result = WriteCriteriaSetToFile (*set, ToLocation (arguments->file));
-            if (result != Tavi::NoError)
-                return context.Fail ("cannot write " + arguments->file + " (error " + std::to_string (result) + ")");
+            std::string reason;
+            if (WriteCriteriaSetToFile (*set, ToLocation (arguments->file), &reason) != Tavi::NoError)
+                return context.Fail ("cannot write " + reason);
             context.out << "wrote " << arguments->file << "\n";
             return 0;
         }

@@ -1,4 +1,5 @@
 // Parsing the mirel command line and running the command it names.
+#include <locale>
 #include <regex>
 
 #include <CLI/CLI.hpp>
@@ -58,6 +59,7 @@ void RegisterCommands (CommandRegistrar& commands)
     RegisterSetsCommand (commands);
     RegisterSaveCommand (commands);
     RegisterExportCommand (commands);
+    RegisterPageCommand (commands);
     RegisterWhyCommand (commands);
 }
 
@@ -80,7 +82,7 @@ Tavi::Ref<PRJ::Project> LoadProject (const std::string& projectFile, std::ostrea
         }
         project = std::move (loaded.project);
     }
-    RegisterIFCAttributes (project);
+    StartUpCriteriaRegistry (project);
     return project;
 }
 
@@ -97,8 +99,28 @@ std::string CountOf (std::size_t count, const std::string& singular, const std::
     return std::to_string (count) + " " + (count == 1 ? singular : plural.empty () ? singular + "s" : plural);
 }
 
+namespace {
+
+// The stream writes in the classic locale while the command runs, and as before afterwards.
+class StreamLocale {
+public:
+    explicit StreamLocale (std::ostream& stream) : stream (stream), saved (stream.imbue (std::locale::classic ())) {}
+    ~StreamLocale () { stream.imbue (saved); }
+    StreamLocale (const StreamLocale&) = delete;
+    StreamLocale& operator= (const StreamLocale&) = delete;
+
+private:
+    std::ostream& stream;
+    std::locale   saved;
+};
+
+}  // namespace
+
 int RunCommandLine (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
+    // Numbers on the command line read the same under every locale.
+    const StreamLocale classicOut (out);
+    const StreamLocale classicErr (err);
     CLI::App app ("The sample host of the criteria editor. Without a command: the summary of the project and the matches "
                   "of its stored criteria sets.",
                   "mirel");

@@ -11,9 +11,9 @@ void RegisterSaveCommand (CommandRegistrar& commands)
 {
     auto file = std::make_shared<std::string> ();
     CLI::App* save = commands.Add ("save", "write the project file", [file] (CommandContext& context) {
-        const Tavi::GSErrCode result = WriteProjectToFile (*context.project, ToLocation (*file));
-        if (result != Tavi::NoError)
-            return context.Fail ("cannot write " + *file + " (error " + std::to_string (result) + ")");
+        std::string reason;
+        if (WriteProjectToFile (*context.project, ToLocation (*file), &reason) != Tavi::NoError)
+            return context.Fail ("cannot write " + reason);
         context.out << "wrote " << *file << "\n";
         return 0;
     });

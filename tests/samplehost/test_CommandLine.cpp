@@ -87,8 +87,8 @@ TEST (CommandLine, RefusalsSayWhatIsWrong)
     };
     const Case cases[] = {
         { { "--project", broken }, 1, ":3: <Floor>: 'index' is not an integer" },
-        { { "--project", broken + ".missing" }, 1, "cannot open the file" },
-        { { "find", broken + ".missing" }, 1, "cannot open the file" },
+        { { "--project", broken + ".missing" }, 1, "No such file or directory" },
+        { { "find", broken + ".missing" }, 1, "No such file or directory" },
         { { "find", broken }, 1, "holds no <NamedExpression>" },
         { { "export", "No Such Set", Temp ("-x.xml") }, 1, "no stored criteria set \"No Such Set\"" },
         { { "frobnicate" }, 2, "unknown command frobnicate" },
@@ -126,7 +126,7 @@ TEST (CommandLine, OptionFormsHelpAndVersion)
     // After "--" a word that starts with '-' is a file name, not an option.
     const MirelRun dashed = Mirel ({ "find", "--", "-no-such-set.xml" });
     EXPECT_EQ (dashed.code, 1) << dashed.err;
-    EXPECT_TRUE (Contains (dashed.err, "-no-such-set.xml: cannot open the file")) << dashed.err;
+    EXPECT_TRUE (Contains (dashed.err, "-no-such-set.xml: No such file or directory")) << dashed.err;
 
     const MirelRun version = Mirel ({ "--version" });
     EXPECT_EQ (version.code, 0);

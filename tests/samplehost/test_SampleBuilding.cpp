@@ -123,7 +123,7 @@ TEST (SampleBuilding, HoldsWhatABuildingHas)
 TEST (SampleBuilding, StoredSetsSelectWhatTheirNamesSay)
 {
     const Tavi::Ref<PRJ::Project> b = SampleHost::BuildSampleBuilding ();
-    SampleHost::RegisterIFCAttributes (b);
+    SampleHost::StartUpCriteriaRegistry (b);
     const Tavi::AttributeIndex exterior = b->GetAttributeSet ().FindByName (ADB::LayerTypeId, "Walls - Exterior");
     struct Case {
         const char* set;

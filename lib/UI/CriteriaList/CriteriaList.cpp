@@ -97,7 +97,7 @@ CriteriaList::DrawSuspension::~DrawSuspension ()
 // ---- construction and layout ----------------------------------------------------------
 
 CriteriaList::CriteriaList (DG::Panel& panel, short listBoxItemId, const ICriteriaSetEditorEnvironment& environment,
-                            MirelEF::CriteriaEnvironmentType environmentType, Tavi::Int32 listBoxScrollType, short hostListBoxOption)
+                            MirelEF::CriteriaEnvironmentType environmentType, Tavi::Int32 listBoxScrollType, short /*hostListBoxOption*/)
     : environment (environment),
       panel (panel),
       panelListBox (Tavi::NewOwner<DG::SingleSelListBox> (panel, listBoxItemId)),
@@ -105,8 +105,7 @@ CriteriaList::CriteriaList (DG::Panel& panel, short listBoxItemId, const ICriter
       listBox (Tavi::NewOwner<DG::SingleSelListBox> (panel, panelListBox->GetRect (), listBoxScrollType,
                                                      panelListBox->HasHeader () ? panelListBox->GetHeaderHeight () : Tavi::Int16 (0))),
       group (environment, *this),
-      descriptor (environmentType, Tavi::NullGuid),
-      hostListBoxOption (hostListBoxOption)
+      descriptor (environmentType, Tavi::NullGuid)
 {
     panelListBox->Hide ();
     const Tavi::Int16 itemHeight = panelListBox->GetItemHeight ();
@@ -165,6 +164,8 @@ CriteriaList::CriteriaList (DG::Panel& panel, short listBoxItemId, const ICriter
             observedAttributeSet->Attach (*this);
         }
     environment.RegisterCriteriaList (*this);
+    for (const Tavi::Owner<IExternalObserver>& observer : externalObservers)
+        observer->ListCreated (*this);
 }
 
 CriteriaList::~CriteriaList ()
@@ -217,8 +218,10 @@ void CriteriaList::ConnectToControls (Connect connect)
 
 void CriteriaList::LayoutTabs (short nameWidth, short operatorWidth, short totalWidth)
 {
-    Tavi::Int32 name = nameWidth != 0 ? nameWidth : listBox->GetHeaderItemSize (1);
-    Tavi::Int32 op = operatorWidth != 0 ? operatorWidth : listBox->GetHeaderItemSize (2);
+    // A width asked below a column's minimum is raised to it, as the toolkit does for the
+    // header items, so that tab fields and headers agree.
+    Tavi::Int32 name = std::max<Tavi::Int32> (nameWidth != 0 ? nameWidth : listBox->GetHeaderItemSize (1), minNameWidth);
+    Tavi::Int32 op = std::max<Tavi::Int32> (operatorWidth != 0 ? operatorWidth : listBox->GetHeaderItemSize (2), minOperatorWidth);
     const Tavi::Int32 total = totalWidth != 0 ? totalWidth : listBox->GetItemWidth ();
 
     // The value header takes the rest but keeps its minimum; then the name and operator
@@ -382,8 +385,9 @@ void CriteriaList::AddNewCriterion (SingleCriteriaItem* row)
     if (composite == nullptr)
         composite = new CompositeCriteriaItem (group);
     composite->AddItem (row);
+    // The group recomputes its selections; the refresh and the add pop-up follow below once.
     if (IsElemTypeRow (*row))
-        ElemTypeCompositeChanged ();
+        group.ElemTypeCompositeChanged ();
 
     FullRefreshList (false);
     SetRemoveButtonStatus ();

@@ -43,6 +43,7 @@ public:
     class IExternalObserver {
     public:
         virtual ~IExternalObserver ();
+        // Called once the list is fully built, after every external observer was created.
         virtual void ListCreated (CriteriaList& /*list*/) {}
     };
     class IExternalObserverFactory {
@@ -226,7 +227,6 @@ private:
     Tavi::Int32                                minValueWidth = 0;
     Tavi::Int32                                logicalOperatorWidth = 40;
     Tavi::Int32                                elemTypeColumnWidth = 0;
-    short                                      hostListBoxOption = 0;
 };
 
 // While alive, quick refreshes from the event loop are not requested; guards nest.

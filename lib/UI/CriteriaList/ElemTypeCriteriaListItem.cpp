@@ -3,6 +3,7 @@
 #include "AttributeUIRegistry.hpp"
 #include "CriteriaSetEditorEnvironment.hpp"
 #include "MirelElemFilterUIMain.hpp"
+#include "UI/CriteriaList/OrvanToolType.hpp"
 #include "UI/CriteriaList/CriteriaColumnIds.hpp"
 #include "UI/CriteriaList/ICriteriaList.hpp"
 #include "UI/CriteriaList/OnTabItems.hpp"
@@ -308,7 +309,7 @@ MirelEF::ICriterion* ElemTypeCriteriaListItem::CreateCriterion () const
             default:                          return nullptr;
         }
     }
-    const MirelEF::CritToolType critTool (tool.GetElemType (), tool.GetUniqueId ());
+    const MirelEF::CritToolType critTool = OrvanToolType (tool).ToCritToolType ();
     if (!selectedSubElem.IsNull ()) {
         for (const SubElemInfo& info : subElemInfos) {
             if (info.guid != selectedSubElem)

@@ -279,8 +279,10 @@ void ElementTypePopUpFiller::FillSubElems (Tavi::Array<SubElemInfo>& subElemInfo
 
 int ElementTypePopUpFiller::TrackZoneShapeToolExtraPopup (const DG::PopupControl& popup)
 {
+    // NOTE: the tracked tool stays the current (free shape) tool, so that the preview shows
+    // the chosen sub-element's name and icon; resetting it to an invalid tool here left the
+    // row blank while its criterion was the chosen sub-element.
     const Tavi::Int32 entry = popup.GetValue ();
-    trackedTool = ToolType (MirelElem::InvalidElemType, MirelElem::SingleToolType, Tavi::NullGuid);
     if (entry < 1 || entry > popup.GetItemCount ())
         return -1;
     return int (popup.GetItemData (Tavi::Int16 (entry)));

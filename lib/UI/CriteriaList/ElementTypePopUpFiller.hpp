@@ -46,8 +46,8 @@ public:
     void SetTrackedTool (const MirelElem::ToolType& tool) { trackedTool = tool; }
     const MirelElem::ToolType& GetTrackedTool () const { return trackedTool; }
     void TrackSelectedTool () { trackedTool = currentTool; }
-    // The item data of the pop-up's current entry; the preview then shows nothing until the
-    // next choice.
+    // The item data of the pop-up's current entry. The tracked tool is left as it is, so the
+    // preview shows the sub-element chosen for the current tool.
     int TrackZoneShapeToolExtraPopup (const DG::PopupControl& popup);
 
     // The pop-up position of the current tool; 0 when it is not listed.

@@ -15,11 +15,7 @@ void DrawIFCPreview (const DG::ListBoxTabItemUpdateEvent& ev, const Tavi::UniStr
 {
     if (ev.GetTabFieldIndex () != ValueColumn1)
         return;
-    DG::FontStyle style = 0;
-    if (const auto* listBox = ev.GetSource<DG::ListBox> ()) {
-        style = listBox->GetItemStyle (ev.GetListItem ());
-        style |= DG::FontStyle (listBox->GetFont () & (4 | 8));
-    }
+    const DG::FontStyle style = DG::FontStyle (GetPreviewTextStyle (ev));
     DG::DrawContext context (ev);
     context.DrawPlainText (DG::Rect (2, 2, ev.GetWidth () - 2, ev.GetHeight () - 2), text, style);
 }

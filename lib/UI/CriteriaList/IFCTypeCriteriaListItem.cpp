@@ -41,10 +41,13 @@ void IFCTypeCriteriaListItem::InitializeOnTabItems (DG::SingleSelListBox& listBo
             used = callback->GetUsedIFCTypes ();
             all = callback->GetAllIFCTypes ();
         }
+        bool listed = false;
         const auto append = [&] (IFCType type) {
             const Tavi::Int16 entry = popup.AppendItem (IFCTypeToString (type), DG::Icon (), Tavi::Int64 (type));
-            if (type == ifcType)
+            if (type == ifcType) {
                 selectedPosition = entry;
+                listed = true;
+            }
         };
         for (IFCType type : used)
             append (type);
@@ -54,11 +57,18 @@ void IFCTypeCriteriaListItem::InitializeOnTabItems (DG::SingleSelListBox& listBo
             if (!used.Contains (type))
                 append (type);
 
-        if (selectedPosition >= 1 && selectedPosition <= popup.GetItemCount ())
-            popup.SelectItem (Tavi::Int16 (selectedPosition));
-        const Tavi::Int16 selected = popup.GetSelectedItem ();
-        if (selected > 0 && !popup.IsSeparator (selected))
-            ifcType = IFCType (popup.GetItemData (selected));
+        if (listed || ifcType == IFCUndefinedType) {
+            if (selectedPosition >= 1 && selectedPosition <= popup.GetItemCount ())
+                popup.SelectItem (Tavi::Int16 (selectedPosition));
+            // A row without a type of its own takes the entry shown.
+            const Tavi::Int16 selected = popup.GetSelectedItem ();
+            if (selected > 0 && !popup.IsSeparator (selected))
+                ifcType = IFCType (popup.GetItemData (selected));
+        } else {
+            // Selecting a row never changes its criterion: a stored type the callback does
+            // not list stays, shown as it is, until the user chooses another.
+            popup.SelectItem (0);
+        }
 
         const Tavi::Int32 size = GetListItemHeight (listBox) - 4;
         popup.SetSize (size, size);

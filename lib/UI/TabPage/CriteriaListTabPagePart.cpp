@@ -31,11 +31,10 @@ const Tavi::Guid ReservedEntryGuid ("{FE30B7DE-21BD-4EBD-BC8A-D8C877FB46A3}");
 const Tavi::Guid CustomExpressionGuid ("{D6F8B287-8C05-455f-9DCB-0D73CCB0F4F4}");
 const Tavi::Guid PublicSetHeaderGuid ("{192AC788-272B-467f-8ECF-6C555B6483C4}");
 
-constexpr Tavi::Int16 ParametersAndPropertiesEntry = 1;
 constexpr Tavi::Int16 IFCEntry = 2;
 
 // Kinds of the ids in the chooser.
-enum ChooserIdKind : Tavi::Int32 { PropertyGroupKind = 1, NonPropertyGroupKind = 2, NonPropertyItemKind = 3 };
+enum ChooserIdKind : Tavi::Int32 { PropertyGroupKind = 1, NonPropertyGroupKind = 2, NonPropertyItemKind = 3, PropertyItemKind = 4 };
 
 Tavi::UInt64 EntryValue (const Tavi::Guid& guid) { return Tavi::UInt64 (reinterpret_cast<std::uintptr_t> (&guid)); }
 
@@ -79,6 +78,103 @@ Tavi::UniString GroupName (const MirelEF::UIGroupId& groupId, const PRJ::Project
         if (const Property::PropertyGroup* own = project->GetPropertyQuery ().FindGroup (guid))
             return own->name;
     return "Error! Unexpected group!";
+}
+
+// ---- chooser glue ----
+// The chooser shows what the list offers: the non-property criteria items come from
+// NonPropertyBasedItemSource, FilterImpl admits what the list offers, and
+// GroupingAndUIItemDataQueryImpl puts each item into the group it came from and names it.
+
+class NonPropertyBasedItemSource {
+public:
+    explicit NonPropertyBasedItemSource (const Tavi::Array<CriteriaPopUpControlDataGroup>& offered)
+    {
+        for (const CriteriaPopUpControlDataGroup& group : offered)
+            for (const MirelEF::CriteriaItemId& item : group.items)
+                if (const auto* nonProperty = std::get_if<MirelEF::NonPropertyBasedItemId> (&item))
+                    ids.Push (*nonProperty);
+    }
+    template <typename Fn>
+    void Enumerate (Fn&& callback) const
+    {
+        for (const MirelEF::NonPropertyBasedItemId& id : ids)
+            callback (id);
+    }
+
+private:
+    Tavi::Array<MirelEF::NonPropertyBasedItemId> ids;
+};
+
+class FilterImpl {
+public:
+    FilterImpl (const Tavi::Array<CriteriaPopUpControlDataGroup>& offered, MirelEF::CriteriaEnvironmentType environmentType)
+        : environmentType (environmentType)
+    {
+        for (const CriteriaPopUpControlDataGroup& group : offered)
+            for (const MirelEF::CriteriaItemId& item : group.items)
+                offeredIds.Add (std::visit ([] (const auto& id) { return ItemKey (id); }, item));
+    }
+    bool Admits (const MirelEF::NonPropertyBasedItemId& id) const { return offeredIds.Contains (ItemKey (id)); }
+    MirelEF::CriteriaEnvironmentType GetEnvironmentType () const { return environmentType; }
+
+private:
+    static UD::SelectionId ItemKey (const MirelEF::NonPropertyBasedItemId& id) { return { id.GetGuid (), NonPropertyItemKind }; }
+    static UD::SelectionId ItemKey (const MirelEF::PropertyItemId& id) { return { id.GetGuid (), PropertyItemKind }; }
+
+    Tavi::HashSet<UD::SelectionId>   offeredIds;
+    MirelEF::CriteriaEnvironmentType environmentType;
+};
+
+class GroupingAndUIItemDataQueryImpl {
+public:
+    struct GroupData {
+        UD::SelectionId id;
+        Tavi::UniString name;
+    };
+
+    GroupingAndUIItemDataQueryImpl (const Tavi::Array<CriteriaPopUpControlDataGroup>& offered, const PRJ::Project& project)
+    {
+        for (const CriteriaPopUpControlDataGroup& group : offered) {
+            const bool propertyGroup = std::holds_alternative<MirelEF::PropertyGroupId> (group.groupId);
+            const Tavi::Guid& guid = std::visit ([] (const auto& id) -> const Tavi::Guid& { return id.GetGuid (); }, group.groupId);
+            const GroupData data { { guid, propertyGroup ? PropertyGroupKind : NonPropertyGroupKind }, GroupName (group.groupId, &project) };
+            for (const MirelEF::CriteriaItemId& item : group.items)
+                if (const auto* nonProperty = std::get_if<MirelEF::NonPropertyBasedItemId> (&item))
+                    if (!groupOfItem.ContainsKey (nonProperty->GetGuid ()))
+                        groupOfItem.Add (nonProperty->GetGuid (), data);
+        }
+    }
+    const GroupData& GetGroup (const MirelEF::NonPropertyBasedItemId& id) const
+    {
+        const GroupData* data = groupOfItem.Find (id.GetGuid ());
+        if (data == nullptr)
+            throw Tavi::LogicErrorException ("Item without a group in the chooser!", "CriteriaListTabPagePart", __LINE__, Tavi::Error);
+        return *data;
+    }
+    Tavi::UniString GetItemName (const MirelEF::NonPropertyBasedItemId& id) const
+    {
+        const SingleCriteriaItem* prototype = MirelEF::AttributeUIRegistry::GetInstance ().SearchUI (id.GetGuid ());
+        return prototype != nullptr ? prototype->GetName () : Tavi::UniString ("Error");
+    }
+
+private:
+    Tavi::HashTable<Tavi::Guid, GroupData> groupOfItem;
+};
+
+// The selection data of the chooser from the source, admitted by the filter, in the groups
+// of the grouping query; every item carries the part's tag.
+void FillSelectionData (const NonPropertyBasedItemSource& source, const FilterImpl& filter, const GroupingAndUIItemDataQueryImpl& grouping,
+                        Tavi::UInt64 ownData, UD::ItemSelectionData& data)
+{
+    source.Enumerate ([&] (const MirelEF::NonPropertyBasedItemId& id) {
+        if (!filter.Admits (id))
+            return;
+        const GroupingAndUIItemDataQueryImpl::GroupData& group = grouping.GetGroup (id);
+        Tavi::Optional<Tavi::USize> groupIndex = data.FindGroup (group.id);
+        if (!groupIndex)
+            groupIndex = data.AddGroup (group.id, group.name);
+        data.AddItem ({ id.GetGuid (), NonPropertyItemKind }, grouping.GetItemName (id), *groupIndex, ownData);
+    });
 }
 
 }  // namespace
@@ -299,28 +395,12 @@ void CriteriaListTabPagePart::AddParametersAndProperties ()
         addPushCheck.Uncheck ();
         return;
     }
-    const MirelEF::AttributeUIRegistry& registry = MirelEF::AttributeUIRegistry::GetInstance ();
+    const Tavi::Array<CriteriaPopUpControlDataGroup> offered = criteriaList.GetFilteredCritiriaItems ();
+    const NonPropertyBasedItemSource source (offered);
+    const FilterImpl filter (offered, environmentType);
+    const GroupingAndUIItemDataQueryImpl grouping (offered, *project);
     UD::ItemSelectionData data;
-    const Tavi::UInt64 ownData = Tavi::UInt64 (reinterpret_cast<std::uintptr_t> (this));
-    for (const CriteriaPopUpControlDataGroup& offered : criteriaList.GetFilteredCritiriaItems ()) {
-        Tavi::Optional<Tavi::USize> group;
-        for (const MirelEF::CriteriaItemId& item : offered.items) {
-            const auto* nonProperty = std::get_if<MirelEF::NonPropertyBasedItemId> (&item);
-            if (nonProperty == nullptr)
-                continue;
-            if (!group) {
-                const bool propertyGroup = std::holds_alternative<MirelEF::PropertyGroupId> (offered.groupId);
-                const Tavi::Guid& groupGuid = std::visit ([] (const auto& id) -> const Tavi::Guid& { return id.GetGuid (); }, offered.groupId);
-                const UD::SelectionId groupId { groupGuid, propertyGroup ? PropertyGroupKind : NonPropertyGroupKind };
-                group = data.FindGroup (groupId);
-                if (!group)
-                    group = data.AddGroup (groupId, GroupName (offered.groupId, project.Get ()));
-            }
-            const SingleCriteriaItem* prototype = registry.SearchUI (nonProperty->GetGuid ());
-            data.AddItem ({ nonProperty->GetGuid (), NonPropertyItemKind }, prototype != nullptr ? prototype->GetName () : Tavi::UniString ("Error"),
-                          *group, ownData);
-        }
-    }
+    FillSelectionData (source, filter, grouping, Tavi::UInt64 (reinterpret_cast<std::uintptr_t> (this)), data);
     data.Attach (*this);
     chooserData = &data;
     {

@@ -617,7 +617,7 @@ void CriteriaSetTabPagePart::ExpressionAdded (const FindAndSelect::NamedExpressi
         RefillCriteriaSetPopup (expression.GetId ());
 }
 
-void CriteriaSetTabPagePart::ExpressionDeleted (const FindAndSelect::NamedExpression&, const Tavi::GenericAny&)
+void CriteriaSetTabPagePart::ExpressionDeleted (const FindAndSelect::NamedExpression&, const Tavi::GenericAny& userData)
 {
     const Tavi::Id selected = GetEntryId (criteriaSetPopUp.GetSelectedItem ());
     FillCriteriaSetPopup (true);
@@ -627,6 +627,12 @@ void CriteriaSetTabPagePart::ExpressionDeleted (const FindAndSelect::NamedExpres
             SetMoreOpPopupItemStates ();
             return;
         }
+    // Someone else deleted the set this page shows: what the list holds is now the user's
+    // unsaved criteria. (This part's own deletes choose the closest entry themselves.)
+    if (!IsOwnUserData (userData) && !selected.IsNull ()) {
+        SelectCustomExpression ();
+        SaveListAsCustomExpression (subElemEditMode);
+    }
 }
 
 void CriteriaSetTabPagePart::ContainerReceived ()

@@ -123,12 +123,18 @@ void CriteriaSetTabPagePart::StoreExpression ()
     hasCustomEntry = false;
     const int result = commandExecutor->ExecuteCriteriaSetEditorStoreExpressionCommand ([&] () -> int {
         const Tavi::Ref<FindAndSelect::NamedExpressionContainer> container = GetCriteriaSetContainerForModification (environment, shared);
-        if (container == nullptr || expression == nullptr)
+        if (container == nullptr) {
+            Alert (NoRightAlert);
             return Refused;
+        }
         if (replace) {
             const Tavi::Ref<FindAndSelect::NamedExpression> set = container->GetNamedExpression (replacedId);
             if (set == nullptr)
                 return Refused;
+            if (shared && !set->IsClientCreated () && !plexaHandler->HasDeleteModifyRight ()) {
+                Alert (NoRightAlert);
+                return Refused;
+            }
             set->SetCriterionExpression (std::move (expression));
             RefillCriteriaSetPopup (replacedId);
             SetLastLoadedExpressionId (replacedId);
@@ -173,12 +179,16 @@ void CriteriaSetTabPagePart::RenameExpression ()
         Tavi::Ref<FindAndSelect::NamedExpression> set;
         bool inShared = false;
         for (bool shared : { false, true }) {
-            const Tavi::Ref<FindAndSelect::NamedExpressionContainer> container = GetCriteriaSetContainerForModification (environment, shared);
+            const Tavi::ConstRef<FindAndSelect::NamedExpressionContainer> container = GetCriteriaSetContainer (environment, shared);
             if (set == nullptr && container != nullptr && (set = container->GetNamedExpression (id)) != nullptr)
                 inShared = shared;
         }
         if (set == nullptr)
             return Refused;
+        if (GetCriteriaSetContainerForModification (environment, inShared) == nullptr) {
+            Alert (NoRightAlert);
+            return Refused;
+        }
         if (set->GetName () == newName)
             return 0;    // nothing to do
         if (inShared && !set->IsClientCreated () && !plexaHandler->HasDeleteModifyRight ()) {
@@ -213,12 +223,15 @@ void CriteriaSetTabPagePart::DeleteExpression ()
     bool fromShared = false;
     const int result = commandExecutor->ExecuteCriteriaSetEditorDeleteExpressionCommand ([&] () -> int {
         for (bool shared : { false, true }) {
+            const Tavi::ConstRef<FindAndSelect::NamedExpressionContainer> found = GetCriteriaSetContainer (environment, shared);
+            if (found == nullptr || !found->Contains (id))
+                continue;
             const Tavi::Ref<FindAndSelect::NamedExpressionContainer> container = GetCriteriaSetContainerForModification (environment, shared);
-            if (container == nullptr)
-                continue;
+            if (container == nullptr) {
+                Alert (NoRightAlert);
+                return Refused;
+            }
             const Tavi::Ref<FindAndSelect::NamedExpression> set = container->GetNamedExpression (id);
-            if (set == nullptr)
-                continue;
             if (shared && !set->IsClientCreated () && !plexaHandler->HasDeleteModifyRight ()) {
                 Alert (NoRightAlert);
                 return Refused;
@@ -245,8 +258,10 @@ void CriteriaSetTabPagePart::MoveExpression ()
     commandExecutor->ExecuteCriteriaSetEditorMoveExpressionCommand ([&] () -> int {
         const Tavi::Ref<FindAndSelect::NamedExpressionContainer> privateContainer = GetCriteriaSetContainerForModification (environment, false);
         const Tavi::Ref<FindAndSelect::NamedExpressionContainer> sharedContainer = GetCriteriaSetContainerForModification (environment, true);
-        if (privateContainer == nullptr || sharedContainer == nullptr)
+        if (privateContainer == nullptr || sharedContainer == nullptr) {
+            Alert (NoRightAlert);
             return Refused;
+        }
         const bool fromPrivate = privateContainer->Contains (id);
         if (!fromPrivate && !sharedContainer->Contains (id))
             return Refused;

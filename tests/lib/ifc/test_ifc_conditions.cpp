@@ -1,5 +1,7 @@
 // IFC conditions: text tests, operator mappings, and their binary and XML forms in every
 // version that stored criteria sets may contain.
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -135,10 +137,13 @@ TEST (IFCConditions, NegatedOperationTypeIsNotImplemented)
         try {
             c->IsNegatedOperationType ();
             ADD_FAILURE () << c->GetClassInfo ().GetName () << " did not throw";
-        } catch (const LogicErrorException& e) {
-            EXPECT_EQ (e.GetMessage (), "The method or operation is not implemented.");
-            EXPECT_EQ (e.GetSourceFile (), "IFCConditions");
-            EXPECT_LT (e.GetCode (), 0);
+        } catch (const std::logic_error& error) {
+            // The language's standard logic error, carrying the base library's details.
+            const auto* e = dynamic_cast<const LogicErrorException*> (&error);
+            ASSERT_NE (e, nullptr);
+            EXPECT_EQ (e->GetMessage (), "The method or operation is not implemented.");
+            EXPECT_EQ (e->GetSourceFile (), "IFCConditions");
+            EXPECT_LT (e->GetCode (), 0);
         }
     }
 }

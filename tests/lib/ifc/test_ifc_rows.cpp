@@ -347,9 +347,7 @@ TEST_F (IFCRows, IFCTypeRowListsUsedTypesFirstAndOnce)
     EXPECT_EQ (row.GetIFCType (), IfcColumn);
     EXPECT_EQ (Preview (row), Array<UniString> { "IfcColumn" });
 
-    std::cerr << "before " << Preview (row).size () << " " << (Preview (row).empty () ? "" : Preview (row)[0].ToUtf8 ()) << " updates " << Lines ().GetCellUpdateCount () << "\n";
     driver.ChoosePopupItem (popup, 2);
-    std::cerr << "after " << Preview (row).size () << " " << (Preview (row).empty () ? "" : Preview (row)[0].ToUtf8 ()) << " updates " << Lines ().GetCellUpdateCount () << " cell " << Cell (row, ValueColumn1) << "\n";
     EXPECT_EQ (row.GetIFCType (), IfcWallStandardCase);
     EXPECT_EQ (row.GetSelectedPosition (), 2);
     EXPECT_EQ (Preview (row), Array<UniString> { "IfcWallStandardCase" });
@@ -378,6 +376,58 @@ TEST_F (IFCRows, IFCTypeRowListsUsedTypesFirstAndOnce)
     EXPECT_EQ (picked.GetIFCType (), IfcWallStandardCase);
     IFCTypeCriteriaListItem unregistered (environment, "IFC Type");
     EXPECT_FALSE (unregistered.Setup (Part (wall), settings));   // no attribute for its GUID
+}
+
+TEST_F (IFCRows, SelectingAnIFCTypeRowKeepsAStoredTypeTheCallbackDoesNotList)
+{
+    const Array<IFCType> all = environment.GetCallback ().GetAllIFCTypes ();
+    ASSERT_FALSE (all.Contains (IfcWallType));
+    auto* row = new IFCTypeCriteriaListItem (environment, "IFC Type");
+    row->SetReferredAttributeGuid (MirelEF::IFCTypeGuid);
+    row->Setup (MirelEF::IntCriterion (MirelEF::IntCondition (IfcWallType, MirelEF::IntCondition::NotEqual), MirelEF::IFCTypeGuid));
+    Add (row);
+    list->FullRefreshList (false);
+    driver.SelectListBoxLine (Lines (), list->SearchItem (*row));
+    EXPECT_EQ (row->GetIFCType (), IfcWallType);
+    EXPECT_EQ (Preview (*row), Array<UniString> { "IfcWallType" });
+    const Owner<MirelEF::IntCriterion> kept = Criterion<MirelEF::IntCriterion> (*row);
+    ASSERT_NE (kept, nullptr);
+    EXPECT_EQ (kept->GetCondition ()->GetValue (), IfcWallType);
+    EXPECT_EQ (kept->GetCondition ()->GetOperationType (), MirelEF::IntCondition::NotEqual);
+
+    // Until the user chooses another.
+    driver.ChoosePopupItem (*Controls ().popupControl, 2);
+    EXPECT_EQ (row->GetIFCType (), IFCType (Controls ().popupControl->GetItemData (2)));
+    EXPECT_EQ (Preview (*row), Array<UniString> { IFCTypeToString (row->GetIFCType ()) });
+}
+
+TEST_F (IFCRows, PreviewsFollowTheRowsStyleRuleForTheListFont)
+{
+    auto* property = new IFCPropertyCriteriaListItem ();
+    property->Initialize (PickedProperty (1, "Pset_WallCommon", "FireRating", PropertyAttributeForIES::Text));
+    Add (property);
+    driver.TypeText (*Controls ().textEdit, "EI 60");
+    auto* type = new IFCTypeCriteriaListItem (environment, "IFC Type");
+    type->SetReferredAttributeGuid (MirelEF::IFCTypeGuid);
+    Add (type);
+    const struct {
+        Int32 font;
+        DG::FontStyle style;
+    } cases[] = {
+        { DG::Font::DefaultFont, 0 },
+        { DG::Font::Bold | DG::Font::Italic, DG::Font::Bold | DG::Font::Italic },
+        { DG::Font::Bold | 1, DG::Font::Bold },
+        { 0, 0 },
+    };
+    for (const auto& c : cases) {
+        Lines ().SetFont (c.font);
+        list->FullRefreshList (false);
+        for (const SingleCriteriaItem* row : std::initializer_list<const SingleCriteriaItem*> { property, type }) {
+            const auto texts = Lines ().GetTabItemDrawing (list->SearchItem (*row), ValueColumn1).GetCommands (DG::DrawCommand::Kind::Text);
+            ASSERT_EQ (texts.size (), 1u) << row->GetName ();
+            EXPECT_EQ (texts[0].style, c.style) << "font " << c.font << " " << row->GetName ();
+        }
+    }
 }
 
 TEST_F (IFCRows, IFCTypeRowRefillsItsPopupWhenTheIFCDataChanged)

@@ -47,6 +47,31 @@ TEST (StringSimpleCondition, OperationTypesFollowTheEngineNumbering)
     EXPECT_FALSE (StringSimpleCondition ("x", 1).IsNegatedOperationType ());
 }
 
+TEST (StringSimpleCondition, AffixesAtBothEndsOfTheirLength)
+{
+    // Value as long as the text, one longer, one shorter, empty; both condition forms.
+    struct Case {
+        Int32 type;
+        const char* value;
+        const char* elem;
+        bool expected;
+    } cases[] = {
+        { 2, "Wall", "Wall", true },  { 2, "Walls", "Wall", false }, { 2, "Wal", "Wall", true },  { 2, "", "Wall", true },
+        { 2, "all", "Wall", false },  { 2, "a", "", false },         { 2, "", "", true },
+        { 3, "Wall", "Wall", true },  { 3, "xWall", "Wall", false }, { 3, "all", "Wall", true },  { 3, "", "Wall", true },
+        { 3, "Wal", "Wall", false },  { 3, "a", "", false },         { 3, "", "", true },
+        { 1, "Wall", "Wall", true },  { 1, "Walls", "Wall", false }, { 6, "Wall", "Wall", false }, { 6, "Walls", "Wall", true },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ (StringSimpleCondition (c.value, c.type).Meets (c.elem), c.expected) << c.type << " " << c.value << " / " << c.elem;
+        EXPECT_EQ (StringSimpleCaseInsensitiveCondition (c.value, c.type).Meets (c.elem), c.expected)
+            << c.type << " " << c.value << " / " << c.elem;
+        // Case folded: the same answers when only the letter case differs.
+        EXPECT_EQ (StringSimpleCaseInsensitiveCondition (UniString (c.value).ToUpperCase (), c.type).Meets (c.elem), c.expected)
+            << c.type << " " << c.value << " / " << c.elem;
+    }
+}
+
 TEST (StringSimpleCaseInsensitiveCondition, FoldsCaseOfNonAsciiText)
 {
     struct Case {

@@ -215,18 +215,46 @@ TEST (ExpressionXML, WhatReadingWouldRefuseIsNotWritten)
     }
 }
 
-TEST (ExpressionXML, HostileNestingDepthIsRefused)
+namespace {
+
+// Composites nested this deep, the innermost holding nothing.
+CriterionExpression NestedComposites (int depth)
 {
     auto inner = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
-    for (int depth = 0; depth < CompositeCriterion::MaxReadDepth + 10; ++depth) {
-        auto outer = NewOwner<CompositeCriterion> (depth % 2 == 0 ? CompositeCriterion::And : CompositeCriterion::Or);
+    for (int level = 1; level < depth; ++level) {
+        auto outer = NewOwner<CompositeCriterion> (level % 2 == 0 ? CompositeCriterion::Or : CompositeCriterion::And);
         outer->AddCriterion (std::move (inner));
         inner = std::move (outer);
     }
-    const std::string deep = WriteExpressionXML (CriterionExpression (std::move (inner)));
-    CriterionExpression read;
-    EXPECT_EQ (ReadExpressionXML (deep, read), Tavi::ErrBadFormat);
-    EXPECT_EQ (read.GetCriterion (), nullptr);
+    return CriterionExpression (std::move (inner));
+}
+
+}  // namespace
+
+TEST (ExpressionXML, NestingIsReadUpToTheLimitInBothFormsAndRefusedBeyond)
+{
+    const int limit = CompositeCriterion::MaxReadDepth;
+    for (const int depth : { limit, limit + 1, limit + 10 }) {
+        const CriterionExpression written = NestedComposites (depth);
+        const bool fits = depth <= limit;
+        const std::string xml = WriteExpressionXML (written);
+        CriterionExpression fromXML;
+        EXPECT_EQ (ReadExpressionXML (xml, fromXML), fits ? Tavi::NoError : Tavi::ErrBadFormat) << depth;
+        EXPECT_EQ (fromXML.GetCriterion () != nullptr, fits) << depth;
+        if (fits) {
+            EXPECT_EQ (WriteExpressionXML (fromXML), xml);
+        }
+
+        Tavi::MemoryOChannel oc;
+        ASSERT_EQ (written.Write (oc), Tavi::NoError);
+        Tavi::MemoryIChannel ic (oc.GetData ());
+        CriterionExpression fromBinary;
+        EXPECT_EQ (fromBinary.Read (ic), fits ? Tavi::NoError : Tavi::ErrBadFormat) << depth;
+        EXPECT_EQ (fromBinary.GetCriterion () != nullptr, fits) << depth;
+        if (fits) {
+            EXPECT_EQ (WriteExpressionXML (fromBinary), xml);
+        }
+    }
 }
 
 TEST (ExpressionXML, AnExpressionWithoutRootRoundTrips)

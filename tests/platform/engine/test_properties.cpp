@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.hpp"
+#include "base/XMLChannel.hpp"
+#include "base/MemoryChannel.hpp"
 #include "engine/BuiltInPropertyRegistry.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/PropertyConditionUtils.hpp"
@@ -125,6 +127,42 @@ TEST (PropertyCriterion, EvaluatesBuiltInAndProjectPropertiesOnElements)
     ASSERT_TRUE (project.RemoveDefinition (fire->GetGuid ()));
     const EvaluationSettings later (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &project });
     EXPECT_FALSE (fireCriterion.Evaluate (ElemDataGetter (wall), later, nullptr));
+}
+
+TEST (PropertyCondition, WhatIsReadIntoAnExistingConditionIsWhatItEvaluates)
+{
+    // Read over a condition that held another value, operator and kind: a number test that
+    // would keep its old cached number, a text test, and back.
+    const auto height = Property::FindBuiltInPropertyDefinition (Property::GeometryHeightPropertyId);
+    const auto fire = CustomDefinition ("Fire Rating", Property::SingleValueCollectionType, Property::StringValueType);
+    const PropertyCondition written[] = {
+        PropertyCondition (*height, Greater, Tavi::NumValue (3.5)),
+        PropertyCondition (*height, LessOrEqual, Tavi::NumValue (1.0)),
+        PropertyCondition (*fire, Equal, Tavi::StringValue ("REI 90")),
+        PropertyCondition (*height, Equal, Tavi::NumValue (3.0)),
+    };
+    const Tavi::NumValue three (3.0);
+    const Tavi::StringValue rating ("REI 90");
+    const bool meetsThree[] = { false, false, false, true };
+    const bool meetsRating[] = { false, false, true, false };
+    PropertyCondition fromBinary (*height, Less, Tavi::NumValue (10.0));
+    PropertyCondition fromXML (*height, Less, Tavi::NumValue (10.0));
+    for (std::size_t i = 0; i < std::size (written); ++i) {
+        Tavi::MemoryOChannel oc;
+        ASSERT_EQ (written[i].Write (oc), Tavi::NoError);
+        Tavi::MemoryIChannel ic (oc.GetData ());
+        ASSERT_EQ (fromBinary.Read (ic), Tavi::NoError);
+        Tavi::XMLOChannel xml;
+        ASSERT_EQ (written[i].WriteXML (xml), Tavi::NoError);
+        Tavi::XMLIChannel in;
+        ASSERT_EQ (in.OpenText (xml.ToString ()), Tavi::NoError);
+        ASSERT_EQ (fromXML.ReadXML (in), Tavi::NoError);
+        for (const PropertyCondition* read : { &fromBinary, &fromXML }) {
+            EXPECT_EQ (read->Meets (&three), meetsThree[i]) << i;
+            EXPECT_EQ (read->Meets (&rating), meetsRating[i]) << i;
+            EXPECT_EQ (read->Meets (&three), written[i].Meets (&three)) << i;
+        }
+    }
 }
 
 TEST (PropertyConditionUtils, AcceptedOperatorsByPropertyTypes)

@@ -83,6 +83,53 @@ TEST_F (ListFixture, LinesKeepTheirCellsValuesAndIndicesWhenLinesAreInsertedAndD
     EXPECT_THROW (list.GetTabFieldWidth (8), Tavi::IllegalArgumentException);
 }
 
+TEST_F (ListFixture, InsertingALineKeepsTheSelectedLineSelectedWhereverItGoes)
+{
+    constexpr Int16 count = 5;
+    for (Int16 selectedLine = 0; selectedLine <= count; ++selectedLine)
+        for (Int16 at = 1; at <= count + 1; ++at) {
+            list.DeleteItem (ListBox::AllItems);
+            for (Int16 i = 1; i <= count; ++i) {
+                list.AppendItem ();
+                list.SetTabItemText (i, 1, Tavi::UniString::Printf ("line %d", Int32 (i)));
+            }
+            if (selectedLine > 0)
+                list.SelectItem (selectedLine);
+            list.InsertItem (at);
+            ASSERT_EQ (list.GetItemCount (), count + 1);
+            EXPECT_EQ (list.GetTabItemText (at, 1), "") << at;
+            // The selection follows its line: one down when the new line went in at or above it.
+            const Int16 expected = selectedLine == 0 ? 0 : Int16 (selectedLine + (at <= selectedLine ? 1 : 0));
+            EXPECT_EQ (list.GetSelectedItem (), expected) << "selected " << selectedLine << ", inserted at " << at;
+            if (expected > 0) {
+                EXPECT_EQ (list.GetTabItemText (expected, 1), Tavi::UniString::Printf ("line %d", Int32 (selectedLine)));
+            }
+        }
+}
+
+TEST_F (ListFixture, SelectingALineScrollsJustEnoughToShowIt)
+{
+    const Int16 visible = list.GetVisibleLineCount ();
+    ASSERT_GT (visible, 2);
+    const Int16 count = Int16 (visible * 3);
+    for (Int16 i = 1; i <= count; ++i)
+        list.AppendItem ();
+    // From the top, every line: those in the window leave it, those below bring it down to
+    // end with them; then back up, each line above the window becomes its first.
+    for (Int16 line = 1; line <= count; ++line) {
+        list.DeselectItem (ListBox::AllItems);
+        list.SetScrollPosition (1);
+        list.SelectItem (line);
+        EXPECT_EQ (list.GetScrollPosition (), line <= visible ? 1 : line - visible + 1) << line;
+    }
+    for (Int16 line = count; line >= 1; --line) {
+        list.DeselectItem (ListBox::AllItems);
+        list.SetScrollPosition (Int16 (count - visible + 1));
+        list.SelectItem (line);
+        EXPECT_EQ (list.GetScrollPosition (), line >= count - visible + 1 ? count - visible + 1 : line) << line;
+    }
+}
+
 TEST_F (ListFixture, RowZeroEnablesAndDisablesEveryLineAndColoursFallBackToTheListColours)
 {
     Fill (3);

@@ -131,6 +131,39 @@ TEST (Units, TypedTextIsReadBackInInternalUnits)
             EXPECT_NEAR (*TextToNumber (NumberToText (v, LengthKind, *prefs), LengthKind, *prefs), v, 2e-3) << v;
 }
 
+TEST (Units, EveryAreaVolumeAndForceUnitHasItsFactorAndSymbol)
+{
+    // One of each unit in internal units (square and cubic metres, newtons), by definition.
+    const struct {
+        ValueKind kind;
+        Int32 unit;
+        double oneUnit;
+        const char* symbol;
+    } cases[] = {
+        { AreaKind, SquareMeter, 1.0, "m²" },          { AreaKind, SquareCentimeter, 1e-4, "cm²" },
+        { AreaKind, SquareMillimeter, 1e-6, "mm²" },    { AreaKind, SquareFoot, 0.09290304, "sq ft" },
+        { AreaKind, SquareInch, 0.00064516, "sq in" },
+        { VolumeKind, CubicMeter, 1.0, "m³" },          { VolumeKind, Liter, 1e-3, "l" },
+        { VolumeKind, CubicCentimeter, 1e-6, "cm³" },   { VolumeKind, CubicMillimeter, 1e-9, "mm³" },
+        { VolumeKind, CubicFoot, 0.028316846592, "cu ft" }, { VolumeKind, CubicYard, 0.764554857984, "cu yd" },
+        { VolumeKind, Gallon, 0.003785411784, "gal" },  // the US liquid gallon, 231 cubic inches
+        { ForceKind, Newton, 1.0, "N" },                { ForceKind, KiloNewton, 1e3, "kN" },
+        { ForceKind, MegaNewton, 1e6, "MN" },           { ForceKind, PoundForce, 4.4482216152605, "lbf" },
+        { ForceKind, KiloPound, 4448.2216152605, "kip" },
+    };
+    for (const auto& c : cases) {
+        UnitPreferences prefs;
+        prefs.area = { c.unit, 3 };
+        prefs.volume = { c.unit, 3 };
+        prefs.force = { c.unit, 3 };
+        EXPECT_EQ (NumberToText (c.oneUnit * 2.5, c.kind, prefs).ToUtf8 (), std::string ("2.500 ") + c.symbol) << c.symbol;
+        EXPECT_EQ (GetUnitSuffix (c.kind, prefs).ToUtf8 (), c.symbol);
+        const auto read = TextToNumber (Tavi::UniString (std::string ("2.5 ") + c.symbol), c.kind, prefs);
+        ASSERT_TRUE (read.has_value ()) << c.symbol;
+        EXPECT_NEAR (*read / c.oneUnit, 2.5, 1e-12) << c.symbol;
+    }
+}
+
 TEST (Units, TextMeasurementIsDeterministicPerFont)
 {
     EXPECT_EQ (MeasureTextWidth ("Wall", Font::Small), 24);

@@ -327,6 +327,24 @@ TEST_F (GroupSelectionTest, EnabledCriteriaFollowTheSelection)
     EXPECT_TRUE (group.IsItemEnabled (AnyTypeAttribute));
     EXPECT_FALSE (group.IsItemEnabled (WallSpecificAttribute));
 
+    // A tool's own attributes only while it is the one tool selected, whichever tool of
+    // several comes first.
+    const struct {
+        Tavi::Guid first, second;
+        bool wallSpecific;
+    } tools[] = {
+        { WallClass (), SlabClass (), false },
+        { SlabClass (), WallClass (), false },
+        { WallClass (), WallClass (), true },
+        { SlabClass (), SlabClass (), false },
+    };
+    for (const auto& t : tools) {
+        group.ClearCriteria ();
+        Build ({ Row (t.first, Or), Row (t.second) });
+        EXPECT_EQ (group.IsItemEnabled (WallSpecificAttribute), t.wallSpecific) << t.first.ToString () << " " << t.second.ToString ();
+        EXPECT_TRUE (group.IsItemEnabled (AnyTypeAttribute));
+    }
+
     // Sub-elements: the attributes of every sub-group and of the one selected.
     group.ClearCriteria ();
     Build ({ Row (FreeShapeClass (), Or, MirelEF::Equal, FaceSubGroup) });

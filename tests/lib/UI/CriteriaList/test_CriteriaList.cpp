@@ -14,6 +14,7 @@
 #include "UI/CriteriaList/OnTabItems.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/CriterionExpression.hpp"
+#include "engine/ElemTypeCriteria.hpp"
 #include "engine/EngineAttributes.hpp"
 #include "model/Attributes.hpp"
 #include "model/ElemClasses.hpp"
@@ -289,6 +290,53 @@ TEST_F (CriteriaListTest, RemovingRowsFollowsTheRules)
     EXPECT_EQ (observer.removeStates.back (), false);         // more than one composite
 }
 
+TEST_F (CriteriaListTest, AddingARowTellsTheObserversOnceEach)
+{
+    Create ();
+    for (const bool elemTypeRow : { true, false }) {
+        const int groupChanges = observer.groupChanges;
+        const int contentChanges = observer.contentChanges;
+        SingleCriteriaItem* row = elemTypeRow ? static_cast<SingleCriteriaItem*> (new ElemTypeCriteriaListItem (
+                                                    environment, list->GetCriteriaEnvironmentState (), list->GetSubElemEditMode ()))
+                                              : new LetterRow ('A');
+        list->AddNewCriterion (row);
+        EXPECT_EQ (observer.groupChanges - groupChanges, 1) << elemTypeRow;
+        EXPECT_EQ (observer.contentChanges - contentChanges, 1) << elemTypeRow;
+        EXPECT_EQ (Lines ().GetSelectedItem (), list->SearchItem (*row));
+    }
+}
+
+TEST_F (CriteriaListTest, AChosenFreeShapeSubElementIsShownWithItsNameAndIcon)
+{
+    const Tavi::Guid freeShape = MirelElem::FreeShape::GetClassInfo ().GetClassGuid ();
+    const Tavi::Guid face ("{D4000000-0000-0000-0000-0000000000F5}");
+    const DG::Icon faceIcon (DG::ResModule (1), 4242);
+    MirelEF::AttributeUIRegistry::GetInstance ().RegisterSubGroupType (face, MirelElem::ElemType (freeShape), "Chosen Face", faceIcon);
+    Create ();
+    ChooseTool (1, freeShape);
+    driver.SelectListBoxLine (Lines (), 1);
+    DG::PopupControl& subElems = *Controls ().popupControl;
+    ASSERT_EQ (Lines ().GetOnTabItem (ValueColumn2), &subElems);
+    Tavi::Int16 faceEntry = 0;
+    for (Tavi::Int16 i = 1; i <= subElems.GetItemCount (); ++i)
+        if (!subElems.IsSeparator (i) && subElems.GetItemText (i) == "Chosen Face")
+            faceEntry = i;
+    ASSERT_NE (faceEntry, 0);
+    driver.TrackPopupItems (subElems, { faceEntry }, faceEntry);
+
+    const DG::DrawingRecord& preview = Lines ().GetTabItemDrawing (1, ValueColumn1);
+    EXPECT_EQ (preview.GetTexts (), Tavi::Array<Tavi::UniString> { "Chosen Face" });
+    const auto icons = preview.GetCommands (DG::DrawCommand::Kind::Icon);
+    ASSERT_EQ (icons.size (), 1u);
+    EXPECT_EQ (icons[0].icon, faceIcon);
+    const Tavi::Owner<MirelEF::CriterionExpression> expression = list->CreateCriterionExpression ();
+    ASSERT_NE (expression, nullptr);
+    const auto& first = dynamic_cast<const MirelEF::CompositeCriterion&> (*expression->GetCriterion ()->GetCriteria ()[0]);
+    const auto* subElem = dynamic_cast<const MirelEF::SubElemTypeCriterion*> (first.GetCriteria ()[0].get ());
+    ASSERT_NE (subElem, nullptr);
+    EXPECT_EQ (subElem->GetCondition ()->GetValue (), face);
+}
+
 TEST_F (CriteriaListTest, GenerationRulesRemoveAnElementTypeRowWithItsComposite)
 {
     Create (MirelEF::GenerationRulesEnvironment);
@@ -483,6 +531,25 @@ TEST_F (CriteriaListTest, ConstructionGeometryAndLayout)
     const Tavi::Int32 split = lines.GetTabFieldWidth (ValueColumn1) + lines.GetTabFieldWidth (ValueColumn2);
     EXPECT_EQ (lines.GetTabFieldWidth (ValueColumn2), Tavi::Int32 (split * 0.4));
     EXPECT_EQ (Controls ().lengthEdit->GetWidth (), lines.GetTabFieldWidth (ValueColumn1) - 4);
+
+    // Widths asked below a column's minimum are raised to it, in the headers and the tab
+    // fields alike, and the three headers still fill the list.
+    const Tavi::Int32 keptName = lines.GetHeaderItemSize (1);
+    const Tavi::Int32 keptOperator = lines.GetHeaderItemSize (2);
+    for (const auto& [name, op] : { std::pair { 1, 1 }, std::pair { 3 * h - 1, 49 }, std::pair { 3 * h, 50 } }) {
+        list->LayoutTabs (short (name), short (op), 0);
+        EXPECT_EQ (lines.GetHeaderItemSize (1), 3 * h) << name;
+        EXPECT_EQ (lines.GetHeaderItemSize (2), 50) << op;
+        EXPECT_EQ (lines.GetTabFieldWidth (NameColumn), 3 * h);
+        EXPECT_EQ (lines.GetTabFieldBeginPosition (OperatorColumn), 3 * h);
+        EXPECT_EQ (lines.GetTabFieldWidth (OperatorColumn), 50);
+        EXPECT_EQ (lines.GetHeaderItemSize (1) + lines.GetHeaderItemSize (2) + lines.GetHeaderItemSize (3), lines.GetItemWidth ());
+        EXPECT_EQ (lines.GetTabFieldEndPosition (InformationColumn), lines.GetItemWidth ());
+        // What is kept for later lists is what the list shows.
+        list->LayoutTabs (0, 0, 0);
+        EXPECT_EQ (lines.GetTabFieldWidth (NameColumn), 3 * h);
+    }
+    list->LayoutTabs (short (keptName), short (keptOperator), 0);
 }
 
 TEST_F (CriteriaListTest, ObserversAreToldLastAttachedFirstAndMayDetach)
@@ -513,17 +580,26 @@ TEST_F (CriteriaListTest, ObserversAreToldLastAttachedFirstAndMayDetach)
 
 TEST_F (CriteriaListTest, ExternalObserverFactoriesGiveEveryNewListAnObserver)
 {
+    // Each observer hears ListCreated once, for its own list, when the list is complete.
+    struct Observer : CriteriaList::IExternalObserver {
+        std::vector<CriteriaList*>& created;
+        explicit Observer (std::vector<CriteriaList*>& created) : created (created) {}
+        void ListCreated (CriteriaList& list) override { created.push_back (&list); }
+    };
     struct Factory : CriteriaList::IExternalObserverFactory {
         int created = 0;
+        std::vector<CriteriaList*> listsCreated;
         Tavi::Owner<CriteriaList::IExternalObserver> CreateObserver (CriteriaList&) override
         {
             ++created;
-            return Tavi::NewOwner<CriteriaList::IExternalObserver> ();
+            return Tavi::NewOwner<Observer> (listsCreated);
         }
     } factory;
     CriteriaList::RegisterExternalObserverFactory (factory);
     Create ();
     EXPECT_EQ (factory.created, 1);
+    ASSERT_EQ (factory.listsCreated.size (), 1u);
+    EXPECT_EQ (factory.listsCreated[0], list.get ());
     CriteriaList::UnregisterExternalObserverFactory (factory);
     DG::Panel otherPanel { PanelModule, PanelId };
     CriteriaList other (otherPanel, ListBoxItem, environment, MirelEF::CriteriaEnvironmentType1);

@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "MirelElemFilterUIMain.hpp"
@@ -103,6 +105,27 @@ TEST (OperatorTextGetter, SelectionForAPropertyDefinition)
     for (const Case& c : cases)
         EXPECT_EQ (SelectOperatorTextGetterKind (c.collection, c.value, c.measure), c.expected)
             << c.collection << "/" << c.value << "/" << c.measure;
+
+    // Every measure id of the by-measure lists, and every id around them (0 to 60), for
+    // the value types that choose by measure.
+    struct ByMeasure {
+        int collection, value;
+        std::set<int> number, length, defaults;
+    };
+    const ByMeasure byMeasure[] = {
+        { 1, 1, { 2, 7, 15, 16, 17, 50, 52, 53, 54, 55, 56 }, {}, { 8, 9, 10, 11, 12, 13, 20, 21, 23, 25, 39, 42 } },
+        { 2, 1, { 2, 7 }, {}, { 8, 9, 10, 14, 21, 23, 27, 28, 29, 30, 39, 42 } },
+        { 2, 2, { 3 }, { 4 }, { 31 } },
+    };
+    for (const ByMeasure& table : byMeasure)
+        for (int measure = 0; measure <= 60; ++measure) {
+            const Kind expected = table.number.count (measure) != 0    ? Kind::Number
+                                  : table.length.count (measure) != 0  ? Kind::Length
+                                  : table.defaults.count (measure) != 0 ? Kind::Default
+                                                                        : Kind::None;
+            EXPECT_EQ (SelectOperatorTextGetterKind (table.collection, table.value, measure), expected)
+                << table.collection << "/" << table.value << "/" << measure;
+        }
 
     EXPECT_EQ (GetOperatorTextGetterForProperty (nullptr), nullptr);
     EXPECT_EQ (CreateOperatorTextGetter (Kind::None), nullptr);

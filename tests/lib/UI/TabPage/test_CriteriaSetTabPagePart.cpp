@@ -2,8 +2,19 @@
 // storing, renaming, deleting, moving in a team project, other pages, the cache.
 #include "TabPageFixture.hpp"
 
+#include <filesystem>
+#include <fstream>
+
 #include "UI/TabPage/StoreCriteriaSetDialog.hpp"
+#include "NamedExpressionXMLIO.hpp"
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "engine/AttributeRegistry.hpp"
+#include "engine/AttributedCriterion.hpp"
+#include "engine/EngineAttributes.hpp"
+#include "engine/PropertyConditionUtils.hpp"
+#include "engine/PropertyCriterion.hpp"
+#include "model/BuiltInPropertyIds.hpp"
+#include "model/PropertyQuery.hpp"
 #include "model/ElemClasses.hpp"
 
 using namespace CriteriaSetEditor;
@@ -40,6 +51,27 @@ private:
     Tavi::Optional<Tavi::UniString> GetPreviewColumn1Text () const override { return {}; }
     Tavi::Optional<Tavi::UniString> GetPreviewColumn2Text () const override { return {}; }
 };
+
+// An attribute that only the find-and-select context (type 1) may use.
+class OnlyInType1Attribute : public MirelEF::StoredIntAttribute, public MirelEF::IAttributeValidator {
+public:
+    using StoredIntAttribute::StoredIntAttribute;
+    OnlyInType1Attribute* Clone () const override { return new OnlyInType1Attribute (*this); }
+    bool IsValidIn (MirelEF::CriteriaEnvironmentType type) const override { return type == 1; }
+};
+
+const Tavi::Guid OnlyInType1 ("{D4170000-0000-0000-0000-0000000000E1}");
+
+Tavi::Owner<MirelEF::CriterionExpression> OnlyInType1Expression ()
+{
+    auto any = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::Or);
+    any->AddCriterion (Tavi::NewOwner<MirelEF::IntCriterion> (MirelEF::IntCondition (1), OnlyInType1));
+    auto root = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::And);
+    root->AddCriterion (std::move (any));
+    auto expression = Tavi::NewOwner<MirelEF::CriterionExpression> ();
+    expression->SetCriterion (std::move (root));
+    return expression;
+}
 
 }  // namespace
 
@@ -252,6 +284,25 @@ TEST_F (CriteriaTabPageTest, TheClosestEntrySearchSkipsDisabledEntries)
     EXPECT_EQ (SelectedSet (), DefaultEntries ().front ());
 }
 
+TEST_F (CriteriaTabPageTest, AfterADeleteNoDisabledEntryIsLoaded)
+{
+    MirelEF::AttributeRegistry::GetInstance ().RegisterCommonAttribute (
+        OnlyInType1, OnlyInType1Attribute (Tavi::Guid ("{D4170000-0000-0000-0000-0000000000E2}")), MirelEF::AttributeAvailability (1));
+    Container (false).Add (Tavi::NewRef<FindAndSelect::NamedExpression> ("Zones", OnlyInType1Expression (), Me ()));
+    host.Open (MirelEF::CriteriaEnvironmentType (3), CriteriaTabPage::FixedHeightParentDialog);
+    const Tavi::Int16 zones = FindSetEntry (" Zones");
+    ASSERT_NE (zones, 0);
+    EXPECT_FALSE (Sets ().IsItemEnabled (zones));    // not usable in collision detection
+    EXPECT_EQ (Sets ().GetItemFontStyle (zones), 32);
+    ChooseWalls (Page ());
+    AnswerStoreDialog ("Walls");
+    ChooseMenuCommand (StoreCommand);
+    ASSERT_EQ (SetEntries (), Entries ({ { Defaults }, DefaultEntries (), { "-", Mine, " Walls", " Zones" } }));
+    ChooseMenuCommand (DeleteCommand);
+    // The entry after the deleted one is disabled: the search goes back up instead.
+    EXPECT_EQ (SelectedSet (), DefaultEntries ().back ());
+}
+
 TEST_F (CriteriaTabPageTest, AnotherPagesAdditionDoesNotRefillThisPopUp)
 {
     host.Open (MirelEF::CriteriaEnvironmentType1);
@@ -401,4 +452,139 @@ TEST_F (CriteriaTabPageTest, WithoutTeamRightsTheSharedContainerIsOutOfReach)
     EXPECT_EQ (team.GetProject ().GetProjectData ().GetTeamProjectState ().GetPublicContainerState (), PRJ::PublicContainerState::Free);
     EXPECT_EQ (team.GetProject ().GetProjectData ().GetNamedExpressionContainer (true)->GetSize (), 1u);
     teamHost.ClosePage ();
+}
+
+namespace {
+
+// A fresh folder for the files of one test, removed afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder ()
+        : path (std::filesystem::temp_directory_path () / ("mirel-tabpage-" + Tavi::Guid::Generate ().ToString ().substr (1, 8)))
+    {
+        std::filesystem::create_directories (path);
+    }
+    ~TemporaryFolder () { std::filesystem::remove_all (path); }
+    std::string File (const char* name) const { return (path / name).string (); }
+
+private:
+    std::filesystem::path path;
+};
+
+}  // namespace
+
+TEST_F (CriteriaTabPageTest, ExportAndImportGoThroughTheFileDialogs)
+{
+    TemporaryFolder folder;
+    host.Open (MirelEF::CriteriaEnvironmentType1);
+    ChooseWalls (Page ());
+    AnswerStoreDialog ("Walls");
+    ChooseMenuCommand (StoreCommand);
+    ASSERT_EQ (SelectedSet (), " Walls");
+
+    driver.AnswerNextFileDialog ({ folder.File ("walls.xml") });
+    ChooseMenuCommand (ExportCommand);
+    ASSERT_TRUE (std::filesystem::exists (folder.File ("walls.xml")));
+
+    driver.AnswerNextFileDialog ({ folder.File ("walls.xml") });
+    ChooseMenuCommand (ImportCommand);
+    EXPECT_TRUE (AlertIds ().empty ());
+    EXPECT_EQ (driver.GetFileDialogTypes (), (Tavi::Array<DG::FileDialog::Type> { DG::FileDialog::Save, DG::FileDialog::OpenFile }));
+    ASSERT_EQ (Container (false).GetSize (), 2u);
+    const Tavi::Ref<FindAndSelect::NamedExpression> imported = *std::next (Container (false).begin ());
+    EXPECT_NE (imported->GetName (), "Walls");    // named so that it does not clash
+    EXPECT_EQ (imported->GetUserId (), Me ());
+    EXPECT_EQ (SelectedSet (), " " + imported->GetName ().ToUtf8 ());    // its own addition selects it
+}
+
+TEST_F (CriteriaTabPageTest, ImportReportsBrokenFilesAndWhatASetRefersToThatTheProjectLacks)
+{
+    TemporaryFolder folder;
+    std::ofstream (folder.File ("broken.xml")) << "<NamedExpression><Name>half";
+    {
+        const Property::PropertyQuery builtIn;
+        auto condition = MirelEF::PropertyConditionFactory::Create (*builtIn.GetDefinition (Property::IdAndCategoriesLayerPropertyId),
+                                                                    MirelEF::Equal, Tavi::AttributeIndexValue (Tavi::AttributeIndex (77)));
+        ASSERT_NE (condition, nullptr);
+        auto any = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::Or);
+        any->AddCriterion (Tavi::NewOwner<MirelEF::PropertyCriterion> (*condition));
+        auto root = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::And);
+        root->AddCriterion (std::move (any));
+        auto expression = Tavi::NewOwner<MirelEF::CriterionExpression> ();
+        expression->SetCriterion (std::move (root));
+        const FindAndSelect::NamedExpression elsewhere ("On layer 77", std::move (expression));
+        Tavi::XMLOChannel oc (Tavi::IO::Location (folder.File ("elsewhere.xml")));
+        ASSERT_EQ (NamedExpressionXMLIO::WriteXML (environment.Get (), elsewhere, oc), 0);
+        ASSERT_EQ (oc.Flush (), 0);
+    }
+    host.Open (MirelEF::CriteriaEnvironmentType1);
+    driver.AnswerNextFileDialog ({ folder.File ("broken.xml") });
+    driver.AnswerNextAlert ();
+    ChooseMenuCommand (ImportCommand);
+    ASSERT_EQ (AlertIds (), (std::vector<Tavi::Int32> { 1920 }));
+    EXPECT_EQ (driver.GetAlerts ()[0].parameters.at (0), folder.File ("broken.xml"));
+    EXPECT_FALSE (driver.GetAlerts ()[0].parameters.at (1).IsEmpty ());
+    EXPECT_TRUE (Container (false).IsEmpty ());
+
+    driver.AnswerNextFileDialog ({ folder.File ("elsewhere.xml") });
+    driver.AnswerNextAlert ();
+    ChooseMenuCommand (ImportCommand);
+    ASSERT_EQ (AlertIds (), (std::vector<Tavi::Int32> { 1920, 1922 }));
+    EXPECT_EQ (driver.GetAlerts ()[1].parameters.at (1), "Row 1: the layer with index 77 does not exist in this project\n");
+    EXPECT_EQ (Container (false).GetSize (), 1u);
+}
+
+TEST_F (CriteriaTabPageTest, ExportToAnIllegalPlaceSaysSo)
+{
+    host.Open (MirelEF::CriteriaEnvironmentType1);
+    ASSERT_EQ (SelectedSet (), DefaultEntries ().front ());    // default sets export too
+    driver.AnswerNextFileDialog ({ "relative/walls.xml" });
+    driver.AnswerNextAlert ();
+    ChooseMenuCommand (ExportCommand);
+    EXPECT_EQ (AlertIds (), (std::vector<Tavi::Int32> { 1917 }));
+}
+
+TEST_F (CriteriaTabPageTest, AReadOnlyProjectRefusesChangesWithAMessageAndKeepsEverything)
+{
+    AddSet (false, "Beams", Me ());
+    host.Open (MirelEF::CriteriaEnvironmentType1);
+    ChooseWalls (Page ());
+    AnswerStoreDialog ("Walls");
+    ChooseMenuCommand (StoreCommand);
+    ASSERT_EQ (SelectedSet (), " Walls");
+
+    environment.GetProject ().SetReadOnly (true);
+    driver.AnswerNextAlert ();
+    ChooseMenuCommand (DeleteCommand);
+    driver.AnswerNextDialog<RenameCriteriaSetDialog> ([this] (RenameCriteriaSetDialog& d) {
+        driver.TypeText (d.GetNameEdit (), "Outer Walls");
+        driver.PressButton (d.GetOKButton ());
+    });
+    driver.AnswerNextAlert ();
+    ChooseMenuCommand (RenameCommand);
+    EXPECT_EQ (SelectedSet (), " Walls");
+    ASSERT_NE (FindByName (false, "Walls"), nullptr);
+
+    ChooseWalls (Page ());    // unsaved criteria again
+    AnswerStoreDialog ("Doors");
+    driver.AnswerNextAlert ();
+    ChooseMenuCommand (StoreCommand);
+    EXPECT_EQ (AlertIds (), (std::vector<Tavi::Int32> { 1919, 1919, 1919 }));
+    EXPECT_EQ (Container (false).GetSize (), 2u);
+    EXPECT_EQ (SelectedSet (), Custom);    // the unsaved criteria stay
+    EXPECT_TRUE (SetPart ().HasCustomEntry ());
+}
+
+TEST_F (CriteriaTabPageTest, ASetDeletedByAnotherPageLeavesTheListAsCustomCriteria)
+{
+    host.Open (MirelEF::CriteriaEnvironmentType1);
+    ChooseWalls (Page ());
+    AnswerStoreDialog ("Walls");
+    ChooseMenuCommand (StoreCommand);
+    ASSERT_EQ (SelectedSet (), " Walls");
+    const Tavi::Ref<FindAndSelect::NamedExpression> walls = FindByName (false, "Walls");
+    ASSERT_EQ (Container (false).Delete (walls->GetId ()), 0);    // another page, or the host
+    EXPECT_EQ (SelectedSet (), Custom);
+    EXPECT_TRUE (SetPart ().HasCustomEntry ());
+    EXPECT_EQ (FindSetEntry (" Walls"), 0);
 }

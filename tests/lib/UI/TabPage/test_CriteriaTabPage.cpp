@@ -146,3 +146,37 @@ TEST_F (CriteriaTabPageTest, SnapshotShowsTheStripAndTheList)
     EXPECT_FALSE (popUp->Get ("visible").has_value ());    // only hidden items say so
     EXPECT_NE (snapshot.Find ("SplitButton", CriteriaListTabPagePart::AddSplitButtonId), nullptr);
 }
+
+TEST_F (CriteriaTabPageTest, ResizingMovesAndWidensEachPartsItems)
+{
+    CriteriaTabPage& page = host.Open (MirelEF::CriteriaEnvironmentType1);
+    struct Watched {
+        const char* name;
+        DG::Item& item;
+        DG::Rect before;
+        Tavi::Int32 dx, dy, dw, dh;
+    };
+    const auto watch = [] (const char* name, DG::Item& item, Tavi::Int32 dx, Tavi::Int32 dy, Tavi::Int32 dw, Tavi::Int32 dh) {
+        return Watched { name, item, item.GetRect (), dx, dy, dw, dh };
+    };
+    CriteriaListTabPagePart& list = page.GetListPart ();
+    const Watched watched[] = {
+        watch ("separator", page.GetSeparator (), 0, 0, 30, 0),
+        watch ("pop-up", SetPart ().GetCriteriaSetPopUp (), 0, 0, 30, 0),
+        watch ("menu", SetPart ().GetMoreOptionsMenu (), 30, 0, 0, 0),
+        watch ("list", page.GetCriteriaList ().GetListItem (), 0, 0, 30, 20),
+        watch ("split button", list.GetAddSplitButton (), 0, 20, 0, 0),
+        watch ("remove", list.GetRemoveButton (), 0, 20, 0, 0),
+        watch ("pick-up", list.GetPickUpPushCheck (), 30, 20, 0, 0),
+        watch ("hand-over", list.GetHandOverButton (), 30, 20, 0, 0),
+    };
+    driver.Resize (page, 30, 20);
+    for (const Watched& w : watched) {
+        SCOPED_TRACE (w.name);
+        const DG::Rect now = w.item.GetRect ();
+        EXPECT_EQ (now.GetLeft (), w.before.GetLeft () + w.dx);
+        EXPECT_EQ (now.GetTop (), w.before.GetTop () + w.dy);
+        EXPECT_EQ (now.GetWidth (), w.before.GetWidth () + w.dw);
+        EXPECT_EQ (now.GetHeight (), w.before.GetHeight () + w.dh);
+    }
+}
