@@ -213,6 +213,19 @@ void ExplainLeaf (const MirelEF::ICriterion& criterion, const EDB::ElemPartRef& 
         const MirelEF::IAttribute* attribute =
             MirelEF::AttributeRegistry::GetInstance ().SearchAttribute (attributed->GetAttributeGuid (), elem->GetElemType ());
         const MirelEF::ICondition* condition = attributed->GetCondition ();
+        // An expression's leaf shows as the row the list would make of it, where the
+        // attribute has one: the row's operator and value texts, and the element's value as
+        // that row takes it.
+        Tavi::Owner<SingleCriteriaItem> asRow;
+        if (answer.item == nullptr)
+            if (const SingleCriteriaItem* prototype = MirelEF::AttributeUIRegistry::GetInstance ().SearchUI (attributed->GetAttributeGuid ())) {
+                asRow.reset (prototype->Clone ());
+                if (asRow != nullptr) {
+                    asRow->Setup (*attributed);
+                    answer.operatorText = asRow->GetSelectedOperatorText ();
+                    answer.rowValue = asRow->GetPreviewText1 ().value_or (Tavi::UniString ());
+                }
+            }
         if (condition != nullptr && answer.rowValue.IsEmpty ())
             if (Tavi::Optional<Tavi::UniString> text = ConditionValueText (*condition))
                 answer.rowValue = *text;
@@ -222,6 +235,8 @@ void ExplainLeaf (const MirelEF::ICriterion& criterion, const EDB::ElemPartRef& 
             hasValue = PickUp (*attribute, *copy, part, settings);
             if (hasValue)
                 answer.elemValue = ConditionValueText (*copy);
+            if (hasValue && asRow != nullptr && asRow->Setup (part, settings))
+                answer.elemValue = asRow->GetPreviewText1 ().value_or (Tavi::UniString ());
         }
         answer.canMatch = hasValue;
         if (!answer.matched && !hasValue)
