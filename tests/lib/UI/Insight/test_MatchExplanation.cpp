@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "MirelElemFilterUIMain.hpp"
+#include "AttributeUIRegistry.hpp"
 #include "UI/CriteriaList/CompositeCriteriaItem.hpp"
 #include "UI/CriteriaList/ElemTypeCriteriaListItem.hpp"
 #include "UI/CriteriaList/GroupCriteriaListItem.hpp"
@@ -329,6 +330,39 @@ TEST_F (MatchExplanationTest, AnExpressionIsExplainedAsTheEngineEvaluatesItsTree
     EXPECT_GT (noProperty, 0);
     EXPECT_GT (differs, 0);
     EXPECT_GT (matches, 0);
+}
+
+}  // namespace InsightTests
+
+namespace InsightTests {
+
+TEST_F (MatchExplanationTest, AnExpressionsAttributeCriterionReadsAsTheRowTheListWouldMake)
+{
+    auto types = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::Or);
+    types->AddCriterion (new MirelEF::ElemTypeCriterion (MirelEF::CritToolType (MirelElem::ElemType (MirelElem::Wall::GetClassInfo ().GetClassGuid ()))));
+    auto pens = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::Or);
+    pens->AddCriterion (new MirelEF::IntCriterion (MirelEF::IntCondition (1), PenRow));
+    auto root = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::And);
+    root->AddCriterion (std::move (types));
+    root->AddCriterion (std::move (pens));
+    const MirelEF::CriterionExpression expression (std::move (root));
+
+    Tavi::ConstRef<EDB::GeneralElem> exterior;
+    Project ().EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
+        if (exterior == nullptr && elem->GetPen (EDB::PenKind::CutFill) == Tavi::Optional<Tavi::Int32> (91))
+            exterior = elem;
+    });
+    ASSERT_NE (exterior, nullptr);
+    const MatchAnswer answer = ExplainMatch (expression, EDB::ElemPartRef (exterior), Settings ());
+    ASSERT_EQ (answer.rows.size (), 2u);
+    EXPECT_EQ (answer.rows[0].name, MirelElemFilterUI::GetResourceString (2301, 154));
+    EXPECT_EQ (answer.rows[0].rowValue, "Wall");
+    EXPECT_TRUE (answer.rows[0].matched);
+    EXPECT_EQ (answer.rows[1].name, MirelEF::AttributeUIRegistry::GetInstance ().SearchUI (PenRow)->GetName ());
+    EXPECT_EQ (answer.rows[1].rowValue, "Thin black");
+    EXPECT_EQ (answer.rows[1].elemValue, Tavi::Optional<Tavi::UniString> ("Grey fill"));
+    EXPECT_EQ (GetRowAnswerText (answer, 1), Tavi::UniString::Printf (Text (5), Tavi::UniString ("Grey fill"), Tavi::UniString ("Thin black")) + Text (6));
+    EXPECT_EQ (answer.decidingComposite, Tavi::Optional<Tavi::USize> (1));
 }
 
 }  // namespace InsightTests
