@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "MirelElemFilterUIMain.hpp"
 #include "base/XMLChannel.hpp"
 #include "engine/CriterionExpression.hpp"
 #include "engine/Evaluation.hpp"
@@ -28,6 +29,8 @@ struct Building {
 
     Building ()
     {
+        // As a host does: the library's module is loaded before the criteria registry starts.
+        MirelElemFilterUI::ModuleLoadHook (1, MirelElemFilterUI::ModuleLoad);
         SampleHost::StartUpCriteriaRegistry (project);
         // Every fifth element keeps each run short and still meets every kind of element.
         Tavi::USize index = 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "CommonAttributes.hpp"
+#include "MirelElemFilterUIMain.hpp"
 #include "base/MemoryChannel.hpp"
 #include "base/XMLChannel.hpp"
 #include "engine/CriterionExpression.hpp"
@@ -35,6 +36,8 @@ struct Building {
     Building () : project (SampleHost::BuildSampleBuilding ())
     {
         FindAndSelect::RegisterIFCClasses ();
+        // As a host does: the library's module is loaded before the criteria registry starts.
+        MirelElemFilterUI::ModuleLoadHook (1, MirelElemFilterUI::ModuleLoad);
         SampleHost::StartUpCriteriaRegistry (project);
         Tavi::USize index = 0;
         project->EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "MirelElemFilterUIMain.hpp"
 #include "samplehost/CommandLine.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/SampleEnvironment.hpp"
@@ -31,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     }
 
     const Tavi::Ref<PRJ::Project> project (std::move (result.project));
+    // As a host does: the library's module is loaded before the criteria registry starts.
+    static const bool moduleLoaded = (MirelElemFilterUI::ModuleLoadHook (1, MirelElemFilterUI::ModuleLoad), true);
+    (void) moduleLoaded;
     SampleHost::StartUpCriteriaRegistry (project);
     std::ostringstream out;
     SampleHost::PrintProjectSummary (*project, out);

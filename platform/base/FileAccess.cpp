@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -151,25 +152,41 @@ FileResult ReadWholeFile (const std::string& path, std::string& content)
 
 namespace {
 
-FileResult WriteFile (const std::string& path, std::string_view content)
+// The file a link at the path points to, so that a save replaces that file and the link
+// stays; the path itself otherwise.
+std::string ResolvedTarget (const std::string& path)
 {
-    if (path.empty () || path.back () == '/')
-        return Failure (path, EISDIR);
+    struct stat link {};
+    if (::lstat (path.c_str (), &link) != 0 || !S_ISLNK (link.st_mode))
+        return path;
+    char* resolved = ::realpath (path.c_str (), nullptr);
+    if (resolved == nullptr)
+        return path;
+    std::string result (resolved);
+    std::free (resolved);
+    return result;
+}
+
+FileResult WriteFile (const std::string& givenPath, std::string_view content)
+{
+    if (givenPath.empty () || givenPath.back () == '/')
+        return Failure (givenPath, EISDIR);
+    const std::string path = ResolvedTarget (givenPath);
     struct stat target {};
     bool replacing = false;
     if (::stat (path.c_str (), &target) == 0) {
         if (S_ISDIR (target.st_mode))
-            return Failure (path, EISDIR);
+            return Failure (givenPath, EISDIR);
         if (!S_ISREG (target.st_mode))
-            return Failure (path, "not a regular file");
+            return Failure (givenPath, "not a regular file");
         // A file nobody may write is read-only, also for a user the system would let through.
         if (::access (path.c_str (), W_OK) != 0)
-            return Failure (path, errno);
+            return Failure (givenPath, errno);
         if ((target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return Failure (path, EACCES);
+            return Failure (givenPath, EACCES);
         replacing = true;
     } else if (errno != ENOENT) {
-        return Failure (path, errno);
+        return Failure (givenPath, errno);
     }
 
     const std::string folder = FolderOf (path);
@@ -181,14 +198,14 @@ FileResult WriteFile (const std::string& path, std::string_view content)
         temporary = stem + Guid::Generate ().ToString (Guid::Case::Lower, false).substr (0, 13) + ".tmp";
         fd = ::open (temporary.c_str (), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return Failure (path, errno);
+            return Failure (givenPath, errno);
     }
     if (fd < 0)
-        return Failure (path, EEXIST);
+        return Failure (givenPath, EEXIST);
     Descriptor file (fd);
     const auto fail = [&] (int errorNumber) {
         ::unlink (temporary.c_str ());
-        return Failure (path, errorNumber);
+        return Failure (givenPath, errorNumber);
     };
     if (replacing && ::fchmod (file.Get (), target.st_mode & 07777) != 0)
         return fail (errno);

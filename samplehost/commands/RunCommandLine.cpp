@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "MirelElemFilterUIVersion.hpp"
+#include "base/FileAccess.hpp"
 #include "samplehost/CommandLine.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/SampleBuilding.hpp"
@@ -114,6 +115,18 @@ private:
     std::locale   saved;
 };
 
+// The read size limit of the base library for the run of one command line.
+class ReadSizeLimit {
+public:
+    explicit ReadSizeLimit (Tavi::UInt64 bytes) : saved (Tavi::IO::GetReadSizeLimit ()) { Tavi::IO::SetReadSizeLimit (bytes); }
+    ~ReadSizeLimit () { Tavi::IO::SetReadSizeLimit (saved); }
+    ReadSizeLimit (const ReadSizeLimit&) = delete;
+    ReadSizeLimit& operator= (const ReadSizeLimit&) = delete;
+
+private:
+    Tavi::UInt64 saved;
+};
+
 }  // namespace
 
 int RunCommandLine (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
@@ -128,6 +141,9 @@ int RunCommandLine (const std::vector<std::string>& arguments, std::ostream& out
     std::string projectFile;
     app.add_option ("--project", projectFile, "the project file to work on; without it the built-in sample building is used")
         ->type_name ("FILE.xml");
+    Tavi::UInt64 maxFileSize = Tavi::IO::DefaultReadSizeLimit;
+    app.add_option ("--max-file-size", maxFileSize, "the largest project or criteria set file read, in bytes (default 268435456)")
+        ->type_name ("BYTES");
     // --project is taken after the command as well.
     app.fallthrough ();
     app.allow_extras ();
@@ -176,6 +192,7 @@ int RunCommandLine (const std::vector<std::string>& arguments, std::ostream& out
         return UsageExitCode;
     }
 
+    const ReadSizeLimit limit (maxFileSize);
     CommandContext context { nullptr, projectFile, out, err };
     if (chosen == nullptr || chosen->use == ProjectUse::Loaded) {
         context.project = LoadProject (projectFile, err);

@@ -157,3 +157,18 @@ TEST (CommandLineSafety, MatchListingsStopExactlyAtTheirLimit)
     EXPECT_NE (tour.out.find ("  \"Exterior Walls\": 16 elements\n"), std::string::npos);
     EXPECT_NE (tour.out.find ("      ... and 10 more\n"), std::string::npos);
 }
+
+TEST (CommandLineSafety, FilesOverTheSizeLimitAreRefusedUnread)
+{
+    Folder folder;
+    const std::string file = folder / "project.xml";
+    std::ofstream (file) << "<MirelProject formatVersion=\"1\" name=\"Small\"/>\n";
+    const std::size_t size = fs::file_size (file);
+    const MirelRun refused = Mirel ({ "--max-file-size", std::to_string (size - 1), "info", "--project", file });
+    EXPECT_EQ (refused.code, 1);
+    EXPECT_EQ (refused.err, "mirel: " + file + ": the file is larger than the limit of " + std::to_string (size - 1) + " bytes\n");
+    const MirelRun read = Mirel ({ "--max-file-size", std::to_string (size), "info", "--project", file });
+    EXPECT_EQ (read.code, 0) << read.err;
+    // The limit holds for one run only.
+    EXPECT_EQ (Mirel ({ "info", "--project", file }).code, 0);
+}

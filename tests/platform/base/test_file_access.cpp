@@ -101,6 +101,21 @@ TEST (FileAccess, PlantedLinksAtTemporaryNamesAreNeverWrittenThrough)
     EXPECT_EQ (folder.Names ().size (), planted.size () + 2);
 }
 
+TEST (FileAccess, ATargetThatIsALinkReplacesTheFileItPointsToAndStaysALink)
+{
+    Folder folder;
+    fs::create_directory (folder.path / "real");
+    const std::string real = folder / "real/project.xml";
+    Put (real, "old");
+    ::chmod (real.c_str (), 0640);
+    fs::create_symlink (real, folder.path / "link.xml");
+    ASSERT_TRUE (IO::WriteFileSafely (folder / "link.xml", "new").IsOk ());
+    EXPECT_TRUE (fs::is_symlink (folder.path / "link.xml"));
+    EXPECT_EQ (Content (real), "new");
+    EXPECT_EQ (Mode (real), mode_t (0640));
+    EXPECT_EQ (folder.Names (), (std::set<std::string> { "link.xml", "real" }));
+}
+
 TEST (FileAccess, RefusedWritesGiveTheSystemsReasonAndLeaveEverythingAsItWas)
 {
     Folder folder;
