@@ -1,6 +1,17 @@
 // Writing and reading stored criteria sets goes through these channels; both must grow
 // linearly with the number of objects.
+//
+// First a same-run report: a document of 20 000 rows written and read through the XML
+// channel against a bare pugixml save and parse of the same document (the median of 7
+// rounds), with its size.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iomanip>
+#include <iostream>
+#include <pugixml.hpp>
+#include <vector>
 
 #include "base/MemoryChannel.hpp"
 #include "base/XMLChannel.hpp"
@@ -32,6 +43,74 @@ void XMLWrite (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (WriteRows (state.range (0)));
     state.SetComplexityN (state.range (0));
+}
+
+[[gnu::noinline]] double ReadRows (const std::string& text)
+{
+    XMLIChannel ic;
+    ic.OpenText (text);
+    XMLITag list (ic, "Rows");
+    UInt64 size = 0;
+    ic.Read ("Size", size);
+    double sum = 0.0;
+    for (UInt64 i = 0; i < size; ++i) {
+        XMLITag row (ic, "Row");
+        ClassVersion version;
+        Int32 type = 0;
+        UniString value;
+        double limit = 0;
+        ic.ReadVersion (version);
+        ic.Read ("Type", type);
+        ic.Read ("Value", value);
+        ic.Read ("Limit", limit);
+        sum += limit + type + double (value.GetLength ());
+    }
+    return sum;
+}
+
+template <typename Fn>
+double MedianSeconds (int rounds, Fn&& fn)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now ();
+        fn ();
+        times.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
+    }
+    std::sort (times.begin (), times.end ());
+    return times[times.size () / 2];
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write (const void* data, size_t size) override { text.append (static_cast<const char*> (data), size); }
+};
+
+void ReportAgainstPugixml ()
+{
+    constexpr int rounds = 7;
+    const std::string text = WriteRows (20000);
+    // The channel's own parse options and output format.
+    constexpr unsigned int parseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+    pugi::xml_document parsed;
+    parsed.load_buffer (text.data (), text.size (), parseOptions, pugi::encoding_utf8);
+    double sink = 0.0;
+    const double write = MedianSeconds (rounds, [&] { sink += double (WriteRows (20000).size ()); });
+    const double save = MedianSeconds (rounds, [&] {
+        StringWriter writer;
+        parsed.save (writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+        sink += double (writer.text.size ());
+    });
+    const double read = MedianSeconds (rounds, [&] { sink += ReadRows (text); });
+    const double parse = MedianSeconds (rounds, [&] {
+        pugi::xml_document document;
+        sink += document.load_buffer (text.data (), text.size (), parseOptions, pugi::encoding_utf8) ? 1.0 : 0.0;
+    });
+    benchmark::DoNotOptimize (sink);
+    std::cout << std::fixed << std::setprecision (2) << "XML channel, 20000 rows, " << text.size () << " bytes; median of " << rounds
+              << " rounds:\n"
+              << "  write " << write * 1e3 << " ms, bare pugixml save " << save * 1e3 << " ms: " << write / save << "x\n"
+              << "  read  " << read * 1e3 << " ms, bare pugixml parse " << parse * 1e3 << " ms: " << read / parse << "x\n";
 }
 
 void XMLRead (benchmark::State& state)
@@ -87,4 +166,12 @@ BENCHMARK (XMLWrite)->RangeMultiplier (8)->Range (8, 4096)->Complexity (benchmar
 BENCHMARK (XMLRead)->RangeMultiplier (8)->Range (8, 4096)->Complexity (benchmark::oN);
 BENCHMARK (BinaryRoundTrip)->RangeMultiplier (8)->Range (8, 4096)->Complexity (benchmark::oN);
 
-BENCHMARK_MAIN ();
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    ReportAgainstPugixml ();
+    std::cout.flush ();
+    benchmark::RunSpecifiedBenchmarks ();
+    benchmark::Shutdown ();
+    return 0;
+}

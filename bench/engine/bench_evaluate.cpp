@@ -40,6 +40,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EvaluateSupport.hpp"
@@ -77,6 +78,12 @@ void* operator new (std::size_t size)
     throw std::bad_alloc ();
 }
 void* operator new[] (std::size_t size) { return operator new (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    allocations.fetch_add (1, std::memory_order_relaxed);
+    return std::malloc (size != 0 ? size : 1);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
 // NOTE: g++ pairs the free below with the malloc of this file's operator new and warns; the
 // block did come from that malloc.
 #pragma GCC diagnostic push
@@ -85,6 +92,8 @@ void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 #pragma GCC diagnostic pop
 
 namespace {
@@ -101,6 +110,7 @@ constexpr int GeneratedCount = 100000;
 std::string elementsPath;   // empty: generated
 int rounds = 5;
 bool quick = false;
+std::string only;   // --only=loop|prepared|tree: that path alone, for a profiler
 
 // One line of the file, as the plain loop reads it.
 struct Record {
@@ -362,17 +372,23 @@ CriterionExpression BuildWorkloadExpression (const Workload& w, const MirelElem:
 }
 
 // The rule as a programmer writes it by hand: each group stops at its first true row, the
-// whole at the first false group.
+// whole at the first false group; texts compared as views, so that a class of another
+// length is told apart by its length alone.
 bool MatchesByHand (const Record& r)
 {
-    return (r.cls == "Wall" || r.cls == "Column" || r.cls == "Beam") && (r.story == 1 || r.story == 2 || r.story == 3) &&
-           ((r.height > 2500 && r.height <= 3800) || r.layer.find ("Structure") != std::string::npos) &&
-           (r.name.compare (0, 2, "W-") == 0 || r.fire == "REI 90" || r.fire == "REI 120") && (r.loadBearing || r.width >= 300) &&
-           r.pen != 7 && (r.area < 40 || r.material == 3) && r.layer.find ("Hidden") == std::string::npos &&
-           (r.material >= 2 || r.pen == 1);
+    using namespace std::string_view_literals;
+    const std::string_view cls = r.cls;
+    const std::string_view layer = r.layer;
+    const std::string_view fire = r.fire;
+    return (cls == "Wall"sv || cls == "Column"sv || cls == "Beam"sv) && (r.story == 1 || r.story == 2 || r.story == 3) &&
+           ((r.height > 2500 && r.height <= 3800) || layer.find ("Structure"sv) != std::string_view::npos) &&
+           (std::string_view (r.name).substr (0, 2) == "W-"sv || fire == "REI 90"sv || fire == "REI 120"sv) &&
+           (r.loadBearing || r.width >= 300) && r.pen != 7 && (r.area < 40 || r.material == 3) &&
+           layer.find ("Hidden"sv) == std::string_view::npos && (r.material >= 2 || r.pen == 1);
 }
 
-std::size_t CountByHand (const std::vector<Record>& records, std::size_t count)
+// Not inlined, so that a profiler can measure it on its own.
+[[gnu::noinline]] std::size_t CountByHand (const std::vector<Record>& records, std::size_t count)
 {
     std::size_t matches = 0;
     for (std::size_t i = 0; i < count; ++i)
@@ -390,7 +406,7 @@ std::size_t EvaluateAll (const CriterionExpression& expression, const Workload& 
 }
 
 // The same through the prepared form, made once per run (its making is timed too).
-std::size_t EvaluateAllPrepared (const CriterionExpression& expression, const Workload& w, std::size_t count)
+[[gnu::noinline]] std::size_t EvaluateAllPrepared (const CriterionExpression& expression, const Workload& w, std::size_t count)
 {
     const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &w.definitions, &w.attributes });
     const PreparedExpression prepared (expression, settings);
@@ -640,6 +656,8 @@ int main (int argc, char** argv)
             rounds = std::max (1, std::atoi (arg.c_str () + 9));
         else if (arg == "--quick")
             quick = true;
+        else if (arg.rfind ("--only=", 0) == 0)
+            only = arg.substr (7);
         else
             rest.push_back (argv[i]);
     }
@@ -648,6 +666,19 @@ int main (int argc, char** argv)
     int restCount = int (rest.size ());
     benchmark::Initialize (&restCount, rest.data ());
     InitializeAttributeRegistry ();
+    if (!only.empty ()) {
+        // Ten passes of one path over the filter workload and nothing else, so that a
+        // profiler (perf stat, valgrind --tool=callgrind) counts that path alone.
+        const Workload& w = GetWorkload ();
+        const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
+        std::size_t matches = 0;
+        for (int i = 0; i < 10; ++i)
+            matches += only == "loop" ? CountByHand (w.records, w.records.size ())
+                       : only == "tree" ? EvaluateAll (expression, w, w.elems.size ())
+                                        : EvaluateAllPrepared (expression, w, w.elems.size ());
+        std::cout << only << ": " << matches / 10 << " matches\n";
+        return 0;
+    }
     if (!CheckWorkload () || !ReportFilterWorkload () || !EvaluateBench::ReportTextWorkload (quick ? 5000 : 100000, rounds))
         return 1;
     std::cout.flush ();

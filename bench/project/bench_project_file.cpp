@@ -1,6 +1,18 @@
 // Writing and loading project files of growing size; both must stay linear in the number
 // of elements. Also the sample building's stored sets evaluated over its elements.
+//
+// First a same-run report: reading and writing a project of 10 000 elements through the
+// channel layer against a bare pugixml parse and save of the same document (the median of
+// 5 rounds), with the document's size.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iomanip>
+#include <iostream>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/NamedExpression.hpp"
 #include "samplehost/CommandLine.hpp"
@@ -88,4 +100,72 @@ BENCHMARK (EvaluateSampleSets);
 
 }  // namespace
 
-BENCHMARK_MAIN ();
+namespace {
+
+template <typename Fn>
+double MedianSeconds (int rounds, Fn&& fn)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now ();
+        fn ();
+        times.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
+    }
+    std::sort (times.begin (), times.end ());
+    return times[times.size () / 2];
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write (const void* data, size_t size) override { text.append (static_cast<const char*> (data), size); }
+};
+
+bool ReportAgainstPugixml ()
+{
+    constexpr int rounds = 5;
+    const auto project = BuildProject (10000);
+    const std::string text = SampleHost::WriteProjectToText (*project);
+    // The channel layer's own parse options and output format.
+    constexpr unsigned int parseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+    pugi::xml_document parsed;
+    if (!parsed.load_buffer (text.data (), text.size (), parseOptions, pugi::encoding_utf8)) {
+        std::cerr << "bench_project_file: the written project is no XML\n";
+        return false;
+    }
+    std::size_t sink = 0;
+    const double write = MedianSeconds (rounds, [&] { sink += SampleHost::WriteProjectToText (*project).size (); });
+    const double save = MedianSeconds (rounds, [&] {
+        StringWriter writer;
+        parsed.save (writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+        sink += writer.text.size ();
+    });
+    bool loaded = true;
+    const double read = MedianSeconds (rounds, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); });
+    const double parse = MedianSeconds (rounds, [&] {
+        pugi::xml_document document;
+        sink += document.load_buffer (text.data (), text.size (), parseOptions, pugi::encoding_utf8) ? 1 : 0;
+    });
+    benchmark::DoNotOptimize (sink);
+    if (!loaded) {
+        std::cerr << "bench_project_file: the written project does not load\n";
+        return false;
+    }
+    std::cout << std::fixed << std::setprecision (2) << "project file of 10000 elements, " << text.size () << " bytes; median of "
+              << rounds << " rounds:\n"
+              << "  write " << write * 1e3 << " ms, bare pugixml save " << save * 1e3 << " ms: " << write / save << "x\n"
+              << "  read  " << read * 1e3 << " ms, bare pugixml parse " << parse * 1e3 << " ms: " << read / parse << "x\n";
+    return true;
+}
+
+}  // namespace
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    if (!ReportAgainstPugixml ())
+        return 1;
+    std::cout.flush ();
+    benchmark::RunSpecifiedBenchmarks ();
+    benchmark::Shutdown ();
+    return 0;
+}

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 
 #include <sys/random.h>
@@ -23,7 +24,7 @@ int HexDigit (char c)
     return -1;
 }
 
-bool ParseHex (const std::string& s, USize pos, USize digits, UInt64& out)
+bool ParseHex (std::string_view s, USize pos, USize digits, UInt64& out)
 {
     out = 0;
     for (USize i = 0; i < digits; ++i) {
@@ -44,9 +45,9 @@ Guid::Guid (const char* text)
         *this = parsed;
 }
 
-bool Guid::TryParse (const std::string& text, Guid& result)
+bool Guid::TryParse (std::string_view text, Guid& result)
 {
-    std::string s = text;
+    std::string_view s = text;
     if (s.size () == 38) {
         if (s.front () != '{' || s.back () != '}')
             return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "Types.hpp"
 
@@ -23,7 +24,7 @@ public:
     explicit Guid (const char* text);
     explicit Guid (const std::string& text) : Guid (text.c_str ()) {}
 
-    static bool TryParse (const std::string& text, Guid& result);
+    static bool TryParse (std::string_view text, Guid& result);
     static Guid Generate ();
 
     bool IsNull () const

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -78,13 +79,6 @@ std::string IntegerText (T value)
     return std::string (buffer, ec == std::errc () ? end : buffer);
 }
 
-std::string RealText (double value)
-{
-    char buffer[64];
-    const auto [end, ec] = std::to_chars (buffer, buffer + sizeof buffer, value);
-    return std::string (buffer, ec == std::errc () ? end : buffer);
-}
-
 // Keep white space exactly: whitespace-only values survive and "\r\n" stays as written.
 constexpr unsigned int ParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
 
@@ -92,13 +86,169 @@ constexpr unsigned int ParseOptions = (pugi::parse_default | pugi::parse_ws_pcda
 
 // ---- output ----------------------------------------------------------------------------
 
+// The text is written as it comes, in the layout a pugixml save with two-space indentation
+// gives (an element of one text child on one line, an empty one as "<Name />"), rather than
+// built as a tree first: that costs several times the save. An attribute added after an
+// element's first child is put into the start tag written already.
 struct XMLOChannel::Impl {
-    pugi::xml_document document;
-    std::vector<pugi::xml_node> open;   // innermost last
+    struct WrittenAttribute {
+        std::string name;
+        USize valueBegin = 0;   // in text, escaped
+        USize valueEnd = 0;
+    };
+    struct Frame {
+        std::string name;
+        bool startOpen = true;   // the start tag is not closed yet: attributes still pending
+        std::vector<std::pair<std::string, std::string>> pending;   // attributes not written yet
+        USize tagEnd = 0;        // where the start tag's ">" is, once written
+        std::vector<WrittenAttribute> written;
+    };
+
+    std::string text;
+    std::vector<Frame> open;   // innermost last
     std::optional<IO::Location> file;
     std::string errorText;
 
-    pugi::xml_node Current () { return open.empty () ? pugi::xml_node (document) : open.back (); }
+    void Indent (USize depth) { text.append (2 * depth, ' '); }
+
+    // As pugixml escapes: texts keep tabs and line breaks, attribute values do not; other
+    // control characters become character references; the text ends at a NUL.
+    static void AppendEscaped (std::string& out, std::string_view value, bool attribute)
+    {
+        for (const char ch : value) {
+            const auto c = static_cast<unsigned char> (ch);
+            if (c == 0)
+                break;
+            switch (ch) {
+                case '&': out += "&amp;"; continue;
+                case '<': out += "&lt;"; continue;
+                case '>':
+                    if (attribute)
+                        out += '>';
+                    else
+                        out += "&gt;";
+                    continue;
+                case '"':
+                    if (attribute)
+                        out += "&quot;";
+                    else
+                        out += '"';
+                    continue;
+                default: break;
+            }
+            if (c < 32 && (attribute || (c != '\t' && c != '\n' && c != '\r'))) {
+                out += "&#";
+                out += char ('0' + c / 10);
+                out += char ('0' + c % 10);
+                out += ';';
+                continue;
+            }
+            out += ch;
+        }
+    }
+
+    void AppendAttribute (std::string_view name, std::string_view value, std::vector<WrittenAttribute>* written)
+    {
+        text += ' ';
+        text += name;
+        text += "=\"";
+        const USize begin = text.size ();
+        AppendEscaped (text, value, true);
+        if (written != nullptr)
+            written->push_back (WrittenAttribute { std::string (name), begin, text.size () });
+        text += '"';
+    }
+
+    // Closes the innermost start tag before its first child.
+    void OpenForChild ()
+    {
+        if (open.empty () || !open.back ().startOpen)
+            return;
+        Frame& frame = open.back ();
+        for (const auto& [name, value] : frame.pending)
+            AppendAttribute (name, value, &frame.written);
+        frame.pending.clear ();
+        frame.tagEnd = text.size ();
+        text += ">\n";
+        frame.startOpen = false;
+    }
+
+    // Replaces text [begin, end) and moves the positions of the open elements behind it.
+    void Splice (USize begin, USize end, const std::string& with)
+    {
+        text.replace (begin, end - begin, with);
+        const auto shift = [&] (USize& position) {
+            if (position >= end)
+                position = position + with.size () - (end - begin);
+        };
+        for (Frame& frame : open) {
+            shift (frame.tagEnd);
+            for (WrittenAttribute& attribute : frame.written) {
+                shift (attribute.valueBegin);
+                shift (attribute.valueEnd);
+            }
+        }
+    }
+
+    void SetAttribute (std::string_view name, std::string_view value)
+    {
+        Frame& frame = open.back ();
+        if (frame.startOpen) {
+            for (auto& [n, v] : frame.pending)
+                if (n == name) {
+                    v = value;
+                    return;
+                }
+            frame.pending.emplace_back (std::string (name), std::string (value));
+            return;
+        }
+        std::string escaped;
+        AppendEscaped (escaped, value, true);
+        for (WrittenAttribute& attribute : frame.written)
+            if (attribute.name == name) {
+                const USize begin = attribute.valueBegin;
+                Splice (begin, attribute.valueEnd, escaped);
+                attribute.valueBegin = begin;
+                attribute.valueEnd = begin + escaped.size ();
+                return;
+            }
+        // Splicing at the start tag's end moves that end behind the new attribute.
+        const USize at = frame.tagEnd;
+        const USize begin = at + 2 + name.size () + 1;
+        Splice (at, at, " " + std::string (name) + "=\"" + escaped + "\"");
+        frame.written.push_back (WrittenAttribute { std::string (name), begin, begin + escaped.size () });
+    }
+
+    void WriteLeaf (std::string_view name, std::string_view value)
+    {
+        OpenForChild ();
+        Indent (open.size ());
+        text += '<';
+        text += name;
+        // (A text that starts with a NUL keeps its empty text node: "<Name></Name>".)
+        if (value.empty ()) {
+            text += " />\n";
+            return;
+        }
+        text += '>';
+        AppendEscaped (text, value, false);
+        text += "</";
+        text += name;
+        text += ">\n";
+    }
+
+    // The end of the innermost element.
+    static void Close (std::string& out, const Frame& frame, USize depth)
+    {
+        if (frame.startOpen) {
+            out += " />\n";
+            return;
+        }
+        out.append (2 * depth, ' ');
+        out += "</";
+        out += frame.name;
+        out += ">\n";
+    }
 };
 
 XMLOChannel::XMLOChannel () : impl (NewOwner<Impl> ()) {}
@@ -114,15 +264,23 @@ GSErrCode XMLOChannel::StartElement (std::string_view name)
 {
     if (!DBASSERT (IsXMLName (name)))
         return ErrParam;
-    pugi::xml_node node = impl->Current ().append_child (std::string (name).c_str ());
-    impl->open.push_back (node);
+    impl->OpenForChild ();
+    impl->Indent (impl->open.size ());
+    impl->text += '<';
+    impl->text += name;
+    impl->open.emplace_back ();
+    impl->open.back ().name = name;
     return NoError;
 }
 
 GSErrCode XMLOChannel::EndElement (std::string_view name)
 {
-    if (!DBASSERT (!impl->open.empty ()) || !DBASSERT (name == impl->open.back ().name ()))
+    if (!DBASSERT (!impl->open.empty ()) || !DBASSERT (name == impl->open.back ().name))
         return ErrParam;
+    Impl::Frame& frame = impl->open.back ();
+    for (const auto& [n, v] : frame.pending)
+        impl->AppendAttribute (n, v, nullptr);
+    Impl::Close (impl->text, frame, impl->open.size () - 1);
     impl->open.pop_back ();
     return NoError;
 }
@@ -131,20 +289,19 @@ GSErrCode XMLOChannel::WriteAttribute (std::string_view name, const UniString& v
 {
     if (!DBASSERT (IsXMLName (name)) || !DBASSERT (!impl->open.empty ()))
         return ErrParam;
-    const std::string key (name);
-    pugi::xml_node node = impl->open.back ();
-    pugi::xml_attribute attribute = node.attribute (key.c_str ());
-    if (!attribute)
-        attribute = node.append_attribute (key.c_str ());
-    attribute.set_value (value.ToCStr ());
+    impl->SetAttribute (name, value.ToUtf8 ());
     return NoError;
 }
 
 GSErrCode XMLOChannel::WriteVersion (ClassVersion version)
 {
-    pugi::xml_node node = impl->Current ().append_child (VersionElement);
-    node.append_attribute ("Major").set_value (unsigned (version.major));
-    node.append_attribute ("Minor").set_value (unsigned (version.minor));
+    impl->OpenForChild ();
+    impl->Indent (impl->open.size ());
+    impl->text += '<';
+    impl->text += VersionElement;
+    impl->AppendAttribute ("Major", IntegerText (unsigned (version.major)), nullptr);
+    impl->AppendAttribute ("Minor", IntegerText (unsigned (version.minor)), nullptr);
+    impl->text += " />\n";
     return NoError;
 }
 
@@ -152,25 +309,58 @@ GSErrCode XMLOChannel::Write (std::string_view name, const UniString& value)
 {
     if (!DBASSERT (IsXMLName (name)))
         return ErrParam;
-    pugi::xml_node node = impl->Current ().append_child (std::string (name).c_str ());
-    if (!value.IsEmpty ())
-        node.append_child (pugi::node_pcdata).set_value (value.ToCStr ());
+    impl->WriteLeaf (name, value.ToUtf8 ());
     return NoError;
 }
 
-GSErrCode XMLOChannel::Write (std::string_view name, Int32 value) { return Write (name, UniString (IntegerText (value))); }
-GSErrCode XMLOChannel::Write (std::string_view name, UInt32 value) { return Write (name, UniString (IntegerText (value))); }
-GSErrCode XMLOChannel::Write (std::string_view name, Int64 value) { return Write (name, UniString (IntegerText (value))); }
-GSErrCode XMLOChannel::Write (std::string_view name, UInt64 value) { return Write (name, UniString (IntegerText (value))); }
-GSErrCode XMLOChannel::Write (std::string_view name, double value) { return Write (name, UniString (RealText (value))); }
-GSErrCode XMLOChannel::Write (std::string_view name, bool value) { return Write (name, UniString (value ? "true" : "false")); }
-GSErrCode XMLOChannel::Write (std::string_view name, const Guid& value) { return Write (name, UniString (value.ToString ())); }
+namespace {
+
+template <typename T>
+GSErrCode WriteNumber (XMLOChannel& oc, std::string_view name, T value)
+{
+    char buffer[64];
+    const auto [end, ec] = std::to_chars (buffer, buffer + sizeof buffer, value);
+    return oc.WriteText (name, std::string_view (buffer, USize ((ec == std::errc () ? end : buffer) - buffer)));
+}
+
+}  // namespace
+
+GSErrCode XMLOChannel::WriteText (std::string_view name, std::string_view value)
+{
+    if (!DBASSERT (IsXMLName (name)))
+        return ErrParam;
+    impl->WriteLeaf (name, value);
+    return NoError;
+}
+
+GSErrCode XMLOChannel::Write (std::string_view name, Int32 value) { return WriteNumber (*this, name, value); }
+GSErrCode XMLOChannel::Write (std::string_view name, UInt32 value) { return WriteNumber (*this, name, value); }
+GSErrCode XMLOChannel::Write (std::string_view name, Int64 value) { return WriteNumber (*this, name, value); }
+GSErrCode XMLOChannel::Write (std::string_view name, UInt64 value) { return WriteNumber (*this, name, value); }
+GSErrCode XMLOChannel::Write (std::string_view name, double value) { return WriteNumber (*this, name, value); }
+GSErrCode XMLOChannel::Write (std::string_view name, bool value) { return WriteText (name, value ? "true" : "false"); }
+GSErrCode XMLOChannel::Write (std::string_view name, const Guid& value) { return WriteText (name, value.ToString ()); }
 
 std::string XMLOChannel::ToString () const
 {
-    std::ostringstream out;
-    impl->document.save (out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str ();
+    if (impl->open.empty ())
+        return impl->text;
+    // Elements still open are shown closed, as a save of the tree so far would.
+    std::string out = impl->text;
+    for (USize depth = impl->open.size (); depth-- > 0;) {
+        const Impl::Frame& frame = impl->open[depth];
+        if (frame.startOpen) {
+            for (const auto& [n, v] : frame.pending) {
+                out += ' ';
+                out += n;
+                out += "=\"";
+                Impl::AppendEscaped (out, v, true);
+                out += '"';
+            }
+        }
+        Impl::Close (out, frame, depth);
+    }
+    return out;
 }
 
 GSErrCode XMLOChannel::Flush ()
@@ -180,9 +370,12 @@ GSErrCode XMLOChannel::Flush ()
         impl->errorText = impl->file.has_value () && !impl->file->IsLegal () ? "illegal file location" : "nothing to save";
         return ErrParam;
     }
-    std::ostringstream text;
-    impl->document.save (text, "  ", pugi::format_indent, pugi::encoding_utf8);
-    const IO::FileResult result = IO::WriteFileSafely (impl->file->ToString (), text.str ());
+    static constexpr std::string_view declaration = "<?xml version=\"1.0\"?>\n";
+    std::string text;
+    text.reserve (declaration.size () + impl->text.size ());
+    text += declaration;
+    text += impl->text;
+    const IO::FileResult result = IO::WriteFileSafely (impl->file->ToString (), text);
     impl->errorText = result.message;
     return result.code;
 }
@@ -208,8 +401,10 @@ struct XMLIChannel::Impl {
     struct Frame {
         pugi::xml_node element;   // null for a placeholder
         pugi::xml_node next;      // next unread child element
-        std::string name;
+        std::string name;         // of a placeholder; an element has its own
         GSErrCode status = NoError;
+
+        bool IsNamed (std::string_view wanted) const { return element ? wanted == element.name () : wanted == name; }
     };
 
     pugi::xml_document document;
@@ -350,13 +545,13 @@ GSErrCode XMLIChannel::StartElement (std::string_view name)
         return err;
     }
     impl->Consume ();
-    impl->frames.push_back (Impl::Frame { node, Impl::NextElement (node.first_child ()), std::string (name), NoError });
+    impl->frames.push_back (Impl::Frame { node, Impl::NextElement (node.first_child ()), std::string (), NoError });
     return NoError;
 }
 
 GSErrCode XMLIChannel::EndElement (std::string_view name)
 {
-    if (!DBASSERT (impl->frames.size () > 1) || !DBASSERT (name == impl->frames.back ().name))
+    if (!DBASSERT (impl->frames.size () > 1) || !DBASSERT (impl->frames.back ().IsNamed (name)))
         return ErrParam;
     const GSErrCode status = impl->frames.back ().status;
     impl->frames.pop_back ();
@@ -391,8 +586,15 @@ GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
         return err;
     UInt32 major = 0;
     UInt32 minor = 0;
-    if (!ParseInteger (std::string_view (node.attribute ("Major").value ()), major) ||
-        !ParseInteger (std::string_view (node.attribute ("Minor").value ()), minor) || major > 255 || minor > 255)
+    // As written: Major, then Minor; otherwise found by name.
+    pugi::xml_attribute majorAttribute = node.first_attribute ();
+    pugi::xml_attribute minorAttribute = majorAttribute.next_attribute ();
+    if (std::strcmp (majorAttribute.name (), "Major") != 0 || std::strcmp (minorAttribute.name (), "Minor") != 0) {
+        majorAttribute = node.attribute ("Major");
+        minorAttribute = node.attribute ("Minor");
+    }
+    if (!ParseInteger (std::string_view (majorAttribute.value ()), major) || !ParseInteger (std::string_view (minorAttribute.value ()), minor) ||
+        major > 255 || minor > 255)
         return ErrBadFormat;
     impl->Consume ();
     version = ClassVersion (UInt8 (major), UInt8 (minor));
@@ -406,9 +608,18 @@ GSErrCode XMLIChannel::ReadValue (std::string_view name, T& value, Parse parse)
     const GSErrCode err = impl->Peek (name, node);
     if (err != NoError)
         return err;
-    std::string text;
     T parsed {};
-    if (!ValueText (node, text) || !parse (text, parsed))
+    // Most values are one text node, read in place.
+    const pugi::xml_node first = node.first_child ();
+    if (!first || (first.type () == pugi::node_pcdata && !first.next_sibling ())) {
+        if (!parse (std::string_view (first ? first.value () : ""), parsed))
+            return ErrBadFormat;
+        impl->Consume ();
+        value = std::move (parsed);
+        return NoError;
+    }
+    std::string text;
+    if (!ValueText (node, text) || !parse (std::string_view (text), parsed))
         return ErrBadFormat;
     impl->Consume ();
     value = std::move (parsed);
@@ -417,42 +628,42 @@ GSErrCode XMLIChannel::ReadValue (std::string_view name, T& value, Parse parse)
 
 GSErrCode XMLIChannel::Read (std::string_view name, UniString& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, UniString& v) { v = UniString (text); return true; });
+    return ReadValue (name, value, [] (std::string_view text, UniString& v) { v = UniString (text); return true; });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, std::string& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, std::string& v) { v = text; return true; });
+    return ReadValue (name, value, [] (std::string_view text, std::string& v) { v = text; return true; });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, Int32& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, Int32& v) { return ParseInteger (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, Int32& v) { return ParseInteger (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, UInt32& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, UInt32& v) { return ParseInteger (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, UInt32& v) { return ParseInteger (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, Int64& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, Int64& v) { return ParseInteger (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, Int64& v) { return ParseInteger (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, UInt64& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, UInt64& v) { return ParseInteger (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, UInt64& v) { return ParseInteger (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, double& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, double& v) { return ParseReal (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, double& v) { return ParseReal (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, bool& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, bool& v) {
+    return ReadValue (name, value, [] (std::string_view text, bool& v) {
         const std::string_view t = TrimAscii (text);
         if (t == "true")
             v = true;
@@ -466,7 +677,7 @@ GSErrCode XMLIChannel::Read (std::string_view name, bool& value)
 
 GSErrCode XMLIChannel::Read (std::string_view name, Guid& value)
 {
-    return ReadValue (name, value, [] (const std::string& text, Guid& v) { return Guid::TryParse (std::string (TrimAscii (text)), v); });
+    return ReadValue (name, value, [] (std::string_view text, Guid& v) { return Guid::TryParse (TrimAscii (text), v); });
 }
 
 // ---- scoped elements and documents -----------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
-// XML channels over pugixml.
+// XML channels: reading over pugixml, writing straight into text in the layout of a
+// pugixml save.
 //
 // An object writes itself as an element holding, in order, its class-version record and
 // its named values; nested objects are nested elements:
@@ -61,6 +62,8 @@ public:
     GSErrCode Write (std::string_view name, double value);
     GSErrCode Write (std::string_view name, bool value);
     GSErrCode Write (std::string_view name, const Guid& value);
+    // A named value from text that is not kept as a UniString (numbers formatted in place).
+    GSErrCode WriteText (std::string_view name, std::string_view value);
 
     // The document so far, indented, without declaration.
     std::string ToString () const;

@@ -57,32 +57,32 @@ constexpr Int32 MaxTableSize = 1 << 16;
 
 constexpr USize DefaultChunkSize = 4096;
 
-void GuidWords (const Tavi::Guid& guid, Tavi::UInt64 (&words)[2])
-{
-    static_assert (sizeof (Tavi::Guid) == sizeof words);
-    std::memcpy (words, &guid, sizeof words);
-}
-
-USize GuidSlot (const Tavi::UInt64 (&words)[2], Tavi::UInt64 mask)
-{
-    return USize (((words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull)) >> 17) & mask);
-}
 
 }  // namespace
 
-bool PreparedExpression::ClassSet::Contains (const Tavi::Guid& guid) const
+PreparedExpression::ClassSet::ClassSet (USize count)
+{
+    USize size = 4;
+    while (size < 2 * count)
+        size *= 2;
+    mask = size - 1;
+    words.assign (2 * size, 0);
+}
+
+USize PreparedExpression::ClassSet::Insert (const Tavi::Guid& guid)
 {
     Tavi::UInt64 key[2];
-    GuidWords (guid, key);
-    for (USize slot = GuidSlot (key, mask);; slot = (slot + 1) & mask) {
-        const Tavi::UInt64 a = words[2 * slot];
-        const Tavi::UInt64 b = words[2 * slot + 1];
-        if (a == key[0] && b == key[1])
-            return (a | b) != 0;
-        if ((a | b) == 0)
-            return false;
-    }
+    Words (guid, key);
+    if ((key[0] | key[1]) == 0)
+        return None;
+    USize slot = Slot (key, mask);
+    while ((words[2 * slot] | words[2 * slot + 1]) != 0 && !(words[2 * slot] == key[0] && words[2 * slot + 1] == key[1]))
+        slot = (slot + 1) & mask;
+    words[2 * slot] = key[0];
+    words[2 * slot + 1] = key[1];
+    return slot;
 }
+
 
 PreparedExpression::PreparedExpression (const CriterionExpression& expression, const IEvaluationSettings& settings)
     : settings (settings), environment (settings.GetPropertyEvaluationEnvironment ())
@@ -116,7 +116,8 @@ void PreparedExpression::Prepare (const ICriterion& criterion)
     // Every thread but the caller's runs copies of the criteria that run by themselves.
     for (const ICriterion* c : runByThemselves) {
         const Tavi::Owner<ICriterion> copy (c->Clone ());
-        threadSafe = threadSafe && copy != nullptr && typeid (*copy) == typeid (*c);
+        const ICriterion* copied = copy.get ();
+        threadSafe = threadSafe && copied != nullptr && typeid (*copied) == typeid (*c);
     }
 }
 
@@ -169,6 +170,22 @@ Int32 PreparedExpression::Compile (const ICriterion& criterion, Int32 onTrue, In
             step.toolsStart = Tavi::UInt32 (tools.size ());
             step.toolCount = Tavi::UInt32 (item->types.size ());
             tools.insert (tools.end (), item->types.begin (), item->types.end ());
+            TypeSet set;
+            set.classes = ClassSet (item->types.size ());
+            set.wholeClass.assign (set.classes.mask + 1, 0);
+            for (const CritToolType* tool : item->types) {
+                if (tool->IsEmpty ()) {
+                    set.everything = true;
+                    continue;
+                }
+                const USize slot = set.classes.Insert (tool->GetElemType ().GetClassGuid ());
+                if (tool->GetElemType ().IsBaseType ())
+                    set.wholeClass[slot] = 1;
+                else
+                    set.variations.emplace_back (slot, tool->GetElemType ().GetVariation ());
+            }
+            step.slot = Tavi::UInt32 (typeSets.size ());
+            typeSets.push_back (std::move (set));
             next = isOr ? AddStep (step, onTrue, next) : AddStep (step, next, onFalse);
         }
         return next;
@@ -266,25 +283,9 @@ bool PreparedExpression::MakeStep (const ICriterion& criterion, Step& step, bool
             step.fieldKind = Tavi::UInt8 (pen.GetPenKind ());
             step.classes = &pen.GetValidClasses ();
             if (!dry && !pen.GetValidClasses ().IsEmpty ()) {
-                // At most half full, so that a probe ends soon.
-                ClassSet set;
-                USize size = 4;
-                while (size < 2 * pen.GetValidClasses ().GetSize ())
-                    size *= 2;
-                set.mask = size - 1;
-                set.words.assign (2 * size, 0);
-                for (const Tavi::Guid& guid : pen.GetValidClasses ()) {
-                    Tavi::UInt64 key[2];
-                    GuidWords (guid, key);
-                    if ((key[0] | key[1]) == 0)
-                        continue;   // the null GUID is no class
-                    USize slot = GuidSlot (key, set.mask);
-                    while ((set.words[2 * slot] | set.words[2 * slot + 1]) != 0 &&
-                           !(set.words[2 * slot] == key[0] && set.words[2 * slot + 1] == key[1]))
-                        slot = (slot + 1) & set.mask;
-                    set.words[2 * slot] = key[0];
-                    set.words[2 * slot + 1] = key[1];
-                }
+                ClassSet set (pen.GetValidClasses ().GetSize ());
+                for (const Tavi::Guid& guid : pen.GetValidClasses ())
+                    set.Insert (guid);
                 step.slot = Tavi::UInt32 (classSets.size ());
                 classSets.push_back (std::move (set));
             }
@@ -406,7 +407,8 @@ bool PreparedExpression::MakeStringStep (const ICriterion& criterion, Step& step
     // Without a condition, or an attribute of any type, nothing matches.
     if (condition == nullptr || found == nullptr)
         return false;
-    if (!found->specific.IsEmpty () || found->common == nullptr || typeid (*found->common) != typeid (TextContentAttribute))
+    const IAttribute* common = found->common.get ();
+    if (!found->specific.IsEmpty () || common == nullptr || typeid (*common) != typeid (TextContentAttribute))
         return FinishCriterionStep (criterion, step, dry);
     Int32 operationType = 0;
     const Tavi::UniString* needle = nullptr;
@@ -459,12 +461,7 @@ bool PreparedExpression::Run (const EDB::GeneralElem& elem, const IElemDataGette
         bool holds = false;
         const Kind kind = step.kind;
         if (kind == Kind::ElemTypeAny) {
-            const MirelElem::ElemType& type = elem.GetElemType ();
-            const CritToolType* const* tool = tools.data () + step.toolsStart;
-            const CritToolType* const* end = tool + step.toolCount;
-            while (tool != end && !(*tool)->Covers (type))
-                ++tool;
-            holds = (tool != end) != step.negate;
+            holds = typeSets[step.slot].Covers (elem.GetElemType ()) != step.negate;
         } else if (kind == Kind::FloorNumber) {
             holds = MeetsNumber (step, double (elem.GetFloorIndex ()));
         } else if (kind == Kind::GeometryNumber) {

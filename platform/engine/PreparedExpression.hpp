@@ -22,6 +22,7 @@
 // without a state uses the prepared form's own, so one thread at a time calls it; threads
 // that each hold a state of their own (MakeRunState) evaluate at once. EvaluateRange
 // spreads a range of elements over the shared evaluation pool.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,11 +158,58 @@ private:
         const Tavi::Array<Tavi::Guid>* classes = nullptr;
     };
 
-    // The classes a pen is valid for, as a small open-addressing set of their GUIDs' words.
+    // Class GUIDs as a small open-addressing set of their words, at most half full.
     struct ClassSet {
+        static constexpr Tavi::USize None = Tavi::USize (-1);
         std::vector<Tavi::UInt64> words;   // two per slot; a null GUID marks a free slot
         Tavi::UInt64 mask = 0;
-        bool Contains (const Tavi::Guid& guid) const;
+        explicit ClassSet (Tavi::USize count = 0);
+        // The slot of the GUID; the null GUID is never in the set.
+        Tavi::USize Insert (const Tavi::Guid& guid);
+        bool Contains (const Tavi::Guid& guid) const { return Find (guid) != None; }
+        Tavi::USize Find (const Tavi::Guid& guid) const
+        {
+            Tavi::UInt64 key[2];
+            Words (guid, key);
+            for (Tavi::USize slot = Slot (key, mask);; slot = (slot + 1) & mask) {
+                const Tavi::UInt64 a = words[2 * slot];
+                const Tavi::UInt64 b = words[2 * slot + 1];
+                if (a == key[0] && b == key[1])
+                    return (a | b) != 0 ? slot : None;
+                if ((a | b) == 0)
+                    return None;
+            }
+        }
+        static void Words (const Tavi::Guid& guid, Tavi::UInt64 (&words)[2])
+        {
+            static_assert (sizeof (Tavi::Guid) == sizeof words);
+            std::memcpy (words, &guid, sizeof words);
+        }
+        static Tavi::USize Slot (const Tavi::UInt64 (&words)[2], Tavi::UInt64 mask)
+        {
+            return Tavi::USize (((words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull)) >> 17) & mask);
+        }
+    };
+    // What several tools cover together, answered with one look-up of the class.
+    struct TypeSet {
+        bool everything = false;                   // one tool is empty
+        ClassSet classes;
+        std::vector<Tavi::UInt8> wholeClass;       // by slot: a base type covers every variation
+        std::vector<std::pair<Tavi::USize, Tavi::UInt32>> variations;   // slot and variation
+        bool Covers (const MirelElem::ElemType& type) const
+        {
+            if (everything)
+                return true;
+            const Tavi::USize slot = classes.Find (type.GetClassGuid ());
+            if (slot == ClassSet::None)
+                return false;
+            if (wholeClass[slot] != 0)
+                return true;
+            for (const auto& [s, variation] : variations)
+                if (s == slot && variation == type.GetVariation ())
+                    return true;
+            return false;
+        }
     };
 
     // Targets past the steps: the whole answer.
@@ -212,6 +260,7 @@ private:
     std::vector<std::string> needles;                    // texts, folded where the test folds
     std::vector<std::vector<Tavi::UInt8>> tables;        // attribute tables
     std::vector<ClassSet> classSets;                     // Pen steps with valid classes
+    std::vector<TypeSet> typeSets;                       // ElemTypeAny steps
     std::vector<const ICriterion*> runByThemselves;      // criteria of Criterion steps
     Tavi::USize valueHintCount = 0;
     bool threadSafe = true;

@@ -9,6 +9,9 @@
 #include "base/Assertions.hpp"
 #include "base/XMLChannel.hpp"
 
+#include <pugixml.hpp>
+#include <sstream>
+
 using namespace Tavi;
 
 namespace {
@@ -116,6 +119,92 @@ TEST (XMLChannel, WritesReadableElementsInOrder)
                "  <Name>Walls</Name>\n"
                "  <Size>0</Size>\n"
                "</NamedExpression>\n");
+}
+
+namespace {
+
+// The channel beside a pugixml tree built from the same calls, as the channel once built it.
+struct BesideTree {
+    XMLOChannel oc;
+    pugi::xml_document document;
+    std::vector<pugi::xml_node> open;
+
+    pugi::xml_node Current () { return open.empty () ? pugi::xml_node (document) : open.back (); }
+    void Start (const char* name)
+    {
+        oc.StartElement (name);
+        open.push_back (Current ().append_child (name));
+    }
+    void End (const char* name)
+    {
+        oc.EndElement (name);
+        open.pop_back ();
+    }
+    void Attribute (const char* name, const std::string& value)
+    {
+        oc.WriteAttribute (name, UniString (value));
+        pugi::xml_attribute attribute = open.back ().attribute (name);
+        if (!attribute)
+            attribute = open.back ().append_attribute (name);
+        attribute.set_value (value.c_str ());
+    }
+    void Value (const char* name, const std::string& value)
+    {
+        oc.Write (name, UniString (value));
+        pugi::xml_node node = Current ().append_child (name);
+        if (!value.empty ())
+            node.append_child (pugi::node_pcdata).set_value (value.c_str ());
+    }
+    void Version (ClassVersion version)
+    {
+        oc.WriteVersion (version);
+        pugi::xml_node node = Current ().append_child ("ClassVersion");
+        node.append_attribute ("Major").set_value (unsigned (version.major));
+        node.append_attribute ("Minor").set_value (unsigned (version.minor));
+    }
+    std::string Saved () const
+    {
+        std::ostringstream out;
+        document.save (out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+        return out.str ();
+    }
+};
+
+}  // namespace
+
+TEST (XMLChannel, WritesTheTextAPugixmlSaveOfTheSameTreeGives)
+{
+    // Every character class the escaping treats apart, in texts and attribute values.
+    const std::string tricky[] = {
+        "", " ", "  padded  ", "a & b", "<tag>", "x > y", "say \"hi\"", "it's", "tab\there", "line\nbreak", "cr\r\nlf",
+        "bell\x07", "\x01\x1F", "Stra\xC3\x9F" "e", "nul\0cut", std::string ("\0lead", 5), "]]>", "&amp;",
+    };
+    for (const std::string& value : tricky) {
+        BesideTree w;
+        w.Start ("Set");
+        w.Attribute ("Name", value);
+        w.Version (ClassVersion (1, 2));
+        w.Value ("Text", value);
+        w.Start ("Empty");
+        w.End ("Empty");
+        w.Start ("Only");
+        w.Attribute ("Note", value);
+        w.End ("Only");
+        w.Start ("Nested");
+        w.Value ("Inner", value);
+        // Attributes after children go into the start tag; one given twice keeps the last.
+        w.Attribute ("Late", value);
+        w.Attribute ("Name", "first");
+        w.Attribute ("Name", value);
+        w.Value ("After", "x");
+        w.Attribute ("Late", "second");
+        EXPECT_EQ (w.oc.ToString (), w.Saved ()) << "with elements open, value \"" << value << "\"";
+        w.End ("Nested");
+        w.Attribute ("Name", "changed");
+        w.End ("Set");
+        w.Value ("Second", value);   // a second top-level element
+        EXPECT_EQ (w.oc.ToString (), w.Saved ()) << "value \"" << value << "\"";
+    }
 }
 
 TEST (XMLChannel, ReadsAreSequentialAndFailWithoutConsuming)
