@@ -68,6 +68,11 @@ public:
     CompositeElemType GetCompositeElemType () const;
     bool IsAttributeEnabledInToolType (const Tavi::Guid& attribute, CompositeElemType compositeType) const;
     bool CheckEnableInSpecialProperties (const Tavi::Guid& property) const;
+    // Property rows (GroupPropertyCriteria.cpp): custom properties always; built-in and
+    // dynamic built-in ones by the element types and the list's environment.
+    bool IsPropertyEnabled (const Tavi::Guid& property) const;
+    bool IsBuiltInPropertyEnabled (const Tavi::Guid& property) const;
+    bool IsDynamicBuiltInPropertyEnabled (const Tavi::Guid& property) const;
     bool IsIFCElementTypeAvailableForToolSet (const MirelElem::ElemType& elemType) const;
     bool IsIFCPropertyAvailableForToolSet (const MirelElem::ElemType& elemType) const;
 
