@@ -12,6 +12,7 @@
 #include "UI/CriteriaList/OrvanToolType.hpp"
 #include "CriteriaSetEditorEnvironment.hpp"
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "UI/Insight/ListSnapshot.hpp"
 #include "base/DynamicValue.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/CriterionExpression.hpp"
@@ -369,7 +370,9 @@ MatchAnswer ExplainMatch (const CriteriaList& list, const EDB::ElemPartRef& elem
                 row.elemValue.reset ();
                 // The element's value as this row shows values: a copy of the row takes it
                 // (an element type row: the element's own type).
-                const Tavi::Owner<SingleCriteriaItem> copy (item.Clone ());
+                Tavi::Owner<SingleCriteriaItem> copy = CopyListRow (list, item);
+                if (copy != nullptr)
+                    copy->SetCompositeItem (item.GetCompositeItem ());
                 bool taken = false;
                 if (copy != nullptr && !elem.GetElem ().IsNull ()) {
                     if (auto* typeRow = dynamic_cast<ElemTypeCriteriaListItem*> (copy.get ())) {

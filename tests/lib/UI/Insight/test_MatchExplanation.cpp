@@ -14,11 +14,14 @@
 #include "UI/CriteriaList/ICriteriaList.hpp"
 #include "UI/CriteriaList/OrvanToolType.hpp"
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "UI/Insight/ListSnapshot.hpp"
 #include "UI/Insight/MatchExplanation.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/PropertyCondition.hpp"
 #include "model/ElemClasses.hpp"
+#include "toolkit/EventLoop.hpp"
 #include "toolkit/ListBox.hpp"
+#include <stdexcept>
 
 using namespace CriteriaSetEditor;
 
@@ -52,7 +55,9 @@ protected:
     // type row, the element's value (pick-up) for the others; null when it cannot be.
     Tavi::Owner<SingleCriteriaItem> Changed (const SingleCriteriaItem& row, const EDB::ElemPartRef& part)
     {
-        Tavi::Owner<SingleCriteriaItem> copy (row.Clone ());
+        Tavi::Owner<SingleCriteriaItem> copy = CopyListRow (List (), row);
+        if (copy == nullptr)
+            return nullptr;
         if (auto* typeRow = dynamic_cast<ElemTypeCriteriaListItem*> (copy.get ())) {
             const MirelElem::IToolRegistry& registry = environment.Get ().GetToolRegistry ();
             typeRow->SetCurrentlySelectedTool (OrvanToolType (MirelEF::CreateCritToolTypeByElemType (registry, part.GetElem ()->GetElemType ()), registry));
@@ -75,7 +80,7 @@ protected:
             auto* copy = new CompositeCriteriaItem (group);
             for (const SingleCriteriaItem* row : composite->EnumerateItems ()) {
                 Tavi::Owner<SingleCriteriaItem> replacement =
-                    std::find (changed.begin (), changed.end (), index++) != changed.end () ? Changed (*row, part) : Tavi::Owner<SingleCriteriaItem> (row->Clone ());
+                    std::find (changed.begin (), changed.end (), index++) != changed.end () ? Changed (*row, part) : CopyListRow (List (), *row);
                 if (replacement == nullptr)
                     return false;
                 copy->AddItem (replacement.release ());
@@ -84,6 +89,20 @@ protected:
                 root.AddCriterion (copy->CreateCriterion ());
         }
         return root.Evaluate (MirelEF::ElemDataGetter (part), Settings (), nullptr);
+    }
+
+    const Property::PropertyDefinition& AcousticClass ()
+    {
+        for (const auto& d : Project ().GetPropertyDefinitions ().GetDefinitions ())
+            if (d->GetName () == "Acoustic Class")
+                return *d;
+        throw std::runtime_error ("no acoustic class");
+    }
+    bool HasAcousticClass (const EDB::GeneralElem& elem)
+    {
+        const Tavi::Owner<Tavi::DynamicValue> value =
+            AcousticClass ().GetValue (MirelEF::ElemDataPropertyOwner (&elem, Settings ().GetPropertyEvaluationEnvironment ()));
+        return value != nullptr && !value->IsUndefined ();
     }
 
     // Every element of the project against the list as it is.
@@ -144,6 +163,8 @@ protected:
                     expected = RowVerdict::ElemTypeNotChosen;
                 else if (rows[i]->GetReferredAttributeGuid () == PenRow)
                     expected = elem->GetPen (EDB::PenKind::CutFill).has_value () ? RowVerdict::ValueDiffers : RowVerdict::NoSuchProperty;
+                else if (const_cast<SingleCriteriaItem*> (rows[i])->IsPropertyCriteriaItem ())
+                    expected = HasAcousticClass (*elem) ? RowVerdict::ValueDiffers : RowVerdict::NoSuchProperty;
                 else
                     expected = RowVerdict::NoSuchProperty;    // nobody has a line category
                 EXPECT_EQ (row.verdict, expected) << where << ", row " << i;
@@ -211,6 +232,13 @@ TEST_F (MatchExplanationTest, AnswersAgreeWithTheEngineForEveryElementAndEveryRo
     List ().GetGroup ().EnumerateItems ()[1]->SetStatus (EnabledOnUI);
     List ().GetGroup ().EnumerateItems ()[1]->GetFirstItem ()->SetLogicalOperator (SingleCriteriaItem::Or);
     CheckEveryElement ("one composite left out");
+
+    // A property row: only interior walls have an acoustic class. One pen row is kept.
+    while (Lines ().GetItemCount () > 2)
+        RemoveRow (Lines ().GetItemCount ());
+    DG::EventLoop::Get ().Dispatch ([&] { List ().CreateAndAddNewPropertyCriterion (AcousticClass ().GetGuid ()); });
+    ASSERT_TRUE (List ().GetRowOfLine (Lines ().GetItemCount ())->IsPropertyCriteriaItem ()) << Rows ();
+    CheckEveryElement ("a property row", false);
 }
 
 TEST_F (MatchExplanationTest, TheListShowsForARowWhyItDoesNotMatch)
