@@ -244,3 +244,35 @@ TEST_F (CriteriaListHistoryTest, AFactoryGivesEveryNewListItsHistoryAndCounts)
 }
 
 }  // namespace InsightTests
+
+namespace InsightTests {
+
+TEST_F (CriteriaListHistoryTest, APropertyRowIsUndoneAndRedoneLikeAnyOther)
+{
+    Create ();
+    CriteriaListHistory history (List ());
+    driver.Idle ();
+    const std::string start = Content ();
+    Tavi::Guid acoustic;
+    for (const auto& d : Project ().GetPropertyDefinitions ().GetDefinitions ())
+        if (d->GetName () == "Acoustic Class")
+            acoustic = d->GetGuid ();
+    ASSERT_FALSE (acoustic.IsNull ());
+    ChooseTool (1, MirelElem::Wall::GetClassInfo ().GetClassGuid ());
+    DG::EventLoop::Get ().Dispatch ([&] { List ().CreateAndAddNewPropertyCriterion (acoustic); });
+    ASSERT_EQ (Lines ().GetItemCount (), 2) << Rows ();
+    const std::string withProperty = Content ();
+    ChooseTool (1, MirelElem::Slab::GetClassInfo ().GetClassGuid ());
+    ASSERT_EQ (history.GetUndoCount (), 3u);
+    history.Undo ();
+    EXPECT_EQ (Content (), withProperty);
+    history.Undo ();
+    history.Undo ();
+    EXPECT_EQ (Content (), start);
+    history.Redo ();
+    history.Redo ();
+    EXPECT_EQ (Content (), withProperty);
+    EXPECT_TRUE (List ().GetRowOfLine (2)->IsPropertyCriteriaItem ());
+}
+
+}  // namespace InsightTests
