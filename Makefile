@@ -1,6 +1,6 @@
 # The two commands of the README, and a few helpers.
 #
-#   make run [ARGS="info"]   builds mirel alone and runs it
+#   make run [ARGS="info"]   builds mirel alone and runs it (without ARGS: the palette server)
 #   make test                the plain build (g++) with its tests, the sanitizer build
 #                            (clang, ASan + UBSan, every library instrumented for libFuzzer)
 #                            with its tests and a short run of every fuzz target, and the
@@ -41,7 +41,7 @@ build: $(BUILD)/build.ninja
 
 run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target mirel
-	./$(BUILD)/samplehost/mirel $(ARGS)
+	./$(BUILD)/samplehost/mirel $(if $(ARGS),$(ARGS),serve)
 
 test: deps test-plain test-sanitize test-fuzz-smoke test-example
 

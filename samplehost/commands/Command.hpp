@@ -71,7 +71,11 @@ void RegisterSetsCommand (CommandRegistrar& commands);
 void RegisterFindCommand (CommandRegistrar& commands);
 void RegisterSaveCommand (CommandRegistrar& commands);
 void RegisterExportCommand (CommandRegistrar& commands);
+void RegisterShowCommand (CommandRegistrar& commands);
+void RegisterImportCommand (CommandRegistrar& commands);
+void RegisterDefaultsCommand (CommandRegistrar& commands);
 void RegisterPageCommand (CommandRegistrar& commands);
+void RegisterServeCommand (CommandRegistrar& commands);
 void RegisterWhyCommand (CommandRegistrar& commands);
 
 // Under a set's rows (mirel show): the matches of the list's expression and of each of its

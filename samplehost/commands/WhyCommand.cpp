@@ -6,17 +6,16 @@
 #include "model/ToolRegistry.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
 #include "samplehost/CommandLine.hpp"
-#include "samplehost/CriteriaSetFile.hpp"
 #include "samplehost/commands/Command.hpp"
+#include "samplehost/commands/CriteriaSetSource.hpp"
 
 namespace SampleHost {
 
 namespace {
 
 struct WhyArguments {
-    std::string element;
-    std::string file;
-    std::string set;
+    std::string       element;
+    CriteriaSetSource source;
 };
 
 // The element with the element id (as the host shows it) or the object id.
@@ -66,19 +65,11 @@ void RegisterWhyCommand (CommandRegistrar& commands)
         const Tavi::ConstRef<EDB::GeneralElem> elem = FindElement (project, arguments->element);
         if (elem == nullptr)
             return context.Fail ("the project has no element \"" + arguments->element + "\"");
-        Tavi::Ref<FindAndSelect::NamedExpression> set;
-        if (!arguments->set.empty ()) {
-            for (const auto& stored : StoredSets (project))
-                if (set == nullptr && stored->GetName ().ToUtf8 () == arguments->set)
-                    set = stored;
-            if (set == nullptr)
-                return context.Fail ("the project has no stored criteria set \"" + arguments->set + "\"");
-        } else {
-            CriteriaSetFileResult read = ReadCriteriaSetFromFile (ToLocation (arguments->file));
-            if (read.set == nullptr)
-                return context.Fail (read.error);
-            set = read.set;
-        }
+        const SampleEnvironment environment (context.project);
+        const LoadedCriteriaSet loaded = LoadCriteriaSet (environment, arguments->source);
+        if (loaded.set == nullptr)
+            return context.Fail (loaded.error);
+        const Tavi::Ref<FindAndSelect::NamedExpression>& set = loaded.set;
         const MirelEF::CriterionExpression* expression = set->GetCriterionExpression ();
         if (expression == nullptr)
             return context.Fail ("the criteria set \"" + set->GetName ().ToUtf8 () + "\" has no criterion expression");
@@ -91,8 +82,8 @@ void RegisterWhyCommand (CommandRegistrar& commands)
         return 0;
     });
     why->add_option ("ELEMENT-ID", arguments->element, "the element id of the element (or its object id)")->required ();
-    CLI::Option* file = why->add_option ("FILE.xml", arguments->file, "a criteria set file");
-    CLI::Option* set = why->add_option ("--set", arguments->set, "the name of a stored criteria set instead of a file");
+    CLI::Option* file = why->add_option ("FILE.xml", arguments->source.file, "a criteria set file");
+    CLI::Option* set = why->add_option ("--set", arguments->source.setName, "a stored or default criteria set of the project, by name, instead of a file");
     file->excludes (set);
     set->excludes (file);
     why->callback ([file, set] {

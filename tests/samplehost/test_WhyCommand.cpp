@@ -61,7 +61,7 @@ TEST (WhyCommand, RefusesAnUnknownElementOrSetAndNeedsOneOfThem)
         std::string err;
     } cases[] = {
         { { "why", "NO-SUCH", MIREL_SAMPLE_CRITERIA_DIR "/load-bearing.xml" }, 1, "mirel: the project has no element \"NO-SUCH\"\n" },
-        { { "why", "WE-001", "--set", "No Such Set" }, 1, "mirel: the project has no stored criteria set \"No Such Set\"\n" },
+        { { "why", "WE-001", "--set", "No Such Set" }, 1, "mirel: the project has no stored or default criteria set \"No Such Set\"\n" },
         { { "why", "WE-001" }, 2, "mirel: why: FILE.xml or --set is required (see mirel why --help)\n" },
     };
     for (const auto& c : cases) {

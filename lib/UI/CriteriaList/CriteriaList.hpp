@@ -22,6 +22,7 @@
 namespace CriteriaSetEditor {
 
 class CompositeCriteriaItem;
+struct CriteriaListSetupReport;
 class ICriteriaSetEditorEnvironment;
 class IFCPropertyCriteriaListItem;
 class PropertyCriteriaListItem;
@@ -112,6 +113,20 @@ public:
 
     // The expression of the rows; empty when a composite cannot build its criterion.
     Tavi::Owner<MirelEF::CriterionExpression> CreateCriterionExpression () const;
+
+    // ---- conversion and pick-up (CriteriaListConversion.cpp) ----
+    // Replaces the rows with those of the expression. False, with the list unchanged, when
+    // the expression is not allowed in the sub-element edit mode or cannot be shown as rows;
+    // false after clearing the list when it has no root. The report says why, and what had
+    // no row.
+    bool SetupCriteriaListItems (const MirelEF::CriterionExpression& expression, CriteriaListSetupReport* report = nullptr);
+    // "Layer is Walls and Name contains A, ..." over every row.
+    Tavi::UniString CreateCriterionExpressionDisplayString () const;
+    // Takes the values of the environment's last selected element into the rows.
+    void PickUpParameters ();
+    // Does nothing from pick-up while the pick-up control is off.
+    void SetParametersFrom (const EDB::ElemPartRef& part, const MirelEF::IEvaluationSettings& settings, bool fromPickUp);
+    static void TransformLastSelectedNeigToSetParameters (EDB::ElemPartRef& part);
 
     // ---- refresh ----
     void QuickRefreshAllItems ();

@@ -20,15 +20,28 @@ using Tavi::DynamicValue;
 using Tavi::Owner;
 using Tavi::UniString;
 
-namespace {
-
-constexpr double MillimetresToPoints = 2.8346456692913;
-
-const ADB::AttributeSet* AttributesOf (const ICriteriaSetEditorEnvironment& environment)
+const ADB::AttributeSet* AttributeHandlers::AttributesOf (const ICriteriaSetEditorEnvironment& environment)
 {
     const ADB::AttributeAccess* access = environment.GetAttributeAccess ();
     return access != nullptr ? access->GetAttributeSetPtr () : nullptr;
 }
+
+Tavi::Int32 AttributeHandlers::FillPresetOf (Tavi::UInt32 fillKind)
+{
+    switch (fillKind) {
+        case 0:  return 0;
+        case 1:  return 2;
+        case 2:  return 3;
+        default: return 1;
+    }
+}
+
+namespace {
+
+using AttributeHandlers::AttributesOf;
+using AttributeHandlers::FillPresetOf;
+
+constexpr double MillimetresToPoints = 2.8346456692913;
 
 DG::Icon LibIcon (Tavi::Int32 id)
 {
@@ -60,16 +73,6 @@ UniString AttributeName (const ICriteriaSetEditorEnvironment& environment, Tavi:
     if (attributes == nullptr || attributes->AttributeIndexToName (ADB::AttributeTypeId (typeId), index, name) != Tavi::NoError)
         return MirelElemFilterUI::GetResourceString (5210, 49);
     return name;
-}
-
-Tavi::Int32 FillPresetOf (Tavi::UInt32 fillKind)
-{
-    switch (fillKind) {
-        case 0:  return 0;
-        case 1:  return 2;
-        case 2:  return 3;
-        default: return 1;
-    }
 }
 
 DG::Rect SwatchRect (const DG::ListBoxTabItemUpdateEvent& ev)

@@ -20,11 +20,8 @@ using Tavi::Owner;
 
 namespace {
 
-const ADB::AttributeSet* AttributesOf (const ICriteriaSetEditorEnvironment& environment)
-{
-    const ADB::AttributeAccess* access = environment.GetAttributeAccess ();
-    return access != nullptr ? access->GetAttributeSetPtr () : nullptr;
-}
+using AttributeHandlers::AttributesOf;
+using AttributeHandlers::FillPresetOf;
 
 // A picker pop-up that owns the data it was built from.
 template <typename PopUp, typename Data>
@@ -63,16 +60,6 @@ public:
         return chosen;
     }
 };
-
-Tavi::Int32 FillPresetOf (Tavi::UInt32 fillKind)
-{
-    switch (fillKind) {
-        case 0:  return 0;
-        case 1:  return 2;
-        case 2:  return 3;
-        default: return 1;
-    }
-}
 
 bool HasClass (const Tavi::HashSet<MirelElem::ElemType>& elemTypes, const MirelElem::ClassInfo& info)
 {

@@ -10,9 +10,21 @@ namespace UC {
 class PenControlData;
 }
 
+namespace ADB {
+class AttributeSet;
+}
+
 namespace CriteriaSetEditor {
 
 class ICriteriaSetEditorEnvironment;
+
+// Shared by the attribute display and edit handlers.
+namespace AttributeHandlers {
+// The project's attributes; null when the environment gives no access to them.
+const ADB::AttributeSet* AttributesOf (const ICriteriaSetEditorEnvironment& environment);
+// The fill picker preset (which fills it offers) for a row's fill kind.
+Tavi::Int32 FillPresetOf (Tavi::UInt32 fillKind);
+}  // namespace AttributeHandlers
 
 using PenControlDataRef = Tavi::Ref<UC::PenControlData>;
 // 1 while the text style handlers offer all six style bits, 0 with three (dimensions).

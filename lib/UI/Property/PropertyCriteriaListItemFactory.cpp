@@ -204,22 +204,29 @@ DisplayHandlerArray CreateDisplayHandlers (const ConstSharedPtr<PropertyDefiniti
         add (Display<PenIndexDisplayHandler> (shared.penControlData));
         add (Display<PenIconDisplayHandler> (shared.penControlData));
     };
+    // The attributes shown by name and icon, the same in single values and lists.
+    const auto fills = [&] {
+        add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::FillTypeId));
+        add (Display<FillIconDisplayHandler> (e, 0));
+    };
+    const auto buildingMaterials = [&] {
+        add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::BuildingMaterialTypeId));
+        add (Display<BuildingMaterialIconDisplayHandler> (e));
+    };
+    const auto lineTypes = [&] {
+        add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::LineTypeTypeId));
+        add (Display<LineTypeIconDisplayHandler> (e));
+    };
 
     if (collection == SingleValueCollectionType && valueType == IntegerValueType) {
         switch (m) {
             case MeasureDefault: case MeasureInteger: add (Display<IntDisplayHandler> ()); break;
-            case MeasureFill: case MeasureCutFill:
-                add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::FillTypeId));
-                add (Display<FillIconDisplayHandler> (e, 0));
-                break;
+            case MeasureFill: case MeasureCutFill: fills (); break;
             case MeasureSurface:
                 add (Display<SurfaceIconDisplayHandler> (e));
                 add (Display<SurfaceNameDisplayHandler> (e));
                 break;
-            case MeasureBuildingMaterial:
-                add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::BuildingMaterialTypeId));
-                add (Display<BuildingMaterialIconDisplayHandler> (e));
-                break;
+            case MeasureBuildingMaterial: buildingMaterials (); break;
             case MeasureComposite:
                 add (Display<CompositeNameDisplayHandler> (e));
                 add (Display<CompositeIconDisplayHandler> (e));
@@ -238,10 +245,7 @@ DisplayHandlerArray CreateDisplayHandlers (const ConstSharedPtr<PropertyDefiniti
                 add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::RoomCategoryTypeId));
                 add (Display<RoomCategoryIconDisplayHandler> (e));
                 break;
-            case MeasureLineType:
-                add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::LineTypeTypeId));
-                add (Display<LineTypeIconDisplayHandler> (e));
-                break;
+            case MeasureLineType: lineTypes (); break;
             case MeasureMEPSystem: add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::MEPSystemTypeId)); break;
             default: break;
         }
@@ -268,18 +272,12 @@ DisplayHandlerArray CreateDisplayHandlers (const ConstSharedPtr<PropertyDefiniti
     } else if (collection == ListCollectionType && valueType == IntegerValueType) {
         switch (m) {
             case MeasureDefault: case MeasureInteger: add (Display<IntDisplayHandler> ()); break;
-            case MeasureFill:
-                add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::FillTypeId));
-                add (Display<FillIconDisplayHandler> (e, 0));
-                break;
+            case MeasureFill: fills (); break;
             case MeasureSurface:
                 add (Display<SurfaceNameDisplayHandler> (e));
                 add (Display<SurfaceIconDisplayHandler> (e));
                 break;
-            case MeasureBuildingMaterial:
-                add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::BuildingMaterialTypeId));
-                add (Display<BuildingMaterialIconDisplayHandler> (e));
-                break;
+            case MeasureBuildingMaterial: buildingMaterials (); break;
             case MeasureLayerCombination: add (Display<SingleEnumValueDisplayHandler> (IntegerEnumHelperOf (m, e))); break;
             case MeasurePen: pens (); break;
             case MeasureFont: add (Display<FontDisplayHandler> ()); break;
@@ -289,10 +287,7 @@ DisplayHandlerArray CreateDisplayHandlers (const ConstSharedPtr<PropertyDefiniti
                 add (Display<TextAlignmentIconDisplayHandler> ());
                 break;
             case MeasureTextStyle: add (Display<TextStyleIconDisplayHandler> (SharedOrOwn (sharedData, e).textStyleMode)); break;
-            case MeasureLineType:
-                add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::LineTypeTypeId));
-                add (Display<LineTypeIconDisplayHandler> (e));
-                break;
+            case MeasureLineType: lineTypes (); break;
             case MeasureMEPSystem: add (Display<DefaultAttributeNameDisplayHandler> (e, ADB::MEPSystemTypeId)); break;
             default: break;
         }

@@ -16,6 +16,8 @@
 #include "model/BuiltInPropertyIds.hpp"
 #include "model/ElemClasses.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
+#include "support/ElemTypeChoice.hpp"
+#include "support/ListBoxPanel.hpp"
 #include "support/TestEnvironment.hpp"
 #include "toolkit/Edits.hpp"
 #include "toolkit/ListBox.hpp"
@@ -32,17 +34,7 @@ constexpr DG::ResModule PanelModule = 9302;
 
 DG::ResModule RegisteredPanel ()
 {
-    static const bool registered = [] {
-        DG::PanelResource resource;
-        resource.title = "Criteria";
-        resource.width = 700;
-        resource.height = 400;
-        resource.items.push_back (DG::ItemTemplate { 5, "ListBox", DG::Rect (10, 10, 690, 390), "" });
-        DG::RegisterPanelResource (PanelModule, 1, resource);
-        return true;
-    }();
-    (void) registered;
-    return PanelModule;
+    return TestSupport::RegisterListBoxPanel (PanelModule, "Criteria");
 }
 
 // An edit handler that answers every pop-up change with its own value and counts the calls.
@@ -89,14 +81,8 @@ protected:
     void ChooseWalls ()
     {
         driver.SelectListBoxLine (list.GetListItem (), 1);
-        DG::PopupMenu& tools = *list.GetOnTabItems ().popupMenu;
-        Tavi::Array<MirelElem::Tool> offered;
-        environment.Get ().GetToolsOfState (offered, list.GetCriteriaEnvironmentState (), list.GetSubElemEditMode ());
-        const MirelElem::Tool wall =
-            environment.Get ().GetToolRegistry ().GetTool (MirelElem::ElemType (MirelElem::Wall::GetClassInfo ().GetClassGuid ()));
-        for (Tavi::Int16 i = 1; i <= tools.GetItemCount (); ++i)
-            if (!tools.IsSeparator (i) && tools.GetItemData (i) == Tavi::Int64 (offered.FindFirst (wall)))
-                driver.ChoosePopupItem (tools, i);
+        if (const Tavi::Int16 item = TestSupport::ToolItemOf (environment, list, MirelElem::Wall::GetClassInfo ()))
+            driver.ChoosePopupItem (*list.GetOnTabItems ().popupMenu, item);
     }
 
     PropertyCriteriaListItem& Add (const Tavi::Guid& property)

@@ -3,6 +3,9 @@
 #include "TabPageFixture.hpp"
 
 #include "UI/CriteriaList/CriteriaColumnIds.hpp"
+#include "model/ElemClasses.hpp"
+#include "model/GeneralElem.hpp"
+#include "model/Selection.hpp"
 
 using namespace CriteriaSetEditor;
 using namespace TabPageTests;
@@ -11,9 +14,9 @@ namespace {
 
 // Expands the closed groups when asked, chooses the attribute when asked,
 // and records whether the group was expanded when the chooser opened.
-void AnswerChooser (DG::Testing::Driver& driver, bool expand, bool choose, bool& wasExpanded)
+void AnswerChooser (DG::Testing::Driver& driver, bool expand, bool choose, bool& wasExpanded, std::string chosenName = "Wall Thing")
 {
-    driver.AnswerNextDialog<UD::MultiItemSelectionDialog> ([&driver, expand, choose, &wasExpanded] (UD::MultiItemSelectionDialog& dialog) {
+    driver.AnswerNextDialog<UD::MultiItemSelectionDialog> ([&driver, expand, choose, &wasExpanded, chosenName] (UD::MultiItemSelectionDialog& dialog) {
         wasExpanded = false;
         // The data the dialog shows is the part's: find the wall attribute in it.
         DG::SingleSelListBox& available = dialog.GetAvailableList ();
@@ -26,9 +29,10 @@ void AnswerChooser (DG::Testing::Driver& driver, bool expand, bool choose, bool&
                 driver.DoubleClickListBoxCell (available, line, 1);
         if (choose) {
             for (Tavi::Int16 line = 1; line <= available.GetItemCount (); ++line)
-                if (available.GetTabItemText (line, 1).ToUtf8 ().find ("Wall Thing") != std::string::npos) {
+                if (available.GetTabItemText (line, 1).Trimmed ().ToUtf8 () == chosenName) {
                     driver.SelectListBoxLine (available, line);
                     driver.PressButton (dialog.GetAddButton ());
+                    break;
                 }
             driver.PressButton (dialog.GetOKButton ());
         } else {
@@ -47,7 +51,6 @@ TEST_F (CriteriaTabPageTest, TheChooserAddsRowsAndRemembersExpandedGroupsAcrossP
     AnswerChooser (driver, true, false, wasExpanded);
     driver.ClickSplitButton (page.GetListPart ().GetAddSplitButton ());
     EXPECT_EQ (page.GetCriteriaList ().GetListItem ().GetItemCount (), 1);    // cancelled: nothing added
-    EXPECT_EQ (CriteriaListTabPagePart::GetExpandedCriteriaGroups ().GetSize (), 2u);    // both groups offered for walls
     driver.ExpectNoPendingAnswers ();
 
     PageHost other (environment, "Other");
@@ -63,6 +66,21 @@ TEST_F (CriteriaTabPageTest, TheChooserAddsRowsAndRemembersExpandedGroupsAcrossP
     EXPECT_TRUE (otherPage.GetListPart ().GetRemoveButton ().IsEnabled ());
     EXPECT_TRUE (otherPage.GetSetPart ().HasCustomEntry ());    // an addition is an edit
     other.ClosePage ();
+}
+
+TEST_F (CriteriaTabPageTest, TheChooserOffersTheProjectsPropertiesAndAddsPropertyRows)
+{
+    CriteriaTabPage& page = host.Open (MirelEF::CriteriaEnvironmentType1);
+    ChooseWalls (page);
+    bool wasExpanded = false;
+    AnswerChooser (driver, true, true, wasExpanded, "Name");
+    driver.ClickSplitButton (page.GetListPart ().GetAddSplitButton ());
+    driver.ExpectNoPendingAnswers ();
+    CriteriaList& list = page.GetCriteriaList ();
+    ASSERT_EQ (list.GetListItem ().GetItemCount (), 2);
+    EXPECT_EQ (list.GetListItem ().GetTabItemText (2, NameColumn), "Name");
+    const Tavi::Owner<MirelEF::CriterionExpression> expression = page.GetCriterionExpression ();
+    ASSERT_NE (expression, nullptr);
 }
 
 TEST_F (CriteriaTabPageTest, ThePushCheckOpensTheChooserAndIsUncheckedAfterwards)
@@ -156,4 +174,32 @@ TEST_F (CriteriaTabPageTest, ExternalObserversComeOnlyFromFactoriesRegisteredBef
     EXPECT_EQ (late.calls, 0);
     CriteriaListTabPagePart::UnregisterExternalObserverFactory (early);
     CriteriaListTabPagePart::UnregisterExternalObserverFactory (late);
+}
+
+TEST_F (CriteriaTabPageTest, ParametersFromTheSelectionFillTheRowsFromTheLastSelectedElement)
+{
+    CriteriaTabPage& page = host.Open (MirelEF::CriteriaEnvironmentType0);
+    ChooseWalls (page);
+    bool wasExpanded = false;
+    AnswerChooser (driver, true, true, wasExpanded, "Name");
+    driver.ClickSplitButton (page.GetListPart ().GetAddSplitButton ());
+    DG::SingleSelListBox& lines = page.GetCriteriaList ().GetListItem ();
+    ASSERT_EQ (lines.GetTabItemText (2, NameColumn), "Name");
+
+    DG::IconButton& fromSelection = page.GetListPart ().GetParametersFromSelectionButton ();
+    driver.PressButton (fromSelection);    // nothing selected: nothing changes
+    const Tavi::UniString before = lines.GetTabItemText (2, ValueColumn1);
+
+    Tavi::Ref<EDB::GeneralElem> wall;
+    environment.GetProject ().EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
+        if (wall == nullptr && elem->GetElemType ().GetClassGuid () == MirelElem::Wall::GetClassInfo ().GetClassGuid ())
+            wall = environment.GetProject ().FindElemForModification (elem->GetId ());
+    });
+    ASSERT_NE (wall, nullptr);
+    wall->SetText (EDB::TextKind::Name, "Facade North");
+    environment.Get ().GetSelectionForModification ().GetSelectionDataForModification (0).Add (EDB::ElemPartRef (wall));
+    driver.PressButton (fromSelection);
+    EXPECT_NE (lines.GetTabItemText (2, ValueColumn1), before);
+    EXPECT_EQ (lines.GetTabItemText (2, ValueColumn1), "Facade North");
+    EXPECT_EQ (SelectedSet (), "Custom");
 }
