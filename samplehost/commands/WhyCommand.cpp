@@ -1,7 +1,10 @@
 // mirel why ELEMENT-ID FILE.xml | --set NAME
 #include <CLI/CLI.hpp>
 
+#include "UI/CriteriaList/CriteriaList.hpp"
+#include "UI/CriteriaList/CriteriaListConversion.hpp"
 #include "UI/Insight/MatchExplanation.hpp"
+#include "toolkit/Panel.hpp"
 #include "model/ElemPartRef.hpp"
 #include "model/ToolRegistry.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
@@ -12,6 +15,24 @@
 namespace SampleHost {
 
 namespace {
+
+constexpr DG::ResModule WhyPanelModule = 7102;
+constexpr Tavi::Int16   WhyListBoxItem = 1;
+
+// The panel the rows are built on (never shown).
+void RegisterWhyPanel ()
+{
+    static const bool registered = [] {
+        DG::PanelResource resource;
+        resource.title = "Criteria";
+        resource.width = 760;
+        resource.height = 400;
+        resource.items.push_back (DG::ItemTemplate { WhyListBoxItem, "ListBox", DG::Rect (10, 10, 750, 390), "" });
+        DG::RegisterPanelResource (WhyPanelModule, 1, resource);
+        return true;
+    }();
+    (void) registered;
+}
 
 struct WhyArguments {
     std::string       element;
@@ -76,7 +97,13 @@ void RegisterWhyCommand (CommandRegistrar& commands)
 
         static const Tavi::Owner<MirelElem::ToolRegistry> registry = MirelElem::ToolRegistry::CreateDefault ();
         const PRJ::ProjectEvaluationSettings settings (project, MirelEF::CriteriaEnvironmentType1, registry.get ());
-        const CriteriaSetEditor::MatchAnswer answer = CriteriaSetEditor::ExplainMatch (*expression, EDB::ElemPartRef (elem), settings);
+        // The rows as the list shows them; the expression itself where the list cannot show it.
+        RegisterWhyPanel ();
+        DG::Panel panel (WhyPanelModule, 1);
+        CriteriaSetEditor::CriteriaList list (panel, WhyListBoxItem, environment, MirelEF::CriteriaEnvironmentType1);
+        const CriteriaSetEditor::MatchAnswer answer = list.SetupCriteriaListItems (*expression, nullptr)
+                                                          ? CriteriaSetEditor::ExplainMatch (list, EDB::ElemPartRef (elem), settings)
+                                                          : CriteriaSetEditor::ExplainMatch (*expression, EDB::ElemPartRef (elem), settings);
         context.out << DescribeElem (project, *elem) << (answer.matched ? " matches \"" : " does not match \"") << set->GetName () << "\"\n";
         PrintAnswer (answer, context.out);
         return 0;

@@ -45,7 +45,7 @@ TEST (WhyCommand, AnswersRowByRowForAFileAndForAStoredSet)
                "  composite 1 holds:\n"
                "    Element Type is All Types: matches\n"
                "  composite 2 fails and decides:\n"
-               "    Load-Bearing is true: the element has false, the row asks for true (change this row)\n"
+               "    Load-Bearing is True: the element has False, the row asks for True (change this row)\n"
                "  changing 1 row lets it match\n");
 
     const MirelRun stored = Mirel ({ "why", "WE-001", "--set", "Exterior Walls" });
