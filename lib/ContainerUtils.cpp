@@ -20,7 +20,13 @@ namespace {
 using MirelEF::CompositeCriterion;
 using Tavi::Owner;
 
-const Tavi::Id AllElementExpressionId ("{CA1AA7D6-A715-4543-B138-A725A61AFF27}");
+// NOTE: a function-local constant, so that callers during static initialisation of other
+// files see it built.
+const Tavi::Id& AllElementExpressionId ()
+{
+    static const Tavi::Id id ("{CA1AA7D6-A715-4543-B138-A725A61AFF27}");
+    return id;
+}
 constexpr int DefaultSetNameList = 5210;
 
 Owner<CompositeCriterion> AnyOf () { return Tavi::NewOwner<CompositeCriterion> (CompositeCriterion::Or); }
@@ -81,7 +87,7 @@ private:
     {
         auto set = Tavi::NewRef<NamedExpression> (MirelElemFilterUI::GetResourceString (DefaultSetNameList, nameIndex),
                                                  Tavi::NewOwner<MirelEF::CriterionExpression> (std::move (root)), Tavi::NullId);
-        set->SetId (allElements ? AllElementExpressionId : idSpace.GenerateId ());
+        set->SetId (allElements ? AllElementExpressionId () : idSpace.GenerateId ());
         idSpace.Put (set);
         sets.Add (set);
     }
@@ -142,7 +148,7 @@ const DefaultSetManager& GetManager (const ICriteriaSetEditorEnvironment& enviro
 const Tavi::Id& GetAllElementExpressionId (const ICriteriaSetEditorEnvironment& environment)
 {
     GetManager (environment);
-    return AllElementExpressionId;
+    return AllElementExpressionId ();
 }
 
 const Tavi::HashSet<Tavi::Ref<NamedExpression>>& GetDefaultExpressions (const ICriteriaSetEditorEnvironment& environment)

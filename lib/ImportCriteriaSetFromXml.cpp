@@ -87,7 +87,7 @@ ImportCriteriaSetResult ImportCriteriaSetFromXml (const Tavi::IO::Location& file
         return Failure (NamedExpressionXMLIO::RefusedCode, "not a legal file location (an absolute path is needed): " + file.ToString ());
     Tavi::XMLIChannel ic (file);
     if (ic.GetStatus () != Tavi::NoError)
-        return Failure (ic.GetStatus (), "the file cannot be read as a criteria set file: " + ic.GetErrorText ());
+        return Failure (ic.GetStatus (), ic.GetErrorText ());
     return Import (ic, environment, subElemEditMode, userData);
 }
 

@@ -6,6 +6,7 @@
 #include "CriteriaSetEditorEnvironment.hpp"
 #include "OrvanUpdateServices.hpp"
 #include "XMLIOServices.hpp"
+#include "base/TextEscaping.hpp"
 #include "engine/PropertyConditionUtils.hpp"
 
 namespace NamedExpressionXMLIO {
@@ -154,10 +155,11 @@ Int32 ReadXML (const ICriteriaSetEditorEnvironment& environment, NamedExpression
         return Fail (problem, err, "the criteria set has no <UserId>" + CodeText (err));
     const Tavi::Id userId (userIdText);
     if (userId.IsNull () && !userIdText.empty () && userIdText != Tavi::NullId.ToString ())
-        return Fail (problem, RefusedCode, "the owner of the criteria set is not an id: \"" + userIdText.substr (0, 64) + "\"");
+        return Fail (problem, RefusedCode, "the owner of the criteria set is not an id: " + Tavi::QuotedPrefix (userIdText));
 
     // IFC criteria are created by class GUID; a caller may read before the module is loaded.
-    FindAndSelect::RegisterIFCClasses ();
+    static const bool ifcClassesRegistered = (FindAndSelect::RegisterIFCClasses (), true);
+    (void) ifcClassesRegistered;
     auto expression = Tavi::NewOwner<MirelEF::CriterionExpression> ();
     if ((err = expression->ReadXML (ic, services, updateServices)) != NoError)
         return Fail (problem, err,
@@ -211,7 +213,7 @@ Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedE
         if ((err = ReadXML (environment, *set, ic, &inner)) != NoError)
             return Fail (problem, err, "set " + number + ": " + inner);
         if (!set->GetId ().IsNull () && (container.Contains (set->GetId ()) || !ids.insert (set->GetId ()).second))
-            return Fail (problem, RefusedCode, "set " + number + " (\"" + set->GetName ().ToUtf8 () + "\") has the id of another set");
+            return Fail (problem, RefusedCode, "set " + number + " (" + Tavi::QuotedPrefix (set->GetName ().ToUtf8 ()) + ") has the id of another set");
         sets.Push (set);
     }
     if ((err = tag.End ()) != NoError)

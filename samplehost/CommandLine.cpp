@@ -13,7 +13,6 @@
 #include "model/ToolRegistry.hpp"
 #include "project/HotlinkTextContext.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
-#include "samplehost/CriteriaSetFile.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/SampleBuilding.hpp"
 #include "samplehost/SampleEnvironment.hpp"

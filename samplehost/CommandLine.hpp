@@ -5,10 +5,16 @@
 //                                  stored criteria sets
 //     mirel info                   the project's summary
 //     mirel find FILE.xml          evaluates the criteria set file on the project and lists
-//                                  the matching elements
+//                                  the matching elements (--set NAME: a stored or default set)
+//     mirel show FILE.xml          the set as the criteria list shows it: its rows and its
+//                                  one-line text (--set NAME as for find)
 //     mirel sets                   the stored criteria sets and their matches
+//     mirel defaults               the default criteria sets and their matches
 //     mirel save FILE.xml          writes the project file
-//     mirel export NAME FILE.xml   writes a stored criteria set as a criteria set file
+//     mirel export NAME FILE.xml   writes a stored or default set as a criteria set file
+//     mirel import FILE.xml        stores the file's set into the --project file, numbering
+//                                  its name when taken, and says what it refers to that the
+//                                  project lacks
 //
 // Every command takes --project FILE.xml (or --project=FILE.xml); without it the built-in
 // sample building is used. `mirel COMMAND --help` describes a command, `mirel --version`

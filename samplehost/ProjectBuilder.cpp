@@ -263,9 +263,11 @@ Tavi::Guid ProjectBuilder::ClassificationItem (const Tavi::Guid& system, const T
     return guid;
 }
 
-Tavi::Guid ProjectBuilder::LibrarySubtype (const Tavi::UniString& name, const Tavi::Guid& parent)
+Tavi::Guid ProjectBuilder::LibrarySubtype (const Tavi::UniString& name, const Tavi::Guid& parent, const Tavi::Guid& fixedId)
 {
-    const Tavi::Guid guid = NextGuid ();
+    // The generated id is drawn in any case, so that the ids after it stay as they were.
+    const Tavi::Guid generated = NextGuid ();
+    const Tavi::Guid guid = fixedId.IsNull () ? generated : fixedId;
     Check (project->GetProjectData ().GetLibPartHandlerRegistry ().RegisterSubtype (guid, parent, name), "library subtype", name);
     return guid;
 }

@@ -89,7 +89,8 @@ public:
     Tavi::Guid ClassificationItem (const Tavi::Guid& system, const Tavi::Guid& parent, const Tavi::UniString& id, const Tavi::UniString& name);
 
     // Library.
-    Tavi::Guid LibrarySubtype (const Tavi::UniString& name, const Tavi::Guid& parent = {});
+    // A subtype the host fixes (curtain wall components) keeps its own id.
+    Tavi::Guid LibrarySubtype (const Tavi::UniString& name, const Tavi::Guid& parent = {}, const Tavi::Guid& fixedId = {});
     Tavi::Guid LibraryPart (const Tavi::UniString& name, const Tavi::Guid& subtype, const Tavi::UniString& localisedName = {});
     PRJ::LibraryPart& EditLibraryPart (const Tavi::Guid& id);
 

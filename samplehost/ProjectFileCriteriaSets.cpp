@@ -3,11 +3,11 @@
 // expression), wrapped in a <Set> that records the container and the client-created flag.
 #include <pugixml.hpp>
 
+#include "NamedExpressionXMLIO.hpp"
 #include "base/XMLChannel.hpp"
 #include "base/TextEscaping.hpp"
-#include "engine/IOServices.hpp"
 #include "engine/NamedExpression.hpp"
-#include "samplehost/CriteriaSetFile.hpp"
+#include "samplehost/SampleEnvironment.hpp"
 #include "samplehost/ProjectFileSections.hpp"
 #include "samplehost/ProjectFileWriting.hpp"
 
@@ -17,6 +17,14 @@ namespace {
 
 using FindAndSelect::NamedExpression;
 using FindAndSelect::NamedExpressionContainer;
+
+// The library reads and writes stored sets through an editor environment; the project being
+// read or written is lent to one for the duration, not owned by it.
+Tavi::Ref<PRJ::Project> Lend (const PRJ::Project& project)
+{
+    // NOTE: the environment only reads the project while sets are read or written.
+    return Tavi::Ref<PRJ::Project> (std::shared_ptr<PRJ::Project> (const_cast<PRJ::Project*> (&project), [] (PRJ::Project*) {}));
+}
 
 class StringWriter : public pugi::xml_writer {
 public:
@@ -32,6 +40,7 @@ void ReadCriteriaSets (SectionContext& c, const pugi::xml_node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, {});
+    const SampleEnvironment environment (Lend (c.project));
     for (const pugi::xml_node& child : r.Children (node)) {
         if (std::string_view (child.name ()) != "Set")
             r.UnknownElement (child);
@@ -49,7 +58,7 @@ void ReadCriteriaSets (SectionContext& c, const pugi::xml_node& node)
             r.Fail (inner.GetFirst (), "the criteria set cannot be parsed: " + ic.GetErrorText ());
         auto set = Tavi::NewRef<NamedExpression> ();
         std::string problem;
-        if (ReadNamedExpression (*set, ic, problem) != Tavi::NoError)
+        if (NamedExpressionXMLIO::ReadXML (environment, *set, ic, &problem) != Tavi::NoError)
             r.Fail (inner.GetFirst (), "the criteria set cannot be read: " + problem);
         if (set->GetName ().Trimmed ().IsEmpty ())
             r.Fail (inner.GetFirst (), "a criteria set needs a name");
@@ -72,10 +81,11 @@ namespace FileWriting {
 void WriteCriteriaSets (pugi::xml_node root, const PRJ::Project& project)
 {
     pugi::xml_node node = root.append_child ("CriteriaSets");
+    const SampleEnvironment environment (Lend (project));
     for (const bool shared : { false, true }) {
         for (const Tavi::Ref<NamedExpression>& set : *project.GetProjectData ().GetNamedExpressionContainer (shared)) {
             Tavi::XMLOChannel oc;
-            const Tavi::GSErrCode err = WriteNamedExpression (*set, oc);
+            const Tavi::GSErrCode err = NamedExpressionXMLIO::WriteXML (environment, *set, oc);
             pugi::xml_document fragment;
             // A file without one of the sets would lose it silently; refuse to write instead.
             if (err != Tavi::NoError || !fragment.load_string (oc.ToString ().c_str ()))

@@ -14,7 +14,9 @@
 #include "engine/PropertyConditionUtils.hpp"
 #include "model/BuiltInProperties.hpp"
 #include "model/BuiltInPropertyIds.hpp"
+#include "model/CurtainWallTypes.hpp"
 #include "samplehost/ProjectBuilder.hpp"
+#include "toolkit/FontPopUp.hpp"
 
 namespace SampleHost {
 
@@ -222,10 +224,10 @@ void MakeLibrary (ProjectBuilder& b)
     const Guid window = b.LibrarySubtype ("Window", opening);
     b.LibrarySubtype ("Skylight", opening);
     const Guid component = b.LibrarySubtype ("Curtain Wall Component", general);
-    const Guid frame = b.LibrarySubtype ("Curtain Wall Frame", component);
-    const Guid panel = b.LibrarySubtype ("Curtain Wall Panel", component);
-    const Guid junction = b.LibrarySubtype ("Curtain Wall Junction", component);
-    const Guid accessory = b.LibrarySubtype ("Curtain Wall Accessory", component);
+    const Guid frame = b.LibrarySubtype ("Curtain Wall Frame", component, CWFrameSubtypeId);
+    const Guid panel = b.LibrarySubtype ("Curtain Wall Panel", component, CWPanelSubtypeId);
+    const Guid junction = b.LibrarySubtype ("Curtain Wall Junction", component, CWJunctionSubtypeId);
+    const Guid accessory = b.LibrarySubtype ("Curtain Wall Accessory", component, CWAccessorySubtypeId);
     const Guid furniture = b.LibrarySubtype ("Furniture", general);
     const Guid lamp = b.LibrarySubtype ("Lamp", general);
     b.LibraryPart ("Door 01", door);
@@ -720,6 +722,47 @@ void MakeCriteriaSets (ProjectBuilder& b, const Attributes& a, const Properties&
     }
 }
 
+// Values for the property kinds the criteria editor tells apart and the building has no
+// other use for: texts with styles, alignments, fonts and leadings, a vertical canopy, and
+// custom lists of texts and of numbers.
+void MakePropertyKindSamples (Context& x)
+{
+    const Guid group = x.b.PropertyGroup ("Survey");
+    const Guid keywords = x.b.CustomProperty ("Keywords", group, Property::StringValueType, Property::MeasureDefault,
+                                              Property::ListCollectionType);
+    const Guid sensors = x.b.CustomProperty ("Sensor Numbers", group, Property::IntegerValueType, Property::MeasureInteger,
+                                             Property::ListCollectionType);
+    const Guid slope = x.b.CustomProperty ("Survey Slope", group, Property::RealValueType, Property::MeasureAngle);
+    x.b.Elem (x.plan, Room::GetClassInfo (), 1).Layer (x.a.zones).Text (TextKind::Name, "Quiet Room").Text (TextKind::ZoneNumber, "1.09")
+        .AttributeRef (AttributeRefKind::RoomCategory, x.a.office)
+        .Value (keywords, Tavi::StringListValue ({ "daylight", "quiet" }))
+        .Value (sensors, Tavi::IntValue (7));
+    x.b.Elem (x.plan, Room::GetClassInfo (), 2).Layer (x.a.zones).Text (TextKind::Name, "Archive Room").Text (TextKind::ZoneNumber, "2.09")
+        .AttributeRef (AttributeRefKind::RoomCategory, x.a.technical)
+        .Value (keywords, Tavi::StringListValue ({ "dark", "dry" }))
+        .Value (sensors, Tavi::IntValue (12));
+    x.b.Elem (x.plan, Shell::GetClassInfo (), 0).Layer (x.a.roofs).Text (TextKind::ElementId, "SH-02").Text (TextKind::Name, "Wind screen")
+        .Geometry (GeometryKind::Angle, 1.5707963267948966)
+        .Value (slope, Tavi::NumValue (1.5707963267948966));
+    const struct {
+        const char* content;
+        Tavi::Int64 styles;
+        Tavi::Int64 alignment;
+        const char* font;
+        Tavi::Int64 leading;
+    } texts[] = { { "Fire exit", 2, 1, "Arial", 100 }, { "NOTE", 1 | 4, -1, "Courier New", 150 }, { "Plan title", 0, 0, "Verdana", 100 } };
+    for (const auto& text : texts)
+        x.b.Elem (x.plan, Text::GetClassInfo (), 0)
+            .Layer (x.a.texts)
+            .Pen (PenKind::Text, 2)
+            .Text (TextKind::Content, text.content)
+            .Geometry (GeometryKind::FontSize, 3.5)
+            .Value (Property::FloorPlanTextStylesPropertyId, Tavi::IntValue (text.styles))
+            .Value (Property::FloorPlanTextAlignmentsPropertyId, Tavi::IntValue (text.alignment))
+            .Value (Property::FloorPlanTextFontsPropertyId, Tavi::IntValue (DG::FontFamilyToId (text.font)))
+            .Value (Property::FloorPlanTextLeadingsPropertyId, Tavi::IntValue (text.leading));
+}
+
 }  // namespace
 
 Tavi::Owner<PRJ::Project> BuildSampleBuilding ()
@@ -766,6 +809,7 @@ Tavi::Owner<PRJ::Project> BuildSampleBuilding ()
     MakeCriteriaSets (b, a, p);
     MakeMoreReferences (b, a);
     MakeOpeningAnchorsAndReveals (b.GetProject ());
+    MakePropertyKindSamples (x);
     return b.Build ();
 }
 

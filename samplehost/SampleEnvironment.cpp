@@ -13,10 +13,12 @@
 #include "engine/CriterionExpression.hpp"
 #include "engine/NamedExpression.hpp"
 #include "project/HotlinkTextContext.hpp"
+#include "model/ViewSetting.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
 #include "samplehost/NameDialog.hpp"
 #include "samplehost/SampleTeamProjectHandler.hpp"
 #include "toolkit/EventLoop.hpp"
+#include "toolkit/usercontrols/AttributeControlSetup.hpp"
 
 namespace SampleHost {
 
@@ -49,7 +51,11 @@ SampleEnvironment::SampleEnvironment (Tavi::Ref<PRJ::Project> project, SampleEnv
     if (this->project == nullptr)
         throw Tavi::NullReferenceException ();
     attributeAccess.SetAttributeSet (&this->project->GetAttributeSet ());
+    // The host sets its attribute-control library up before any editor opens.
+    if (UC::GetAttributeControlSetupData () == nullptr)
+        UC::SetAttributeControlSetupData (UC::AttributeControlSetupData {});
     ApplyTeamSettings ();
+    this->project->GetPropertyDefinitions ().Attach (*this);
 }
 
 void SampleEnvironment::ApplyTeamSettings ()
@@ -75,7 +81,19 @@ void SampleEnvironment::ApplyTeamSettings ()
     }
 }
 
-SampleEnvironment::~SampleEnvironment () = default;
+SampleEnvironment::~SampleEnvironment ()
+{
+    project->GetPropertyDefinitions ().Detach (*this);
+}
+
+void SampleEnvironment::PropertyDefinitionsChanged ()
+{
+    for (const RegisteredList& entry : registeredLists)
+        DG::EventLoop::Get ().Post ([list = entry.list, alive = entry.alive] {
+            if (!alive.expired ())
+                list->RefreshAfterPropertyChange ();
+        });
+}
 
 // 1.
 Tavi::Owner<PRJ::HotlinkTextContext> SampleEnvironment::CreateHotlinkTextContext () const
@@ -243,10 +261,9 @@ Tavi::UniString& SampleEnvironment::GetGeneralLayerText (Tavi::UniString& text) 
 // 21.
 const Property::ViewSetting& SampleEnvironment::GetViewSetting () const
 {
-    // FIXME: the property system has no view setting of its own yet; the host hands one in.
-    if (settings.viewSetting == nullptr)
-        throw Tavi::NullReferenceException ();
-    return *settings.viewSetting;
+    // The host may hand in its own; otherwise the sample host's model view.
+    static const Property::ViewSetting modelView;
+    return settings.viewSetting != nullptr ? *settings.viewSetting : modelView;
 }
 
 // 22. A cancelled dialog leaves the buffer as the caller filled it.

@@ -45,7 +45,7 @@ struct SampleEnvironmentSettings {
     Tavi::Optional<bool> teamRights;
 };
 
-class SampleEnvironment : public CriteriaSetEditor::ICriteriaSetEditorEnvironment {
+class SampleEnvironment : public CriteriaSetEditor::ICriteriaSetEditorEnvironment, private Property::PropertyDefinitionSetObserver {
 public:
     // A null tool registry gives the default one.
     explicit SampleEnvironment (Tavi::Ref<PRJ::Project> project, SampleEnvironmentSettings settings = {},
@@ -133,6 +133,10 @@ private:
         CriteriaSetEditor::CriteriaList* list;
         std::weak_ptr<const void>        alive;
     };
+    // The project's property definitions changed: every list rebuilds its property rows,
+    // from the event loop.
+    void PropertyDefinitionsChanged () override;
+
     mutable Tavi::Array<RegisteredList>                            registeredLists;
     mutable Tavi::Array<Tavi::Owner<MirelEF::CriterionExpression>> handedOver;
     mutable Tavi::UInt32                                           registryInitCount = 0;

@@ -6,15 +6,13 @@
 // rounds), with its size.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <iomanip>
 #include <iostream>
-#include <pugixml.hpp>
-#include <vector>
 
 #include "base/MemoryChannel.hpp"
 #include "base/XMLChannel.hpp"
+#include "support/MedianSeconds.hpp"
+#include "support/PugiStringWriter.hpp"
 
 namespace {
 
@@ -68,23 +66,8 @@ void XMLWrite (benchmark::State& state)
     return sum;
 }
 
-template <typename Fn>
-double MedianSeconds (int rounds, Fn&& fn)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now ();
-        fn ();
-        times.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
-    }
-    std::sort (times.begin (), times.end ());
-    return times[times.size () / 2];
-}
-
-struct StringWriter : pugi::xml_writer {
-    std::string text;
-    void write (const void* data, size_t size) override { text.append (static_cast<const char*> (data), size); }
-};
+using BenchSupport::MedianSeconds;
+using BenchSupport::StringWriter;
 
 void ReportAgainstPugixml ()
 {
@@ -116,25 +99,8 @@ void ReportAgainstPugixml ()
 void XMLRead (benchmark::State& state)
 {
     const std::string text = WriteRows (state.range (0));
-    for (auto _ : state) {
-        XMLIChannel ic;
-        ic.OpenText (text);
-        XMLITag list (ic, "Rows");
-        UInt64 size = 0;
-        ic.Read ("Size", size);
-        for (UInt64 i = 0; i < size; ++i) {
-            XMLITag row (ic, "Row");
-            ClassVersion version;
-            Int32 type = 0;
-            UniString value;
-            double limit = 0;
-            ic.ReadVersion (version);
-            ic.Read ("Type", type);
-            ic.Read ("Value", value);
-            ic.Read ("Limit", limit);
-            benchmark::DoNotOptimize (limit);
-        }
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize (ReadRows (text));
     state.SetComplexityN (state.range (0));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // What the workloads of bench_evaluate share: a deterministic random source, timing by
 // median of rounds, and the count of operator new calls.
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <vector>
+
+#include "engine/Criterion.hpp"
+
+#include "support/MedianSeconds.hpp"
 
 namespace EvaluateBench {
 
@@ -31,18 +33,25 @@ private:
     std::uint64_t state;
 };
 
-// Seconds one call of fn takes, the median of the rounds.
-template <typename Fn>
-double MedianSeconds (int rounds, Fn&& fn)
+using BenchSupport::MedianSeconds;
+
+// The criteria as one list, in order (brace lists cannot hold move-only owners).
+template <typename... T>
+std::vector<Tavi::Owner<MirelEF::ICriterion>> List (T... criteria)
 {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now ();
-        fn ();
-        times.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
-    }
-    std::sort (times.begin (), times.end ());
-    return times[times.size () / 2];
+    std::vector<Tavi::Owner<MirelEF::ICriterion>> list;
+    (list.push_back (Tavi::Owner<MirelEF::ICriterion> (std::move (criteria))), ...);
+    return list;
+}
+
+// A group of the criteria, joined as the type says.
+inline Tavi::Owner<MirelEF::CompositeCriterion> Group (MirelEF::CompositeCriterion::OperatorType type,
+                                                       std::vector<Tavi::Owner<MirelEF::ICriterion>> criteria)
+{
+    auto composite = Tavi::NewOwner<MirelEF::CompositeCriterion> (type);
+    for (Tavi::Owner<MirelEF::ICriterion>& c : criteria)
+        composite->AddCriterion (std::move (c));
+    return composite;
 }
 
 // The text-heavy workload: prints its figures; false when the engine and its loop disagree.

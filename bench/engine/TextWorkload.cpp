@@ -127,21 +127,6 @@ Owner<ICriterion> Name (CriteriaOperatorEnum op, const char* value)
     return NewOwner<PropertyCriterion> (PropertyCondition (*name, op, Tavi::StringValue (value)));
 }
 
-Owner<ICriterion> Group (CompositeCriterion::OperatorType type, std::vector<Owner<ICriterion>> criteria)
-{
-    auto composite = NewOwner<CompositeCriterion> (type);
-    for (Owner<ICriterion>& c : criteria)
-        composite->AddCriterion (std::move (c));
-    return composite;
-}
-
-template <typename... T>
-std::vector<Owner<ICriterion>> List (T... criteria)
-{
-    std::vector<Owner<ICriterion>> list;
-    (list.push_back (Owner<ICriterion> (std::move (criteria))), ...);
-    return list;
-}
 
 // (c contains "Strasse" or c contains "GRÖSSE" or (c lacks "москва" and c contains "FAÇADE"))
 // and ((c contains "éco" and c lacks "ŁÓDŹ") or n begins with "W-" and n contains "ø"

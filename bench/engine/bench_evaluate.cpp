@@ -317,19 +317,10 @@ Owner<ICriterion> PropertyRow (const Property::PropertyDefinition& definition, C
 
 Owner<CompositeCriterion> AnyOf (std::vector<Owner<ICriterion>> criteria)
 {
-    auto composite = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
-    for (Owner<ICriterion>& c : criteria)
-        composite->AddCriterion (std::move (c));
-    return composite;
+    return EvaluateBench::Group (CompositeCriterion::Or, std::move (criteria));
 }
 
-template <typename... T>
-std::vector<Owner<ICriterion>> List (T... criteria)
-{
-    std::vector<Owner<ICriterion>> list;
-    (list.push_back (Owner<ICriterion> (std::move (criteria))), ...);
-    return list;
-}
+using EvaluateBench::List;
 
 // The expression of the workload's README, built as the criteria list builds it.
 CriterionExpression BuildWorkloadExpression (const Workload& w, const MirelElem::IToolRegistry& registry)

@@ -6,19 +6,17 @@
 // 5 rounds), with the document's size.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <iomanip>
 #include <iostream>
-#include <pugixml.hpp>
 #include <string>
-#include <vector>
 
 #include "engine/NamedExpression.hpp"
 #include "samplehost/CommandLine.hpp"
 #include "samplehost/ProjectBuilder.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/SampleBuilding.hpp"
+#include "support/MedianSeconds.hpp"
+#include "support/PugiStringWriter.hpp"
 
 namespace {
 
@@ -102,23 +100,8 @@ BENCHMARK (EvaluateSampleSets);
 
 namespace {
 
-template <typename Fn>
-double MedianSeconds (int rounds, Fn&& fn)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now ();
-        fn ();
-        times.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
-    }
-    std::sort (times.begin (), times.end ());
-    return times[times.size () / 2];
-}
-
-struct StringWriter : pugi::xml_writer {
-    std::string text;
-    void write (const void* data, size_t size) override { text.append (static_cast<const char*> (data), size); }
-};
+using BenchSupport::MedianSeconds;
+using BenchSupport::StringWriter;
 
 bool ReportAgainstPugixml ()
 {

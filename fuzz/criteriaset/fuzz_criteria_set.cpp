@@ -1,7 +1,7 @@
-// Reads any bytes as a criteria set file, as `mirel find` and the import read one. A set
-// that is read must evaluate over the sample building to the same answers through its
-// prepared form and through the criteria tree, and must write and read back to the same
-// document.
+// Reads any bytes as a criteria set file with the library's reader, as `mirel find` and the
+// import read one. A set that is read must evaluate over the sample building to the same
+// answers through its prepared form and through the criteria tree, and must write and read
+// back to the same document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,13 +10,13 @@
 #include <string_view>
 
 #include "MirelElemFilterUIMain.hpp"
+#include "NamedExpressionXMLIO.hpp"
 #include "base/XMLChannel.hpp"
 #include "engine/CriterionExpression.hpp"
 #include "engine/Evaluation.hpp"
 #include "engine/PreparedExpression.hpp"
 #include "model/ToolRegistry.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
-#include "samplehost/CriteriaSetFile.hpp"
 #include "samplehost/SampleBuilding.hpp"
 #include "samplehost/SampleEnvironment.hpp"
 
@@ -26,9 +26,11 @@ struct Building {
     Tavi::Owner<MirelElem::ToolRegistry>          registry = MirelElem::ToolRegistry::CreateDefault ();
     Tavi::Ref<PRJ::Project>                       project = SampleHost::BuildSampleBuilding ();
     Tavi::Array<Tavi::ConstRef<EDB::GeneralElem>> elems;
+    Tavi::Owner<SampleHost::SampleEnvironment>    environment;
 
     Building ()
     {
+        environment = Tavi::NewOwner<SampleHost::SampleEnvironment> (project);
         // As a host does: the library's module is loaded before the criteria registry starts.
         MirelElemFilterUI::ModuleLoadHook (1, MirelElemFilterUI::ModuleLoad);
         SampleHost::StartUpCriteriaRegistry (project);
@@ -50,9 +52,25 @@ const Building& GetBuilding ()
 std::string ToXML (const FindAndSelect::NamedExpression& set)
 {
     Tavi::XMLOChannel oc;
-    if (SampleHost::WriteNamedExpression (set, oc) != Tavi::NoError)
+    if (NamedExpressionXMLIO::WriteXML (*GetBuilding ().environment, set, oc) != Tavi::NoError)
         return {};
     return oc.ToString ();
+}
+
+struct ReadResult {
+    Tavi::Ref<FindAndSelect::NamedExpression> set;   // null when refused
+    std::string                               error;
+};
+
+ReadResult Read (std::string_view text)
+{
+    Tavi::XMLIChannel ic;
+    if (ic.OpenText (text) != Tavi::NoError)
+        return { nullptr, ic.GetErrorText () };
+    ReadResult result { Tavi::NewRef<FindAndSelect::NamedExpression> (), {} };
+    if (NamedExpressionXMLIO::ReadXML (*GetBuilding ().environment, *result.set, ic, &result.error) != Tavi::NoError)
+        result.set = nullptr;
+    return result;
 }
 
 void Evaluate (const MirelEF::CriterionExpression& expression)
@@ -74,8 +92,7 @@ void Evaluate (const MirelEF::CriterionExpression& expression)
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     GetBuilding ();
-    const SampleHost::CriteriaSetFileResult read =
-        SampleHost::ReadCriteriaSetFromText (std::string_view (reinterpret_cast<const char*> (data), size));
+    const ReadResult read = Read (std::string_view (reinterpret_cast<const char*> (data), size));
     if (read.set == nullptr) {
         if (read.error.empty ())
             std::abort ();   // a refusal says why
@@ -88,13 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const std::string first = ToXML (*read.set);
     if (first.empty ())
         return 0;   // criteria without a condition are not written
-    const SampleHost::CriteriaSetFileResult again = SampleHost::ReadCriteriaSetFromText (first);
+    const ReadResult again = Read (first);
     if (again.set == nullptr) {
         std::fprintf (stderr, "written criteria set does not read: %s\n", again.error.c_str ());
         std::abort ();
     }
     const std::string second = ToXML (*again.set);
-    const SampleHost::CriteriaSetFileResult third = SampleHost::ReadCriteriaSetFromText (second);
+    const ReadResult third = Read (second);
     if (third.set == nullptr || ToXML (*third.set) != second) {
         std::fprintf (stderr, "written criteria set does not read back to the same document\n");
         std::abort ();

@@ -222,7 +222,15 @@ bool PropertyCondition::Meets (const Property::ValueView& elemValue) const
         default: {
             double elemNumber = 0.0;
             if (!valueIsNumber || !elemValue.ToNumber (elemNumber))
-                return op == NotEqual;
+                return op == NotEqual || op == DoesNotContain;
+            // The items of a number list are tested one by one: an item "contains" the value
+            // when it is the value, and a text style when it has all of the value's style bits.
+            if (op == Contains || op == DoesNotContain) {
+                const bool contains = measureType == Property::MeasureTextStyle
+                                          ? (Tavi::Int64 (elemNumber) & Tavi::Int64 (valueNumber)) == Tavi::Int64 (valueNumber)
+                                          : MeetsNumber (Equal, elemNumber, valueNumber);
+                return op == Contains ? contains : !contains;
+            }
             return MeetsNumber (op, elemNumber, valueNumber);
         }
     }

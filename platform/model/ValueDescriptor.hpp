@@ -231,10 +231,18 @@ void EnumerationValueDescriptorWithStoredValues<T>::WriteStoredEntries (Tavi::Ar
 template <typename T>
 void EnumerationValueDescriptorWithStoredValues<T>::ReadStoredEntries (const Tavi::Array<Tavi::Pair<Owner<DynamicValue>, Owner<DynamicValue>>>& in)
 {
+    // The stored entries carry no "shown" flag: a key that was retired stays retired.
+    Tavi::Array<Entry> previous = std::move (entries);
     entries.Clear ();
-    for (const auto& [key, display] : in)
-        if (key != nullptr && display != nullptr)
-            Add (*key, *display);
+    for (const auto& [key, display] : in) {
+        if (key == nullptr || display == nullptr)
+            continue;
+        bool shown = true;
+        for (const Entry& e : previous)
+            if (e.key->Equals (*key))
+                shown = e.shown;
+        Add (*key, *display, -1, shown);
+    }
 }
 
 }  // namespace Property

@@ -174,6 +174,8 @@ public:
     SAMQuantityEdit (Panel& panel, const Rect& rect, ValueKind kind);
     const char* GetTypeName () const override { return "SAMQuantityEdit"; }
     ValueKind GetValueKind () const override { return kind; }
+    // One edit serves every structural kind; the row being edited sets the kind it needs.
+    void SetValueKind (ValueKind newKind) { kind = newKind; StateChanged (); }
 
 private:
     ValueKind kind;

@@ -11,6 +11,23 @@ const Tavi::Array<Tavi::UniString>& GetFontFamilyNames ()
     return names;
 }
 
+Int32 FontFamilyToId (const Tavi::UniString& family, Int32 /*encoding*/)
+{
+    const Tavi::Array<Tavi::UniString>& names = GetFontFamilyNames ();
+    for (Tavi::USize i = 0; i < names.size (); ++i)
+        if (names[i] == family)
+            return Int32 (i) + 1;
+    return -1;
+}
+
+Tavi::UniString FontIdToFontFamily (Int32 fontId)
+{
+    const Tavi::Array<Tavi::UniString>& names = GetFontFamilyNames ();
+    if (fontId < 1 || Tavi::USize (fontId) > names.size ())
+        return {};
+    return names[Tavi::USize (fontId) - 1];
+}
+
 FontPopUp::FontPopUp (Panel& panel, Int16 itemId) : Item (panel, itemId), fontNames (GetFontFamilyNames ()) {}
 
 FontPopUp::FontPopUp (Panel& panel, const Rect& rect) : Item (panel, rect), fontNames (GetFontFamilyNames ()) {}

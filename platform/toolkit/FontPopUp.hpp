@@ -10,6 +10,12 @@ namespace DG {
 // The font families the toolkit offers, in pop-up order.
 const Tavi::Array<Tavi::UniString>& GetFontFamilyNames ();
 
+// The text engine's font ids: one per font family (its position in GetFontFamilyNames, from
+// 1); -1 for a family the engine does not have. The encoding does not change the id here.
+Int32 FontFamilyToId (const Tavi::UniString& family, Int32 encoding = 0);
+// The family of a font id; empty for an unknown id.
+Tavi::UniString FontIdToFontFamily (Int32 fontId);
+
 class FontPopUp : public Item {
 public:
     FontPopUp (Panel& panel, Int16 itemId);

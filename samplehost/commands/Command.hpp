@@ -67,6 +67,9 @@ void RegisterSetsCommand (CommandRegistrar& commands);
 void RegisterFindCommand (CommandRegistrar& commands);
 void RegisterSaveCommand (CommandRegistrar& commands);
 void RegisterExportCommand (CommandRegistrar& commands);
+void RegisterShowCommand (CommandRegistrar& commands);
+void RegisterImportCommand (CommandRegistrar& commands);
+void RegisterDefaultsCommand (CommandRegistrar& commands);
 void RegisterPageCommand (CommandRegistrar& commands);
 void RegisterServeCommand (CommandRegistrar& commands);
 

@@ -1,28 +1,35 @@
-// mirel find FILE.xml
+// mirel find FILE.xml | --set NAME
 #include <CLI/CLI.hpp>
 
 #include "CriteriaSetReferenceCheck.hpp"
 #include "samplehost/CommandLine.hpp"
-#include "samplehost/CriteriaSetFile.hpp"
 #include "samplehost/commands/Command.hpp"
+#include "samplehost/commands/CriteriaSetSource.hpp"
 
 namespace SampleHost {
 
 void RegisterFindCommand (CommandRegistrar& commands)
 {
-    auto file = std::make_shared<std::string> ();
-    CLI::App* find = commands.Add ("find", "elements matching the criteria set in the file", [file] (CommandContext& context) {
-        const CriteriaSetFileResult read = ReadCriteriaSetFromFile (ToLocation (*file));
-        if (read.set == nullptr)
-            return context.Fail (read.error);
+    auto source = std::make_shared<CriteriaSetSource> ();
+    CLI::App* find = commands.Add ("find", "elements matching the criteria set in the file, or a stored or default set", [source] (CommandContext& context) {
+        const SampleEnvironment environment (context.project);
+        const LoadedCriteriaSet loaded = LoadCriteriaSet (environment, *source);
+        if (loaded.set == nullptr)
+            return context.Fail (loaded.error);
         // Rows naming what this project lacks match nothing (or something else): say so.
+        const std::string& origin = source->file.empty () ? source->setName : source->file;
         for (const CriteriaSetEditor::MissingReference& missing :
-             CriteriaSetEditor::CheckCriteriaSetReferences (*read.set->GetCriterionExpression (), *context.project))
-            context.err << "mirel: " << *file << ": row " << missing.row << ": " << missing.text << "\n";
-        PrintMatches (*context.project, *read.set, context.out, Tavi::USize (-1));
+             CriteriaSetEditor::CheckCriteriaSetReferences (*loaded.set->GetCriterionExpression (), *context.project))
+            context.err << "mirel: " << origin << ": row " << missing.row << ": " << missing.text << "\n";
+        PrintMatches (*context.project, *loaded.set, context.out, Tavi::USize (-1));
         return 0;
     });
-    find->add_option ("FILE.xml", *file, "the criteria set file")->required ();
+    CLI::Option* fileOption = find->add_option ("FILE.xml", source->file, "the criteria set file");
+    find->add_option ("--set", source->setName, "a stored or default criteria set of the project, by name")->excludes (fileOption);
+    find->callback ([source] {
+        if (source->file.empty () && source->setName.empty ())
+            throw CLI::RequiredError ("FILE.xml");
+    });
 }
 
 }  // namespace SampleHost

@@ -57,9 +57,12 @@ void RegisterCommands (CommandRegistrar& commands)
 {
     RegisterInfoCommand (commands);
     RegisterFindCommand (commands);
+    RegisterShowCommand (commands);
     RegisterSetsCommand (commands);
     RegisterSaveCommand (commands);
     RegisterExportCommand (commands);
+    RegisterImportCommand (commands);
+    RegisterDefaultsCommand (commands);
     RegisterPageCommand (commands);
     RegisterServeCommand (commands);
 }

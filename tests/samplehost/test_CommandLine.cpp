@@ -2,29 +2,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "MirelElemFilterUIVersion.hpp"
+#include "CommandLineRun.hpp"
 #include "samplehost/CommandLine.hpp"
 #include "samplehost/commands/Command.hpp"
 
 namespace {
 
-struct MirelRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-MirelRun Mirel (const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = SampleHost::RunCommandLine (arguments, out, err);
-    return { code, out.str (), err.str () };
-}
+using SampleHostTest::Mirel;
+using SampleHostTest::MirelRun;
 
 std::string Temp (const char* name)
 {
@@ -89,8 +78,8 @@ TEST (CommandLine, RefusalsSayWhatIsWrong)
         { { "--project", broken }, 1, ":3: <Floor>: 'index' is not an integer" },
         { { "--project", broken + ".missing" }, 1, "No such file or directory" },
         { { "find", broken + ".missing" }, 1, "No such file or directory" },
-        { { "find", broken }, 1, "holds no <NamedExpression>" },
-        { { "export", "No Such Set", Temp ("-x.xml") }, 1, "no stored criteria set \"No Such Set\"" },
+        { { "find", broken }, 1, "no criteria set was found: a <NamedExpression> element was expected" },
+        { { "export", "No Such Set", Temp ("-x.xml") }, 1, "no stored or default criteria set \"No Such Set\"" },
         { { "frobnicate" }, 2, "unknown command frobnicate" },
         { { "find" }, 2, "find: FILE.xml is required" },
         { { "export", "Exterior Walls" }, 2, "export: FILE.xml is required" },
@@ -138,7 +127,7 @@ TEST (CommandLine, OptionFormsHelpAndVersion)
         EXPECT_TRUE (Contains (help.out, command)) << command;
     const MirelRun findHelp = Mirel ({ "find", "--help" });
     EXPECT_EQ (findHelp.code, 0);
-    EXPECT_TRUE (Contains (findHelp.out, "mirel find [OPTIONS] FILE.xml")) << findHelp.out;
+    EXPECT_TRUE (Contains (findHelp.out, "mirel find [OPTIONS] [FILE.xml]")) << findHelp.out;
     EXPECT_FALSE (Contains (findHelp.out, "export")) << findHelp.out;
     EXPECT_TRUE (findHelp.err.empty ());
     std::filesystem::remove (project);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "CommandLineRun.hpp"
 #include "samplehost/CommandLine.hpp"
 #include "samplehost/SampleBuilding.hpp"
 
@@ -16,19 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct MirelRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-MirelRun Mirel (const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = SampleHost::RunCommandLine (arguments, out, err);
-    return { code, out.str (), err.str () };
-}
+using SampleHostTest::Mirel;
+using SampleHostTest::MirelRun;
 
 struct Folder {
     fs::path path;

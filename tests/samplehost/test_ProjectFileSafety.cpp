@@ -11,7 +11,8 @@
 
 #include "base/FileAccess.hpp"
 #include "model/Attributes.hpp"
-#include "samplehost/CriteriaSetFile.hpp"
+#include "ImportCriteriaSetFromXml.hpp"
+#include "samplehost/SampleEnvironment.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "project/LibraryParts.hpp"
 #include "samplehost/ProjectBuilder.hpp"
@@ -77,9 +78,13 @@ TEST (ProjectFileSafety, WhatIsNotARegularFileIsRefusedWithItsName)
         const ProjectFileLoadResult project = LoadProjectFromFile (Tavi::IO::Location (c.path));
         ASSERT_FALSE (project.IsOk ());
         EXPECT_EQ (project.error->ToString (), c.path + ": " + c.reason);
-        const CriteriaSetFileResult set = ReadCriteriaSetFromFile (Tavi::IO::Location (c.path));
-        EXPECT_EQ (set.set, nullptr);
-        EXPECT_EQ (set.error, c.path + ": " + c.reason);
+        const Tavi::Ref<PRJ::Project> target (ProjectBuilder ().Build ());
+        const SampleEnvironment environment (target);
+        const CriteriaSetEditor::ImportCriteriaSetResult set =
+            CriteriaSetEditor::ImportCriteriaSetFromXml (Tavi::IO::Location (c.path), environment, Tavi::NullGuid, Tavi::GenericAny ());
+        EXPECT_FALSE (set.IsOk ());
+        EXPECT_EQ (set.errorText, c.path + ": " + c.reason);
+        EXPECT_TRUE (target->GetProjectData ().GetNamedExpressionContainer (false)->IsEmpty ());
     }
 
     const std::string big = folder / "big.xml";

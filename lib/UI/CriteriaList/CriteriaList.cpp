@@ -14,6 +14,7 @@
 #include "UI/CriteriaList/ElemTypeGroupCriteriaListItem.hpp"
 #include "UI/CriteriaList/ElemTypeGroupCriteriaListItemInfo.hpp"
 #include "UI/CriteriaList/IFCPropertyCriteriaListItem.hpp"
+#include "UI/Property/PropertyCriteriaListItem.hpp"
 #include "UI/CriteriaList/OnTabItems.hpp"
 #include "base/Assertions.hpp"
 #include "engine/AttributeGuids.hpp"
@@ -379,9 +380,11 @@ void CriteriaList::AddNewCriterion (SingleCriteriaItem* row)
 {
     if (row == nullptr)
         return;
-    // FIXME: property rows find their composite by property once they exist.
     const auto* ifcRow = dynamic_cast<const IFCPropertyCriteriaListItem*> (row);
-    CompositeCriteriaItem* composite = ifcRow != nullptr ? FindMatchingIFCComposite (*ifcRow) : FindMatchingComposite (*row);
+    const auto* propertyRow = dynamic_cast<const PropertyCriteriaListItem*> (row);
+    CompositeCriteriaItem* composite = ifcRow != nullptr        ? FindMatchingIFCComposite (*ifcRow)
+                                       : propertyRow != nullptr ? FindMatchingPropertyComposite (*propertyRow)
+                                                                : FindMatchingComposite (*row);
     if (composite == nullptr)
         composite = new CompositeCriteriaItem (group);
     composite->AddItem (row);
@@ -590,6 +593,7 @@ void CriteriaList::FullRefreshList (bool keepSelectionCleared)
         DrawSuspension suspension (*this);
         TakeBackOnTabControls ();
         listBox->DeleteItem (DG::ListBox::AllItems);
+        RefreshPropertyCriteriaListItems ();
         bool full = false;
         for (CompositeCriteriaItem* composite : group.EnumerateItems ()) {
             for (SingleCriteriaItem* row : composite->EnumerateItems ()) {

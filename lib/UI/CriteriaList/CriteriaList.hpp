@@ -22,8 +22,10 @@
 namespace CriteriaSetEditor {
 
 class CompositeCriteriaItem;
+struct CriteriaListSetupReport;
 class ICriteriaSetEditorEnvironment;
 class IFCPropertyCriteriaListItem;
+class PropertyCriteriaListItem;
 class SingleCriteriaItem;
 struct OnTabItems;
 
@@ -101,11 +103,30 @@ public:
     CompositeCriteriaItem* FindMatchingComposite (const SingleCriteriaItem& row) const;
     // The first composite whose first row is an IFC property row of the same name.
     CompositeCriteriaItem* FindMatchingIFCComposite (const IFCPropertyCriteriaListItem& row) const;
+    // The first composite whose first row is a well-defined property row of the same
+    // property (CriteriaListPropertyRows.cpp, as the property operations below).
+    CompositeCriteriaItem* FindMatchingPropertyComposite (const PropertyCriteriaListItem& row) const;
+    // Adds a row for the property with its default condition; nothing for an unknown one.
+    void CreateAndAddNewPropertyCriterion (const Tavi::Guid& property);
     // The row shown on a line; null for none.
     SingleCriteriaItem* GetRowOfLine (short line) const;
 
     // The expression of the rows; empty when a composite cannot build its criterion.
     Tavi::Owner<MirelEF::CriterionExpression> CreateCriterionExpression () const;
+
+    // ---- conversion and pick-up (CriteriaListConversion.cpp) ----
+    // Replaces the rows with those of the expression. False, with the list unchanged, when
+    // the expression is not allowed in the sub-element edit mode or cannot be shown as rows;
+    // false after clearing the list when it has no root. The report says why, and what had
+    // no row.
+    bool SetupCriteriaListItems (const MirelEF::CriterionExpression& expression, CriteriaListSetupReport* report = nullptr);
+    // "Layer is Walls and Name contains A, ..." over every row.
+    Tavi::UniString CreateCriterionExpressionDisplayString () const;
+    // Takes the values of the environment's last selected element into the rows.
+    void PickUpParameters ();
+    // Does nothing from pick-up while the pick-up control is off.
+    void SetParametersFrom (const EDB::ElemPartRef& part, const MirelEF::IEvaluationSettings& settings, bool fromPickUp);
+    static void TransformLastSelectedNeigToSetParameters (EDB::ElemPartRef& part);
 
     // ---- refresh ----
     void QuickRefreshAllItems ();
@@ -120,6 +141,13 @@ public:
     // event loop keeps this beside the reference and drops the work once it has expired.
     std::weak_ptr<const void> GetLifetimeToken () const { return lifetimeToken; }
     void ReFillAddPopup ();
+    // After the project's property definitions changed: rows whose definition changed kind
+    // are rebuilt, the enabled criteria refilled and the list redrawn.
+    void RefreshAfterPropertyChange ();
+    // Every property row takes the group's element types and the definitions again.
+    void RefreshPropertyCriteriaListItems ();
+    // Replaces every property row whose handlers no longer fit its definition.
+    void ReinitializePropertyCriteriaListItems ();
     Tavi::Array<CriteriaPopUpControlDataGroup> GetFilteredCritiriaItems () const;
     Tavi::Array<Tavi::Guid> GetSelectedToolClassIds () const;
     bool IsIFCPropertyAvailableForToolSet () const;
@@ -180,6 +208,7 @@ public:
     void TextEditChanged (const DG::TextEditChangeEvent& ev) override;
     void UserControlChanged (const DG::UserControlChangeEvent& ev) override;
     void UserControlTrackEntered (const DG::UserControlTrackEvent& ev) override;
+    void UserControlTrackExited (const DG::UserControlTrackEvent& ev) override;
     void UserControlTracked (const DG::UserControlTrackEvent& ev) override;
     void ButtonClicked (const DG::ButtonClickEvent& ev) override;
     void CheckItemChanged (const DG::CheckItemChangeEvent& ev) override;

@@ -127,6 +127,11 @@ void CriteriaList::UserControlTrackEntered (const DG::UserControlTrackEvent& ev)
         row->OnTabUserControlTrackEntered (ev);
 }
 
+void CriteriaList::UserControlTrackExited (const DG::UserControlTrackEvent& ev)
+{
+    ToSelectedRow (&CriteriaListItem::OnTabUserControlTrackExited, ev);
+}
+
 void CriteriaList::UserControlTracked (const DG::UserControlTrackEvent& ev)
 {
     ToSelectedRow (&CriteriaListItem::OnTabUserControlTracked, ev);

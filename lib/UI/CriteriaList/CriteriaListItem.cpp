@@ -25,6 +25,7 @@ void CriteriaListItem::FontSizeEditChanged (const DG::RealEditChangeEvent&) {}
 void CriteriaListItem::TextEditChanged (const DG::TextEditChangeEvent&) {}
 void CriteriaListItem::UpdatePreviewTab (const DG::ListBoxTabItemUpdateEvent&) {}
 void CriteriaListItem::OnTabUserControlTrackEntered (const DG::UserControlTrackEvent&) {}
+void CriteriaListItem::OnTabUserControlTrackExited (const DG::UserControlTrackEvent&) {}
 void CriteriaListItem::OnTabUserControlTracked (const DG::UserControlTrackEvent&) {}
 void CriteriaListItem::UC257Changed (const DG::UserControlChangeEvent&) {}
 void CriteriaListItem::UC261Changed (const DG::UserControlChangeEvent&) {}

@@ -30,6 +30,8 @@ public:
     virtual void TextEditChanged (const DG::TextEditChangeEvent& ev);
     virtual void UpdatePreviewTab (const DG::ListBoxTabItemUpdateEvent& ev);
     virtual void OnTabUserControlTrackEntered (const DG::UserControlTrackEvent& ev);
+    // The user left an open pop-up, with or without a choice (a choice came as a change).
+    virtual void OnTabUserControlTrackExited (const DG::UserControlTrackEvent& ev);
     virtual void OnTabUserControlTracked (const DG::UserControlTrackEvent& ev);
     virtual void UC257Changed (const DG::UserControlChangeEvent& ev);
     virtual void UC261Changed (const DG::UserControlChangeEvent& ev);

@@ -251,12 +251,6 @@ void GroupCriteriaListItem::AddAttributeBasedCriteria ()
             EnableAttributeGuid (attribute);
 }
 
-void GroupCriteriaListItem::AddPropertyBasedCriteria ()
-{
-    // FIXME: the property rows and their enabling through the project's property
-    // definitions come with the property criteria item; until then no property is offered.
-}
-
 void GroupCriteriaListItem::AddSubElemDependentCriteria ()
 {
     const MirelEF::AttributeRegistry& registry = MirelEF::AttributeRegistry::GetInstance ();

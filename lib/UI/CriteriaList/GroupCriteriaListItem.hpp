@@ -12,6 +12,11 @@
 #include "engine/Forward.hpp"
 #include "model/ElemType.hpp"
 
+namespace EDB {
+class ElemPartRef;
+class GeneralElem;
+}  // namespace EDB
+
 namespace CriteriaSetEditor {
 
 class CompositeCriteriaItem;
@@ -68,6 +73,11 @@ public:
     CompositeElemType GetCompositeElemType () const;
     bool IsAttributeEnabledInToolType (const Tavi::Guid& attribute, CompositeElemType compositeType) const;
     bool CheckEnableInSpecialProperties (const Tavi::Guid& property) const;
+    // Property rows (GroupPropertyCriteria.cpp): custom properties always; built-in and
+    // dynamic built-in ones by the element types and the list's environment.
+    bool IsPropertyEnabled (const Tavi::Guid& property) const;
+    bool IsBuiltInPropertyEnabled (const Tavi::Guid& property) const;
+    bool IsDynamicBuiltInPropertyEnabled (const Tavi::Guid& property) const;
     bool IsIFCElementTypeAvailableForToolSet (const MirelElem::ElemType& elemType) const;
     bool IsIFCPropertyAvailableForToolSet (const MirelElem::ElemType& elemType) const;
 
@@ -77,6 +87,12 @@ public:
     // A composite criterion of kind 2 over the kept composites, caller owns; null when a
     // composite is empty or cannot build its criterion.
     MirelEF::CompositeCriterion* CreateCriterion () const;
+
+    // Pick-up (CriteriaListConversion.cpp): the element type rows and then every other row
+    // take their values from the element part.
+    void SetParametersFrom (const EDB::ElemPartRef& part, const MirelEF::IEvaluationSettings& settings);
+    void SetElemTypeCriteriaParameters (const EDB::ElemPartRef& part, const MirelEF::IEvaluationSettings& settings);
+    Tavi::ConstRef<EDB::GeneralElem> GetFindAndSelectCompatibleElem (Tavi::ConstRef<EDB::GeneralElem> elem) const;
 
     // The element classes for which IFC criteria are offered; filled once per process.
     static const Tavi::HashSet<Tavi::Guid>& GetAllowedIFCElements ();

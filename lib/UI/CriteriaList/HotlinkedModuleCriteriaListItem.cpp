@@ -3,19 +3,10 @@
 #include <algorithm>
 
 #include "CriteriaSetEditorEnvironment.hpp"
-#include "MirelElemFilterUIMain.hpp"
-#include "UI/CriteriaList/CriteriaColumnIds.hpp"
-#include "UI/CriteriaList/LinkPopupPositions.hpp"
-#include "UI/CriteriaList/OnTabItems.hpp"
-#include "engine/AttributeRegistry.hpp"
-#include "engine/AttributedCriterion.hpp"
 #include "engine/RefConditions.hpp"
 #include "project/FileNames.hpp"
 #include "project/HotlinkTextContext.hpp"
 #include "project/Project.hpp"
-#include "toolkit/DrawContext.hpp"
-#include "toolkit/ListBox.hpp"
-#include "toolkit/UserControl.hpp"
 
 namespace CriteriaSetEditor {
 
@@ -48,11 +39,8 @@ bool ComesBefore (const HLModulType& a, const HLModulType& b)
 
 HotlinkedModuleCriteriaListItem::HotlinkedModuleCriteriaListItem (const ICriteriaSetEditorEnvironment& environment,
                                                                   const Tavi::UniString& name)
-    : SingleCriteriaItem (name, GetDefaultOperatorTextGetter ()), environment (environment)
+    : LinkCriteriaListItem (environment, name, 1)
 {
-    AddOperator (MirelEF::Equal);
-    AddOperator (MirelEF::NotEqual);
-    SelectOperator (MirelEF::Equal, false);
 }
 
 // NOTE: the clone keeps the module list, so that the module it shows is still the one it
@@ -60,12 +48,6 @@ HotlinkedModuleCriteriaListItem::HotlinkedModuleCriteriaListItem (const ICriteri
 HotlinkedModuleCriteriaListItem::HotlinkedModuleCriteriaListItem (const HotlinkedModuleCriteriaListItem& source) = default;
 
 HotlinkedModuleCriteriaListItem::~HotlinkedModuleCriteriaListItem () = default;
-
-void HotlinkedModuleCriteriaListItem::SetSelected (Tavi::UInt32 index)
-{
-    selectedIndex = index;
-    trackedIndex = LinkPopup::TrackedIndexFromIndex (index);
-}
 
 bool HotlinkedModuleCriteriaListItem::GatherHotlinks (const Tavi::ConstRef<PRJ::ElemSet>& elemSet, Tavi::Array<HLModulType>& records)
 {
@@ -118,7 +100,7 @@ void HotlinkedModuleCriteriaListItem::InitializeArray () const
     moduleList.Push (HLMData ());
 
     Tavi::ConstRef<PRJ::Project> project;
-    environment.GetProject (project);
+    GetEnvironment ().GetProject (project);
     if (project == nullptr)
         return;
     Tavi::Array<HLModulType> records;
@@ -151,7 +133,7 @@ void HotlinkedModuleCriteriaListItem::InitializeArray () const
 
 Tavi::UniString HotlinkedModuleCriteriaListItem::GetModuleText (const HLMData& module) const
 {
-    const Tavi::Owner<PRJ::HotlinkTextContext> context = environment.CreateHotlinkTextContext ();
+    const Tavi::Owner<PRJ::HotlinkTextContext> context = GetEnvironment ().CreateHotlinkTextContext ();
     if (context == nullptr || module.hotlinkNode == nullptr)
         return Tavi::UniString (module.fileName);
     return SRM::GetHotlinkNodeUIItemText (module.hotlinkNode,
@@ -159,97 +141,21 @@ Tavi::UniString HotlinkedModuleCriteriaListItem::GetModuleText (const HLMData& m
                                           true, *context);
 }
 
-void HotlinkedModuleCriteriaListItem::InitializeOnTabItems (DG::SingleSelListBox& listBox)
+Tavi::USize HotlinkedModuleCriteriaListItem::GetEntryCount () const
 {
-    if (IsEnabledOnUI ()) {
-        OnTabItems* items = GetOnTabItems ();
-        if (items == nullptr)
-            return;
-        InitializeArray ();
-        DG::TextPopup& popup = *items->textPopup;
-        popup.DeleteAllItems ();
-        popup.Prepare ("?", 100);
-        popup.AppendItem (MirelElemFilterUI::GetResourceString (2312, 1));
-        if (moduleList.GetSize () >= 2) {
-            popup.AppendSeparator ();
-            for (Tavi::USize i = 1; i < moduleList.GetSize (); ++i)
-                popup.AppendItem (GetModuleText (moduleList[i]));
-        }
-        const Tavi::Int32 size = GetListItemHeight (listBox) - 4;
-        popup.SetSize (size, size);
-        popup.SetStyle (0x22);
-        popup.SetValue (LinkPopup::PopupValueFromIndex (selectedIndex));
-        listBox.SetOnTabItem (ElemTypePopupColumn, popup);
-        popup.Show ();
-    }
-    SingleCriteriaItem::InitializeOnTabItems (listBox);
+    return moduleList.GetSize ();
 }
 
-void HotlinkedModuleCriteriaListItem::ItemClicked (const DG::ListBoxClickEvent& ev)
+Tavi::UniString HotlinkedModuleCriteriaListItem::GetEntryText (Tavi::USize index) const
 {
-    OnTabItems* items = GetOnTabItems ();
-    if (items != nullptr && ev.GetTabFieldIndex () == ElemTypePopupColumn) {
-        items->textPopup->Show ();
-        items->textPopup->ShowAndTrack ();
-        return;
-    }
-    SingleCriteriaItem::ItemClicked (ev);
-}
-
-void HotlinkedModuleCriteriaListItem::OnTabUserControlTrackEntered (const DG::UserControlTrackEvent&)
-{
-    trackedIndex = LinkPopup::TrackedIndexFromIndex (selectedIndex);
-}
-
-void HotlinkedModuleCriteriaListItem::OnTabUserControlTracked (const DG::UserControlTrackEvent& ev)
-{
-    if (const auto* popup = ev.GetSource<DG::PopupControl> ())
-        trackedIndex = LinkPopup::TrackedIndexFromPopupValue (popup->GetValue ());
-}
-
-void HotlinkedModuleCriteriaListItem::PopupControlChanged (const DG::UserControlChangeEvent& ev)
-{
-    if (const auto* popup = ev.GetSource<DG::PopupControl> ())
-        SetSelected (LinkPopup::IndexFromPopupValue (popup->GetValue ()));
-}
-
-Tavi::UniString HotlinkedModuleCriteriaListItem::GetPreviewText () const
-{
-    if (trackedIndex == 0)
-        return MirelElemFilterUI::GetResourceString (2312, 1);
-    if (moduleList.IsEmpty ())
-        InitializeArray ();
-    const Tavi::USize entry = trackedIndex - 1;
-    return entry < moduleList.GetSize () ? GetModuleText (moduleList[entry]) : Tavi::UniString ();
-}
-
-Tavi::Optional<Tavi::UniString> HotlinkedModuleCriteriaListItem::GetPreviewColumn1Text () const
-{
-    return GetPreviewText ();
-}
-
-Tavi::Optional<Tavi::UniString> HotlinkedModuleCriteriaListItem::GetPreviewColumn2Text () const
-{
-    return Tavi::UniString ();
-}
-
-void HotlinkedModuleCriteriaListItem::UpdatePreviewTab (const DG::ListBoxTabItemUpdateEvent& ev)
-{
-    if (ev.GetTabFieldIndex () != ValueColumn1)
-        return;
-    DG::DrawContext context (ev);
-    context.DrawPlainText (DG::Rect (2, 2, ev.GetWidth () - 2, ev.GetHeight () - 2), GetPreviewText (), GetPreviewTextStyle (ev));
+    return GetModuleText (moduleList[index]);
 }
 
 bool HotlinkedModuleCriteriaListItem::Setup (const EDB::ElemPartRef& elemPart, const MirelEF::IEvaluationSettings& settings)
 {
     InitializeArray ();
-    const auto* attribute =
-        MirelEF::AttributeRegistry::GetInstance ().SearchAttributeAs<MirelEF::RefAttribute> (GetReferredAttributeGuid ());
-    if (attribute == nullptr)
-        return false;
     MirelEF::HotlinkedModuleCondition condition;
-    if (!attribute->SetupCondition (elemPart, condition, settings))
+    if (!SetupConditionFromElem (elemPart, settings, condition))
         return false;
     Tavi::UInt32 found = 0;
     if (condition.GetRelation () == MirelEF::SpecificReference) {
@@ -258,18 +164,14 @@ bool HotlinkedModuleCriteriaListItem::Setup (const EDB::ElemPartRef& elemPart, c
                 CHEqualFileNames (Tavi::UniString (moduleList[i].fileName), condition.GetFileName ()))
                 found = Tavi::UInt32 (i);
     }
-    SetSelected (found);
-    SelectOperator (condition.GetRelation () == MirelEF::NoReference ? MirelEF::NotEqual : MirelEF::Equal, false);
+    SelectEntry (found, condition.GetRelation () == MirelEF::NoReference);
     return true;
 }
 
 void HotlinkedModuleCriteriaListItem::Setup (const MirelEF::IAttributedCriterion& criterion)
 {
     InitializeArray ();
-    const auto* refCriterion = dynamic_cast<const MirelEF::RefCriterion*> (&criterion);
-    if (refCriterion == nullptr)
-        return;
-    const auto* condition = dynamic_cast<const MirelEF::HotlinkedModuleCondition*> (refCriterion->GetCondition ());
+    const auto* condition = dynamic_cast<const MirelEF::HotlinkedModuleCondition*> (RefConditionOf (criterion));
     if (condition == nullptr)
         return;
     // NOTE: the search starts after the "any" entry, which an unnamed module on floor 0
@@ -281,8 +183,7 @@ void HotlinkedModuleCriteriaListItem::Setup (const MirelEF::IAttributedCriterion
                 Tavi::UniString (moduleList[i].fileName) == condition->GetFileName ())
                 found = Tavi::UInt32 (i);
     }
-    SetSelected (found);
-    SelectOperator (condition->GetType () == 1 ? MirelEF::NotEqual : MirelEF::Equal, false);
+    SelectEntry (found, condition->GetType () == 1);
 }
 
 HotlinkedModuleCriteriaListItem* HotlinkedModuleCriteriaListItem::Clone () const
@@ -293,6 +194,7 @@ HotlinkedModuleCriteriaListItem* HotlinkedModuleCriteriaListItem::Clone () const
 MirelEF::ICriterion* HotlinkedModuleCriteriaListItem::CreateCriterion () const
 {
     MirelEF::HotlinkedModuleCondition condition;
+    const Tavi::UInt32 selectedIndex = GetSelected ();
     if (selectedIndex == 0 || selectedIndex >= moduleList.GetSize ()) {
         condition.SetRelation (MirelEF::AnyReference);
     } else {
@@ -301,8 +203,7 @@ MirelEF::ICriterion* HotlinkedModuleCriteriaListItem::CreateCriterion () const
         condition.SetFloorNumber (module.floorNumber);
         condition.SetFileName (Tavi::UniString (module.fileName));
     }
-    condition.SetType (GetSelectedOperator () == MirelEF::NotEqual ? 1 : 0);
-    return new MirelEF::RefCriterion (condition, GetReferredAttributeGuid ());
+    return CreateRefCriterion (condition);
 }
 
 }  // namespace CriteriaSetEditor

@@ -5,15 +5,13 @@
 // floor, stand-alone modules by name).
 #include <string>
 
-#include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "UI/CriteriaList/LinkCriteriaListItem.hpp"
 #include "project/ElemSet.hpp"
 #include "project/Hotlinks.hpp"
 
 namespace CriteriaSetEditor {
 
-class ICriteriaSetEditorEnvironment;
-
-class HotlinkedModuleCriteriaListItem : public SingleCriteriaItem {
+class HotlinkedModuleCriteriaListItem : public LinkCriteriaListItem {
 public:
     // One entry of the module list; entry 0 is the "any module" entry.
     struct HLMData {
@@ -40,28 +38,13 @@ public:
     HotlinkedModuleCriteriaListItem (const HotlinkedModuleCriteriaListItem& source);
     ~HotlinkedModuleCriteriaListItem () override;
 
-    void InitializeOnTabItems (DG::SingleSelListBox& listBox) override;
-    void ItemClicked (const DG::ListBoxClickEvent& ev) override;
-    void UpdatePreviewTab (const DG::ListBoxTabItemUpdateEvent& ev) override;
-    void OnTabUserControlTrackEntered (const DG::UserControlTrackEvent& ev) override;
-    void OnTabUserControlTracked (const DG::UserControlTrackEvent& ev) override;
-    void PopupControlChanged (const DG::UserControlChangeEvent& ev) override;
-
-private:
-    Tavi::Optional<Tavi::UniString> GetPreviewColumn1Text () const override;
-    Tavi::Optional<Tavi::UniString> GetPreviewColumn2Text () const override;
-
-public:
     bool Setup (const EDB::ElemPartRef& elemPart, const MirelEF::IEvaluationSettings& settings) override;
     void Setup (const MirelEF::IAttributedCriterion& criterion) override;
     HotlinkedModuleCriteriaListItem* Clone () const override;
     MirelEF::ICriterion* CreateCriterion () const override;
 
-    Tavi::UInt32 GetSelected () const { return selectedIndex; }
-    void SetSelected (Tavi::UInt32 index);
-    Tavi::UInt32 GetTrackedIndex () const { return trackedIndex; }
     // Rebuilds the module list from the project.
-    void InitializeArray () const;
+    void InitializeArray () const override;
     const Tavi::Array<HLMData>& GetModuleList () const { return moduleList; }
     // The text a module is shown with (pop-up and preview).
     Tavi::UniString GetModuleText (const HLMData& module) const;
@@ -72,12 +55,10 @@ public:
     static void SortAndMerge (Tavi::Array<HLModulType>& records);
 
 private:
-    Tavi::UniString GetPreviewText () const;
+    Tavi::USize     GetEntryCount () const override;
+    Tavi::UniString GetEntryText (Tavi::USize index) const override;
 
-    Tavi::UInt32                         selectedIndex = 0;
-    Tavi::UInt32                         trackedIndex = 0;
-    mutable Tavi::Array<HLMData>         moduleList;
-    const ICriteriaSetEditorEnvironment& environment;
+    mutable Tavi::Array<HLMData> moduleList;
 };
 
 }  // namespace CriteriaSetEditor

@@ -9,6 +9,9 @@
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
 #include "UI/TabPage/ListConversion.hpp"
 #include "engine/AttributeGuids.hpp"
+#include "engine/PropertyConditionUtils.hpp"
+#include "model/PropertyDefinition.hpp"
+#include "model/PropertyQuery.hpp"
 #include "model/PropertyGroups.hpp"
 #include "model/Selection.hpp"
 #include "project/Project.hpp"
@@ -81,9 +84,9 @@ Tavi::UniString GroupName (const MirelEF::UIGroupId& groupId, const PRJ::Project
 }
 
 // ---- chooser glue ----
-// The chooser shows what the list offers: the non-property criteria items come from
-// NonPropertyBasedItemSource, FilterImpl admits what the list offers, and
-// GroupingAndUIItemDataQueryImpl puts each item into the group it came from and names it.
+// The chooser shows the project's properties and what the list offers: the non-property
+// criteria items come from NonPropertyBasedItemSource, FilterImpl admits properties and
+// items, and GroupingAndUIItemDataQueryImpl puts each item into the group it came from.
 
 class NonPropertyBasedItemSource {
 public:
@@ -107,22 +110,42 @@ private:
 
 class FilterImpl {
 public:
-    FilterImpl (const Tavi::Array<CriteriaPopUpControlDataGroup>& offered, MirelEF::CriteriaEnvironmentType environmentType)
+    FilterImpl (const Tavi::Array<CriteriaPopUpControlDataGroup>& offered, const Tavi::Array<Tavi::Guid>& selectedToolClassIds,
+                MirelEF::CriteriaEnvironmentType environmentType)
         : environmentType (environmentType)
     {
         for (const CriteriaPopUpControlDataGroup& group : offered)
             for (const MirelEF::CriteriaItemId& item : group.items)
                 offeredIds.Add (std::visit ([] (const auto& id) { return ItemKey (id); }, item));
+        for (const Tavi::Guid& classId : selectedToolClassIds)
+            ownerCategories.Add (Property::OwnerCategory::ElemBased (classId));
     }
     bool Admits (const MirelEF::NonPropertyBasedItemId& id) const { return offeredIds.Contains (ItemKey (id)); }
-    MirelEF::CriteriaEnvironmentType GetEnvironmentType () const { return environmentType; }
+    bool Admits (const Property::PropertyDefinition& definition) const
+    {
+        if (!MirelEF::PropertyUsesOnlyAllowedTechnologies (definition, environmentType) || definition.IsObsolete ())
+            return false;
+        if (definition.IsHandledInNonGuidWay () && !definition.IsUsableInContext (usageContext))
+            return false;
+        if (!definition.HasAvailabilityRestriction ())
+            return true;
+        if (definition.IsHandledInNonGuidWay ()) {
+            for (const Property::OwnerCategory& category : ownerCategories)
+                if (definition.IsAvailableFor (category))
+                    return true;
+            return false;
+        }
+        return offeredIds.Contains (ItemKey (MirelEF::PropertyItemId (definition.GetGuid ())));
+    }
 
 private:
     static UD::SelectionId ItemKey (const MirelEF::NonPropertyBasedItemId& id) { return { id.GetGuid (), NonPropertyItemKind }; }
     static UD::SelectionId ItemKey (const MirelEF::PropertyItemId& id) { return { id.GetGuid (), PropertyItemKind }; }
 
-    Tavi::HashSet<UD::SelectionId>   offeredIds;
-    MirelEF::CriteriaEnvironmentType environmentType;
+    Property::UsageContext                 usageContext = Property::DefaultUsageContext;
+    Tavi::HashSet<UD::SelectionId>         offeredIds;
+    MirelEF::CriteriaEnvironmentType       environmentType;
+    Tavi::HashSet<Property::OwnerCategory> ownerCategories;
 };
 
 class GroupingAndUIItemDataQueryImpl {
@@ -163,9 +186,20 @@ private:
 
 // The selection data of the chooser from the source, admitted by the filter, in the groups
 // of the grouping query; every item carries the part's tag.
-void FillSelectionData (const NonPropertyBasedItemSource& source, const FilterImpl& filter, const GroupingAndUIItemDataQueryImpl& grouping,
-                        Tavi::UInt64 ownData, UD::ItemSelectionData& data)
+void FillSelectionData (const PRJ::Project& project, const NonPropertyBasedItemSource& source, const FilterImpl& filter,
+                        const GroupingAndUIItemDataQueryImpl& grouping, Tavi::UInt64 ownData, UD::ItemSelectionData& data)
 {
+    const Property::PropertyQuery properties = project.GetPropertyQuery ();
+    for (const auto& definition : properties.GetDefinitions ()) {
+        if (definition == nullptr || !filter.Admits (*definition))
+            continue;
+        const MirelEF::UIGroupId groupId = MirelEF::PropertyGroupId (definition->GetGroupGuid ());
+        const UD::SelectionId group { definition->GetGroupGuid (), PropertyGroupKind };
+        Tavi::Optional<Tavi::USize> groupIndex = data.FindGroup (group);
+        if (!groupIndex)
+            groupIndex = data.AddGroup (group, GroupName (groupId, &project));
+        data.AddItem ({ definition->GetGuid (), PropertyItemKind }, definition->GetName (), *groupIndex, ownData);
+    }
     source.Enumerate ([&] (const MirelEF::NonPropertyBasedItemId& id) {
         if (!filter.Admits (id))
             return;
@@ -385,8 +419,8 @@ void CriteriaListTabPagePart::CheckItemChanged (const DG::CheckItemChangeEvent& 
         CriteriaList::SetPickUpState (ev.IsChecked ());
 }
 
-// The chooser lists the non-property criteria the list offers, in the groups the list
-// puts them in. FIXME: properties join it once property rows can be created from a GUID.
+// The chooser lists the project's properties the filter admits and the non-property
+// criteria the list offers, each in its group.
 void CriteriaListTabPagePart::AddParametersAndProperties ()
 {
     Tavi::ConstRef<PRJ::Project> project;
@@ -397,10 +431,10 @@ void CriteriaListTabPagePart::AddParametersAndProperties ()
     }
     const Tavi::Array<CriteriaPopUpControlDataGroup> offered = criteriaList.GetFilteredCritiriaItems ();
     const NonPropertyBasedItemSource source (offered);
-    const FilterImpl filter (offered, environmentType);
+    const FilterImpl filter (offered, criteriaList.GetSelectedToolClassIds (), environmentType);
     const GroupingAndUIItemDataQueryImpl grouping (offered, *project);
     UD::ItemSelectionData data;
-    FillSelectionData (source, filter, grouping, Tavi::UInt64 (reinterpret_cast<std::uintptr_t> (this)), data);
+    FillSelectionData (*project, source, filter, grouping, Tavi::UInt64 (reinterpret_cast<std::uintptr_t> (this)), data);
     data.Attach (*this);
     chooserData = &data;
     {
@@ -426,7 +460,11 @@ void CriteriaListTabPagePart::SelectedItemsChanged (const UD::ItemSelectionData&
     const Tavi::UInt64 ownData = Tavi::UInt64 (reinterpret_cast<std::uintptr_t> (this));
     for (const Tavi::USize index : data.GetSelectedItems ()) {
         const UD::ItemSelectionItem& item = data.GetItems ()[index];
-        if (item.userData == ownData && item.id.kind == NonPropertyItemKind)
+        if (item.userData != ownData)
+            continue;
+        if (item.id.kind == PropertyItemKind)
+            criteriaList.CreateAndAddNewPropertyCriterion (item.id.guid);
+        else if (item.id.kind == NonPropertyItemKind)
             ProcessSelectedCriteriaListItem (item.id.guid);
     }
 }

@@ -46,6 +46,7 @@ protected:
         set.SetId (FileSetId);
         return WriteFile (set);
     }
+    std::string Path (const std::string& fileName) const { return (directory / fileName).string (); }
     Tavi::IO::Location WriteText (const std::string& text, const std::string& fileName = "set.xml")
     {
         std::ofstream (directory / fileName, std::ios::binary) << text;
@@ -132,13 +133,13 @@ TEST_F (ImportTest, RefusedFilesAddNothing)
         Tavi::IO::Location file;
         Tavi::Guid         subElemEditMode;
         Tavi::Int32        code;
-        const char*        problem;
+        std::string        problem;
     } cases[] = {
         { "relative path", Tavi::IO::Location ("set.xml"), Tavi::NullGuid, -7003, "not a legal file location" },
-        { "missing file", Tavi::IO::Location ((directory / "missing.xml").string ()), Tavi::NullGuid, Tavi::ErrNotFound, "the file cannot be read" },
-        { "a directory", Tavi::IO::Location ((directory / "folder.xml").string ()), Tavi::NullGuid, Tavi::ErrIO, "the file cannot be read" },
-        { "malformed", WriteText ("<NamedExpression><Name>", "bad.xml"), Tavi::NullGuid, Tavi::ErrBadFormat, "the file cannot be read" },
-        { "empty file", WriteText ("", "empty.xml"), Tavi::NullGuid, Tavi::ErrBadFormat, "the file cannot be read" },
+        { "missing file", Tavi::IO::Location (Path ("missing.xml")), Tavi::NullGuid, Tavi::ErrNotFound, Path ("missing.xml: No such file or directory") },
+        { "a directory", Tavi::IO::Location (Path ("folder.xml")), Tavi::NullGuid, Tavi::ErrIO, Path ("folder.xml: Is a directory") },
+        { "malformed", WriteText ("<NamedExpression><Name>", "bad.xml"), Tavi::NullGuid, Tavi::ErrBadFormat, Path ("bad.xml: offset") },
+        { "empty file", WriteText ("", "empty.xml"), Tavi::NullGuid, Tavi::ErrBadFormat, Path ("empty.xml: offset") },
         { "another document", WriteText ("<Palette/>", "other.xml"), Tavi::NullGuid, Tavi::ErrNotFound, "no criteria set was found" },
         { "newer version", WriteText ("<NamedExpression><ClassVersion Major=\"2\" Minor=\"0\"/></NamedExpression>", "v2.xml"), Tavi::NullGuid,
           -7003, "the criteria set was written in a newer format (version 2)" },
@@ -151,7 +152,7 @@ TEST_F (ImportTest, RefusedFilesAddNothing)
         const ImportCriteriaSetResult result = Import (c.file, c.subElemEditMode);
         EXPECT_FALSE (result.IsOk ());
         EXPECT_EQ (result.errorCode, c.code);
-        EXPECT_EQ (result.errorText.substr (0, std::strlen (c.problem)), c.problem) << result.errorText;
+        EXPECT_EQ (result.errorText.substr (0, c.problem.size ()), c.problem) << result.errorText;
         EXPECT_EQ (SetsTests::DescribeContainers (environment.GetProject ()), before);
     }
 }

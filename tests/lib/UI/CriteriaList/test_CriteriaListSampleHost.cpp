@@ -9,6 +9,7 @@
 #include "engine/Evaluation.hpp"
 #include "model/ElemClasses.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
+#include "support/ListBoxPanel.hpp"
 #include "support/TestEnvironment.hpp"
 #include "toolkit/ListBox.hpp"
 #include "toolkit/Panel.hpp"
@@ -18,13 +19,7 @@ using namespace CriteriaSetEditor;
 
 TEST (CriteriaListOnTheSampleHost, ChoosingWallsFindsTheWalls)
 {
-    constexpr DG::ResModule module = 9300;
-    DG::PanelResource resource;
-    resource.title = "Find and Select";
-    resource.width = 600;
-    resource.height = 400;
-    resource.items.push_back (DG::ItemTemplate { 5, "ListBox", DG::Rect (10, 10, 590, 390), "" });
-    DG::RegisterPanelResource (module, 1, resource);
+    const DG::ResModule module = TestSupport::RegisterListBoxPanel (9300, "Find and Select", 600);
 
     TestSupport::TestEnvironment environment;
     DG::Panel panel (module, 1);

@@ -180,3 +180,31 @@ TEST_F (CriteriaTabPageTest, ResizingMovesAndWidensEachPartsItems)
         EXPECT_EQ (now.GetHeight (), w.before.GetHeight () + w.dh);
     }
 }
+
+TEST_F (CriteriaTabPageTest, AHostPageOfType7StartsWithItsElementTypeRowAndLoadsNoSet)
+{
+    AddSet (false, "Walls", Me ());
+    CriteriaTabPage& page = host.Open (MirelEF::CriteriaEnvironmentType7);
+    EXPECT_TRUE (page.IsCriteriaSetShown ());
+    ASSERT_EQ (page.GetCriteriaList ().GetListItem ().GetItemCount (), 1);
+    EXPECT_EQ (page.GetCriteriaList ().GetListItem ().GetTabItemText (1, 1), "Element Type");
+    EXPECT_EQ (SetPart ().GetCriteriaSetPopUp ().GetSelectedItem (), 0);    // no reload on opening
+    EXPECT_NE (FindSetEntry (" Walls"), 0);
+}
+
+TEST_F (CriteriaTabPageTest, DisablingThePageItemsStopsTheUserAndEnablingSelectsTheFirstRow)
+{
+    CriteriaTabPage& page = host.Open (MirelEF::CriteriaEnvironmentType1);
+    DG::SingleSelListBox& lines = page.GetCriteriaList ().GetListItem ();
+    driver.SelectListBoxLine (lines, 1);
+    page.DisableTabPageItems ();
+    EXPECT_FALSE (lines.IsEnabled ());
+    EXPECT_FALSE (page.GetListPart ().GetAddSplitButton ().IsEnabled ());
+    EXPECT_FALSE (page.GetListPart ().GetRemoveButton ().IsEnabled ());
+    EXPECT_EQ (lines.GetSelectedItem (), 0);
+    EXPECT_THROW (driver.ClickSplitButton (page.GetListPart ().GetAddSplitButton ()), DG::Testing::DriverException);
+    page.EnableTabPageItems ();
+    EXPECT_TRUE (lines.IsEnabled ());
+    EXPECT_TRUE (page.GetListPart ().GetAddSplitButton ().IsEnabled ());
+    EXPECT_EQ (lines.GetSelectedItem (), 1);
+}
