@@ -1,5 +1,9 @@
 #include "support/TestEnvironment.hpp"
 
+#include "engine/Criterion.hpp"
+#include "engine/Evaluation.hpp"
+#include "project/ProjectEvaluationSettings.hpp"
+
 namespace TestSupport {
 
 Tavi::Owner<PRJ::Project> BuildSmallProject ()
@@ -25,6 +29,18 @@ TestEnvironment::TestEnvironment (Tavi::Owner<PRJ::Project> ownedProject, Sample
     : project (std::move (ownedProject)),
       environment (Tavi::NewOwner<SampleHost::SampleEnvironment> (project, std::move (settings)))
 {
+}
+
+int CountMatches (TestEnvironment& environment, const MirelEF::ICriterion& criterion)
+{
+    const PRJ::ProjectEvaluationSettings settings (environment.GetProject (), MirelEF::CriteriaEnvironmentType1,
+                                                   &environment.Get ().GetToolRegistry ());
+    int matches = 0;
+    environment.GetProject ().EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
+        if (criterion.Evaluate (MirelEF::ElemDataGetter (*elem), settings, nullptr))
+            ++matches;
+    });
+    return matches;
 }
 
 }  // namespace TestSupport

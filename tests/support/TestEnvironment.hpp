@@ -1,6 +1,7 @@
 #pragma once
 // A ready environment for tests: a small project (four stories, a few layers, walls, a
 // slab, a zone, a door) inside the sample host's environment.
+#include "engine/Forward.hpp"
 #include "samplehost/SampleEnvironment.hpp"
 #include "support/ProjectBuilder.hpp"
 
@@ -25,5 +26,9 @@ private:
     Tavi::Ref<PRJ::Project>                     project;
     Tavi::Owner<SampleHost::SampleEnvironment>  environment;
 };
+
+// How many elements of the environment's project the criterion finds (first criteria
+// environment, the environment's tools).
+int CountMatches (TestEnvironment& environment, const MirelEF::ICriterion& criterion);
 
 }  // namespace TestSupport

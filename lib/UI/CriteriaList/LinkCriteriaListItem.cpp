@@ -4,6 +4,7 @@
 #include "UI/CriteriaList/CriteriaColumnIds.hpp"
 #include "UI/CriteriaList/LinkPopupPositions.hpp"
 #include "UI/CriteriaList/OnTabItems.hpp"
+#include "UI/CriteriaList/WallRefLineOffsetCriteriaListItem.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/AttributedCriterion.hpp"
 #include "toolkit/DrawContext.hpp"
@@ -91,13 +92,8 @@ void LinkCriteriaListItem::InitializeOnTabItems (DG::SingleSelListBox& listBox)
 
 void LinkCriteriaListItem::ItemClicked (const DG::ListBoxClickEvent& ev)
 {
-    OnTabItems* items = GetOnTabItems ();
-    if (items != nullptr && ev.GetTabFieldIndex () == ElemTypePopupColumn) {
-        items->textPopup->Show ();
-        items->textPopup->ShowAndTrack ();
-        return;
-    }
-    SingleCriteriaItem::ItemClicked (ev);
+    if (!OpenTextPopupOnClick (ev, GetOnTabItems ()))
+        SingleCriteriaItem::ItemClicked (ev);
 }
 
 void LinkCriteriaListItem::OnTabUserControlTrackEntered (const DG::UserControlTrackEvent&)

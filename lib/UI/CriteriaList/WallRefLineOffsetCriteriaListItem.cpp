@@ -63,8 +63,7 @@ bool OpenTextPopupOnClick (const DG::ListBoxClickEvent& ev, OnTabItems* items)
 WallRefLineOffsetCriteriaListItem::WallRefLineOffsetCriteriaListItem (const Tavi::UniString& name)
     : SingleCriteriaItem (name, GetDefaultOperatorTextGetter ())
 {
-    for (MirelEF::CriteriaOperatorEnum op : { MirelEF::Equal, MirelEF::NotEqual, MirelEF::Less, MirelEF::Greater,
-                                              MirelEF::LessOrEqual, MirelEF::GreaterOrEqual })
+    for (MirelEF::CriteriaOperatorEnum op : LengthRowOperators)
         AddOperator (op);
     SelectOperator (MirelEF::Equal, false);
 }

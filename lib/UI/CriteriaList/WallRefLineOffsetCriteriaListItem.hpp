@@ -10,6 +10,11 @@ namespace CriteriaSetEditor {
 Tavi::Optional<Tavi::Int32> RealOperationTypeOf (MirelEF::CriteriaOperatorEnum op);
 Tavi::Optional<MirelEF::CriteriaOperatorEnum> OperatorOfRealOperationType (Tavi::Int32 operationType);
 
+// The operators of the length rows, in pop-up order.
+inline constexpr MirelEF::CriteriaOperatorEnum LengthRowOperators[] = { MirelEF::Equal,       MirelEF::NotEqual,
+                                                                         MirelEF::Less,        MirelEF::Greater,
+                                                                         MirelEF::LessOrEqual, MirelEF::GreaterOrEqual };
+
 class WallRefLineOffsetCriteriaListItem : public SingleCriteriaItem {
 public:
     explicit WallRefLineOffsetCriteriaListItem (const Tavi::UniString& name);
@@ -41,7 +46,7 @@ private:
 
 // Shared by the length rows: places the list's length edit into the value column.
 void PlaceLengthEdit (DG::SingleSelListBox& listBox, OnTabItems& items, double value);
-// Shared by the length rows: a click in the pop-up column opens the text pop-up.
+// Shared by the rows with a text pop-up: a click in the pop-up column opens it.
 bool OpenTextPopupOnClick (const DG::ListBoxClickEvent& ev, OnTabItems* items);
 
 }  // namespace CriteriaSetEditor

@@ -20,8 +20,7 @@ using MirelElem::WallOpeningFillerRevealDepthLocation;
 WindowDoorRevealDepthCriteriaListItem::WindowDoorRevealDepthCriteriaListItem (const Tavi::UniString& name)
     : SingleCriteriaItem (name, GetNumberOperatorTextGetter ())
 {
-    for (MirelEF::CriteriaOperatorEnum op : { MirelEF::Equal, MirelEF::NotEqual, MirelEF::Less, MirelEF::Greater,
-                                              MirelEF::LessOrEqual, MirelEF::GreaterOrEqual })
+    for (MirelEF::CriteriaOperatorEnum op : LengthRowOperators)
         AddOperator (op);
     SelectOperator (MirelEF::Equal, false);
 }

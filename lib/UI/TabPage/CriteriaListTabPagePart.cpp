@@ -13,6 +13,9 @@
 #include "model/PropertyDefinition.hpp"
 #include "model/PropertyQuery.hpp"
 #include "model/PropertyGroups.hpp"
+#include "engine/Evaluation.hpp"
+#include "model/ElemPartRef.hpp"
+#include "model/GeneralElem.hpp"
 #include "model/Selection.hpp"
 #include "project/Project.hpp"
 #include "toolkit/Key.hpp"
@@ -517,9 +520,27 @@ void CriteriaListTabPagePart::ProcessSelectedClassificationFromIFC (
     }
 }
 
-// FIXME: takes the values once the list can set its rows' values from an element.
 void CriteriaListTabPagePart::AddParametersFromSelection ()
 {
+    const EDB::Selection& selection = environment.GetSelection ();
+    const Tavi::UInt32 index = environment.GetSelectionDataIndex ();
+    if (index >= selection.GetSelectionDataCount ())
+        return;
+    const EDB::SelectionData& data = selection.GetSelectionData (index);
+    if (!data.IsValid () || data.IsEmpty ())
+        return;
+    const EDB::ElemPartRef last = data.GetLastSelected ();
+    Tavi::Ref<PRJ::Project> project;
+    environment.GetProjectForModification (project);
+    if (!last.HasElem () || project == nullptr)
+        return;
+    const Tavi::Ref<EDB::GeneralElem> elem = project->FindElemForModification (last.GetElemId ());
+    if (elem == nullptr)
+        return;
+    Tavi::Owner<MirelEF::IEvaluationSettings> settings;
+    environment.CreateEvaluationSettings (settings, elem, environmentType);
+    if (settings != nullptr)
+        criteriaList.SetParametersFrom (last, *settings, false);
 }
 
 void CriteriaListTabPagePart::HandOver ()

@@ -2,17 +2,14 @@
 
 namespace CriteriaSetEditor {
 
-// FIXME: the list turns expressions into rows once its conversion is in the tree; until then
-// no stored set can be shown.
-bool ShowExpressionInList (CriteriaList&, const MirelEF::CriterionExpression&)
+bool ShowExpressionInList (CriteriaList& list, const MirelEF::CriterionExpression& expression)
 {
-    return false;
+    return list.SetupCriteriaListItems (expression);
 }
 
-// FIXME: as above, the one-line text comes with the conversion.
-Tavi::UniString GetListDisplayString (const CriteriaList&)
+Tavi::UniString GetListDisplayString (const CriteriaList& list)
 {
-    return {};
+    return list.CreateCriterionExpressionDisplayString ();
 }
 
 }  // namespace CriteriaSetEditor

@@ -16,6 +16,7 @@
 #include "model/BuiltInPropertyIds.hpp"
 #include "model/ElemClasses.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
+#include "support/ElemTypeChoice.hpp"
 #include "support/ListBoxPanel.hpp"
 #include "support/TestEnvironment.hpp"
 #include "toolkit/Edits.hpp"
@@ -80,14 +81,8 @@ protected:
     void ChooseWalls ()
     {
         driver.SelectListBoxLine (list.GetListItem (), 1);
-        DG::PopupMenu& tools = *list.GetOnTabItems ().popupMenu;
-        Tavi::Array<MirelElem::Tool> offered;
-        environment.Get ().GetToolsOfState (offered, list.GetCriteriaEnvironmentState (), list.GetSubElemEditMode ());
-        const MirelElem::Tool wall =
-            environment.Get ().GetToolRegistry ().GetTool (MirelElem::ElemType (MirelElem::Wall::GetClassInfo ().GetClassGuid ()));
-        for (Tavi::Int16 i = 1; i <= tools.GetItemCount (); ++i)
-            if (!tools.IsSeparator (i) && tools.GetItemData (i) == Tavi::Int64 (offered.FindFirst (wall)))
-                driver.ChoosePopupItem (tools, i);
+        if (const Tavi::Int16 item = TestSupport::ToolItemOf (environment, list, MirelElem::Wall::GetClassInfo ()))
+            driver.ChoosePopupItem (*list.GetOnTabItems ().popupMenu, item);
     }
 
     PropertyCriteriaListItem& Add (const Tavi::Guid& property)

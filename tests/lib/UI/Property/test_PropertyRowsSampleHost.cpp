@@ -10,12 +10,11 @@
 #include "UI/Property/PropertyCriteriaListItem.hpp"
 #include "UI/Property/PropertyCriteriaListItemFactory.hpp"
 #include "engine/CriterionExpression.hpp"
-#include "engine/Evaluation.hpp"
 #include "model/BuiltInPropertyIds.hpp"
 #include "model/ElemClasses.hpp"
-#include "project/ProjectEvaluationSettings.hpp"
 #include "samplehost/NameDialog.hpp"
 #include "samplehost/SampleBuilding.hpp"
+#include "support/ElemTypeChoice.hpp"
 #include "support/ListBoxPanel.hpp"
 #include "support/TestEnvironment.hpp"
 #include "toolkit/Buttons.hpp"
@@ -63,16 +62,9 @@ protected:
     void ChooseElemType (const MirelElem::ClassInfo& info)
     {
         driver.SelectListBoxLine (ListBox (), 1);
-        DG::PopupMenu& tools = *Items ().popupMenu;
-        Tavi::Array<MirelElem::Tool> offered;
-        environment.Get ().GetToolsOfState (offered, list.GetCriteriaEnvironmentState (), list.GetSubElemEditMode ());
-        const MirelElem::Tool tool = environment.Get ().GetToolRegistry ().GetTool (MirelElem::ElemType (info.GetClassGuid ()));
-        for (Tavi::Int16 i = 1; i <= tools.GetItemCount (); ++i)
-            if (!tools.IsSeparator (i) && tools.GetItemData (i) == Tavi::Int64 (offered.FindFirst (tool))) {
-                driver.ChoosePopupItem (tools, i);
-                return;
-            }
-        FAIL () << "no tool for " << info.GetName ();
+        const Tavi::Int16 item = TestSupport::ToolItemOf (environment, list, info);
+        ASSERT_NE (item, 0) << "no tool for " << info.GetName ();
+        driver.ChoosePopupItem (*Items ().popupMenu, item);
     }
 
     Tavi::Guid CustomProperty (const char* name)
@@ -100,14 +92,7 @@ protected:
         const Tavi::Owner<MirelEF::CriterionExpression> expression = list.CreateCriterionExpression ();
         if (expression == nullptr)
             return -1;
-        const PRJ::ProjectEvaluationSettings settings (environment.GetProject (), MirelEF::CriteriaEnvironmentType1,
-                                                       &environment.Get ().GetToolRegistry ());
-        int matches = 0;
-        environment.GetProject ().EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
-            if (expression->GetCriterion ()->Evaluate (MirelEF::ElemDataGetter (*elem), settings, nullptr))
-                ++matches;
-        });
-        return matches;
+        return TestSupport::CountMatches (environment, *expression->GetCriterion ());
     }
 
     TestSupport::TestEnvironment environment;

@@ -3,6 +3,9 @@
 #include "TabPageFixture.hpp"
 
 #include "UI/CriteriaList/CriteriaColumnIds.hpp"
+#include "model/ElemClasses.hpp"
+#include "model/GeneralElem.hpp"
+#include "model/Selection.hpp"
 
 using namespace CriteriaSetEditor;
 using namespace TabPageTests;
@@ -171,4 +174,32 @@ TEST_F (CriteriaTabPageTest, ExternalObserversComeOnlyFromFactoriesRegisteredBef
     EXPECT_EQ (late.calls, 0);
     CriteriaListTabPagePart::UnregisterExternalObserverFactory (early);
     CriteriaListTabPagePart::UnregisterExternalObserverFactory (late);
+}
+
+TEST_F (CriteriaTabPageTest, ParametersFromTheSelectionFillTheRowsFromTheLastSelectedElement)
+{
+    CriteriaTabPage& page = host.Open (MirelEF::CriteriaEnvironmentType0);
+    ChooseWalls (page);
+    bool wasExpanded = false;
+    AnswerChooser (driver, true, true, wasExpanded, "Name");
+    driver.ClickSplitButton (page.GetListPart ().GetAddSplitButton ());
+    DG::SingleSelListBox& lines = page.GetCriteriaList ().GetListItem ();
+    ASSERT_EQ (lines.GetTabItemText (2, NameColumn), "Name");
+
+    DG::IconButton& fromSelection = page.GetListPart ().GetParametersFromSelectionButton ();
+    driver.PressButton (fromSelection);    // nothing selected: nothing changes
+    const Tavi::UniString before = lines.GetTabItemText (2, ValueColumn1);
+
+    Tavi::Ref<EDB::GeneralElem> wall;
+    environment.GetProject ().EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
+        if (wall == nullptr && elem->GetElemType ().GetClassGuid () == MirelElem::Wall::GetClassInfo ().GetClassGuid ())
+            wall = environment.GetProject ().FindElemForModification (elem->GetId ());
+    });
+    ASSERT_NE (wall, nullptr);
+    wall->SetText (EDB::TextKind::Name, "Facade North");
+    environment.Get ().GetSelectionForModification ().GetSelectionDataForModification (0).Add (EDB::ElemPartRef (wall));
+    driver.PressButton (fromSelection);
+    EXPECT_NE (lines.GetTabItemText (2, ValueColumn1), before);
+    EXPECT_EQ (lines.GetTabItemText (2, ValueColumn1), "Facade North");
+    EXPECT_EQ (SelectedSet (), "Custom");
 }

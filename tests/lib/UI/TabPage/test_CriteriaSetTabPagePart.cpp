@@ -7,6 +7,7 @@
 
 #include "UI/TabPage/StoreCriteriaSetDialog.hpp"
 #include "NamedExpressionXMLIO.hpp"
+#include "UI/CriteriaList/CriteriaColumnIds.hpp"
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/AttributedCriterion.hpp"
@@ -587,4 +588,29 @@ TEST_F (CriteriaTabPageTest, ASetDeletedByAnotherPageLeavesTheListAsCustomCriter
     EXPECT_EQ (SelectedSet (), Custom);
     EXPECT_TRUE (SetPart ().HasCustomEntry ());
     EXPECT_EQ (FindSetEntry (" Walls"), 0);
+}
+
+TEST_F (CriteriaTabPageTest, ChoosingASetShowsItsRowsAndTheCustomCriteriaComeBack)
+{
+    host.Open (MirelEF::CriteriaEnvironmentType1);
+    DG::SingleSelListBox& lines = Page ().GetCriteriaList ().GetListItem ();
+    const Tavi::UniString wall = MirelElem::Wall::GetClassInfo ().GetName ();
+    ChooseWalls (Page ());
+    ASSERT_EQ (lines.GetTabItemText (1, ValueColumn1), wall);
+    ASSERT_EQ (SelectedSet (), Custom);
+
+    driver.ChoosePopUpItem (Sets (), FindSetEntry (DefaultEntries ().front ()));    // all elements
+    EXPECT_EQ (SelectedSet (), DefaultEntries ().front ());
+    EXPECT_NE (lines.GetTabItemText (1, ValueColumn1), wall);
+    EXPECT_TRUE (SetPart ().HasCustomEntry ());
+
+    driver.ChoosePopUpItem (Sets (), 1);    // the custom criteria were kept aside
+    EXPECT_EQ (SelectedSet (), Custom);
+    EXPECT_EQ (lines.GetTabItemText (1, ValueColumn1), wall);
+
+    host.ClosePage ();
+    host.Open (MirelEF::CriteriaEnvironmentType1);    // and survive the page
+    EXPECT_EQ (SelectedSet (), Custom);
+    EXPECT_EQ (Page ().GetCriteriaList ().GetListItem ().GetTabItemText (1, ValueColumn1), wall);
+    EXPECT_FALSE (Page ().GetCriterionExpressionDisplayString ().IsEmpty ());
 }
