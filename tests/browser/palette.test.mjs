@@ -154,6 +154,15 @@ step("reloads the page and finds the stored set in the strip", async (page) => {
   assert.equal(await strip(page).locator("option:checked").textContent(), "Palette Walls");
 });
 
+step("chooses another set and the stored one again", async (page) => {
+  const walls = await total(page);
+  await strip(page).selectOption({ label: "All Elements" });
+  await page.getByRole("gridcell", { name: "All Types" }).waitFor();
+  await strip(page).selectOption({ label: "Palette Walls" });
+  await page.getByRole("gridcell", { name: "Wall", exact: true }).waitFor();
+  await page.waitForFunction((n) => document.querySelector("#counts").dataset.total === String(n), walls);
+});
+
 step("exports the set through the file dialog and imports it back", async (page) => {
   await commands(page).selectOption({ label: "Export (Palette Walls)" });
   await dialog(page).waitFor();
