@@ -13,16 +13,16 @@ TEST (Numbers, RealFormattingMatchesTheCLocalesPrintf)
     const double values[] = { 0.0, -0.0, 3.5, -2.25, 0.125, 1234.5678, 1e-7, 6.02e23, 0.5, 1.5, 2.5, 999.9999,
                               std::numeric_limits<double>::max (), std::numeric_limits<double>::denorm_min (),
                               std::numeric_limits<double>::infinity (), -std::numeric_limits<double>::infinity () };
-    const char* specs[] = { "%", "%.0", "%.2", "%.15", "%10.3", "%-10.1", "%+.2", "% .1", "%08.2", "%#.0", "%-+12.4" };
+    const char* flagSets[] = { "%", "%.0", "%.2", "%.15", "%10.3", "%-10.1", "%+.2", "% .1", "%08.2", "%#.0", "%-+12.4" };
     for (const double value : values)
-        for (const char* spec : specs)
+        for (const char* flags : flagSets)
             for (const char conversion : { 'f', 'F', 'e', 'E', 'g', 'G' }) {
-                if (conversion == 'f' && std::fabs (value) > 1e300 && spec == std::string ("%.15"))
+                if (conversion == 'f' && std::fabs (value) > 1e300 && flags == std::string ("%.15"))
                     continue;
-                const std::string format = std::string (spec) + conversion;
+                const std::string format = std::string (flags) + conversion;
                 char expected[512];
                 std::snprintf (expected, sizeof expected, format.c_str (), value);
-                EXPECT_EQ (FormatRealLikePrintf (spec, conversion, value), expected) << format << " " << value;
+                EXPECT_EQ (FormatRealLikePrintf (flags, conversion, value), expected) << format << " " << value;
             }
 }
 
