@@ -27,12 +27,14 @@ deps:
 	bash scripts/install-deps
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIREL_WERROR=ON $(LAUNCHER)
 
 # Configured every time: an older build-asan made with another compiler is set up anew.
+# The benchmarks are compiled here too (so clang sees them) but run only in the plain build:
+# they count allocations with their own operator new, which the sanitizer's replaces.
 configure-sanitize:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-		-DCMAKE_CXX_COMPILER=$(CLANGXX) -DMIREL_SANITIZE=ON -DMIREL_FUZZ=ON -DMIREL_BUILD_BENCH=OFF $(LAUNCHER)
+		-DCMAKE_CXX_COMPILER=$(CLANGXX) -DMIREL_SANITIZE=ON -DMIREL_FUZZ=ON -DMIREL_WERROR=ON $(LAUNCHER)
 
 configure: $(BUILD)/build.ninja
 
@@ -52,11 +54,11 @@ test-plain: $(BUILD)/build.ninja
 test-sanitize: configure-sanitize
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --exclude-regex '^bench_'
 
 test-fuzz-smoke: configure-sanitize
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	bash scripts/fuzz --build $(ASAN_BUILD) --time $(FUZZ_SMOKE_TIME) --jobs $(FUZZ_JOBS)
+	bash scripts/fuzz --build $(ASAN_BUILD) --time $(FUZZ_SMOKE_TIME) --jobs $(FUZZ_JOBS) --min-cov 100
 
 # The example host against the package installed from the plain build, and with the
 # library's source tree as its subproject; each must build and run.

@@ -86,6 +86,10 @@ write('ifc/ifc-criteria.dict', ifc | {binary_guid(g) for g in ifc_guids} | binar
 criteria_set, _ = xml_tokens(['criteriaset/corpus'], ENGINE_SOURCES + IFC_SOURCES + ['samplehost/CriteriaSetFile.cpp', 'platform/engine/NamedExpression.cpp'])
 write('criteriaset/criteria-set.dict', criteria_set, 'Criteria set files.')
 
+library_sets, _ = xml_tokens(['sets/corpus'], ENGINE_SOURCES + IFC_SOURCES + ['lib/NamedExpressionXMLIO.cpp', 'lib/ImportCriteriaSetFromXml.cpp',
+                                                                        'lib/XMLIOServices.cpp', 'platform/engine/NamedExpression.cpp'])
+write('sets/criteria-sets.dict', library_sets | criteria_set, 'Stored criteria sets and their containers, as the library reads them.')
+
 project, _ = xml_tokens(['project/corpus'], ['samplehost/ProjectFile*.cpp', 'samplehost/ProjectFile*.hpp'])
 write('project/project-file.dict', project | criteria_set, 'Project files.')
 

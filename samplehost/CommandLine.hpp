@@ -15,6 +15,8 @@
 //     mirel import FILE.xml        stores the file's set into the --project file, numbering
 //                                  its name when taken, and says what it refers to that the
 //                                  project lacks
+//     mirel why ELEMENT-ID FILE.xml | --set NAME
+//                                  why the element does or does not match, row by row
 //
 // Every command takes --project FILE.xml (or --project=FILE.xml); without it the built-in
 // sample building is used. `mirel COMMAND --help` describes a command, `mirel --version`

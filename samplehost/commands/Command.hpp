@@ -24,6 +24,10 @@ namespace CLI {
 class App;
 }
 
+namespace CriteriaSetEditor {
+class CriteriaList;
+}
+
 namespace SampleHost {
 
 struct CommandContext {
@@ -72,6 +76,11 @@ void RegisterImportCommand (CommandRegistrar& commands);
 void RegisterDefaultsCommand (CommandRegistrar& commands);
 void RegisterPageCommand (CommandRegistrar& commands);
 void RegisterServeCommand (CommandRegistrar& commands);
+void RegisterWhyCommand (CommandRegistrar& commands);
+
+// Under a set's rows (mirel show): the matches of the list's expression and of each of its
+// composites on its own.
+void PrintMatchCounts (CriteriaSetEditor::CriteriaList& list, std::ostream& out);
 
 // What mirel does without a command.
 int RunTour (CommandContext& context);

@@ -65,6 +65,7 @@ void RegisterCommands (CommandRegistrar& commands)
     RegisterDefaultsCommand (commands);
     RegisterPageCommand (commands);
     RegisterServeCommand (commands);
+    RegisterWhyCommand (commands);
 }
 
 std::string HelpHint (const RegisteredCommand* chosen)

@@ -70,6 +70,7 @@ void RegisterShowCommand (CommandRegistrar& commands)
         for (const std::string& dropped : report.dropped)
             context.out << "not shown: " << dropped << "\n";
         context.out << "As text: " << list.CreateCriterionExpressionDisplayString () << "\n";
+        PrintMatchCounts (list, context.out);
         return 0;
     });
     CLI::Option* fileOption = show->add_option ("FILE.xml", source->file, "the criteria set file");

@@ -323,6 +323,7 @@ bool PaletteServer::Start (std::string& error)
     httplib::Server& http = self.http;
     http.set_payload_max_length (MaxRequestBytes);
     http.set_keep_alive_max_count (100);
+    http.set_tcp_nodelay (true);   // small answers go out at once on kept-alive connections
     http.set_read_timeout (5, 0);
     http.set_write_timeout (5, 0);
 

@@ -6,7 +6,16 @@ const palette = document.getElementById("palette");
 const modal = document.getElementById("modal");
 const statusLine = document.getElementById("status");
 
-async function send(action) {
+// Actions go one after the other, so that each answer is drawn in the order it was asked.
+let chain = Promise.resolve();
+function send(action) {
+  chain = chain.then(() => perform(action)).catch((error) => {
+    statusLine.textContent = String(error);
+  });
+  return chain;
+}
+
+async function perform(action) {
   const response = await fetch("/api/action", {
     method: "POST",
     headers: { "Content-Type": "application/json" },
@@ -135,6 +144,9 @@ function renderItem(node, panelId, extra) {
   return element;
 }
 
+// The row to focus again after the page is drawn anew.
+let focusAfter = null;
+
 function renderList(node, base) {
   const table = document.createElement("table");
   table.className = "list";
@@ -148,14 +160,28 @@ function renderList(node, base) {
       const td = document.createElement(index === 0 ? "th" : "td");
       td.setAttribute("role", index === 0 ? "columnheader" : "gridcell");
       td.textContent = cell;
-      if (index > 0 && column >= 2)
-        td.addEventListener("click", () => send({ action: "click", ...base, line: index, column: column - 1 }));
+      if (index > 0 && column >= 2) {
+        td.addEventListener("click", (event) => {
+          if (event.detail < 2) send({ action: "click", ...base, line: index, column: column - 1 });
+        });
+        td.addEventListener("dblclick", () => send({ action: "double-click", ...base, line: index, column: column - 1 }));
+      }
       tr.appendChild(td);
     });
     if (index > 0) {
       tr.tabIndex = 0;
       tr.setAttribute("aria-selected", rows[index][1].includes("selected") ? "true" : "false");
-      tr.addEventListener("focus", () => {});
+      tr.addEventListener("keydown", (event) => {
+        // Arrows move the selection in the list, as in the host.
+        const to = event.key === "ArrowDown" ? index + 1 : event.key === "ArrowUp" ? index - 1 : 0;
+        if (to >= 1 && to < rows.length) {
+          event.preventDefault();
+          event.stopPropagation();
+          focusAfter = { panel: base.panel, item: base.item, line: to };
+          send({ action: "select", ...base, line: to });
+        }
+      });
+      tr.dataset.line = String(index);
     }
     table.appendChild(tr);
   });
@@ -202,8 +228,11 @@ function renderModal(state) {
   if (m.kind === "dialog") {
     heading.textContent = prop(m.panel, "title") || "Dialog";
     modal.appendChild(renderPanel(m.panel));
-    addButton("OK", { action: "answer-dialog", accept: true });
-    addButton("Cancel", { action: "answer-dialog", accept: false });
+    // A dialog without buttons of its own is answered with these.
+    if (!(m.panel.children || []).some((c) => c.type === "Button")) {
+      addButton("OK", { action: "answer-dialog", accept: true });
+      addButton("Cancel", { action: "answer-dialog", accept: false });
+    }
   } else if (m.kind === "alert") {
     heading.textContent = m.title || "Alert";
     const p = document.createElement("p");
@@ -258,6 +287,11 @@ function show(state) {
   listGeometry = null;
   palette.replaceChildren(renderPanel(state.page));
   showCounts(state.counts);
+  if (focusAfter) {
+    const row = document.querySelector(`[data-panel="${focusAfter.panel}"] table tr[data-line="${focusAfter.line}"]`);
+    if (row) row.focus();
+    focusAfter = null;
+  }
   renderModal(state);
 }
 

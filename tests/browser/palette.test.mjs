@@ -110,10 +110,35 @@ step("undoes with Ctrl+Z", async (page) => {
   await page.getByRole("gridcell", { name: "Wall", exact: true }).waitFor();
 });
 
+step("adds a property from the chooser and moves between the rows with the arrows", async (page) => {
+  await page.getByRole("combobox", { name: "Add" }).selectOption({ label: "Parameters and Properties…" });
+  await dialog(page).waitFor();
+  const groups = dialog(page).getByRole("grid").first();
+  await groups.getByRole("gridcell", { name: "+ ID and Categories" }).dblclick();
+  await groups.getByRole("gridcell", { name: "- ID and Categories" }).waitFor();
+  await groups.getByRole("gridcell", { name: "Element ID" }).click();
+  await dialog(page).getByRole("button", { name: "Add" }).click();
+  await page.screenshot({ path: join(screenshots, "03-chooser.png"), fullPage: true });
+  await dialog(page).getByRole("button", { name: "OK" }).click();
+  await dialog(page).waitFor({ state: "hidden" });
+  const grid = page.getByRole("grid", { name: "Criteria" });
+  await grid.getByRole("gridcell", { name: "Element ID" }).waitFor();
+  // The arrows move between the rows.
+  await grid.getByRole("row").nth(2).focus();
+  await page.keyboard.press("ArrowUp");
+  await page.waitForFunction(() => document.querySelector("table.list tr[data-line='1']").getAttribute("aria-selected") === "true");
+  await page.keyboard.press("ArrowDown");
+  await page.waitForFunction(() => document.querySelector("table.list tr[data-line='2']").getAttribute("aria-selected") === "true");
+  await page.screenshot({ path: join(screenshots, "04-property.png"), fullPage: true });
+});
+
 step("stores the set under a name in the store dialog", async (page) => {
+  // The property row goes again, so that the stored set is walls alone.
+  await page.getByRole("region", { name: "Criteria palette" }).getByRole("button", { name: "Remove" }).click();
+  await page.waitForFunction(() => !document.querySelector("table.list tr[data-line='2']"));
   await commands(page).selectOption({ label: "Store Criteria Set…" });
   await dialog(page).waitFor();
-  await page.screenshot({ path: join(screenshots, "03-store-dialog.png"), fullPage: true });
+  await page.screenshot({ path: join(screenshots, "05-store-dialog.png"), fullPage: true });
   const name = dialog(page).getByRole("textbox").first();
   await name.fill("Palette Walls");
   await name.press("Tab");
@@ -129,6 +154,15 @@ step("reloads the page and finds the stored set in the strip", async (page) => {
   assert.equal(await strip(page).locator("option:checked").textContent(), "Palette Walls");
 });
 
+step("chooses another set and the stored one again", async (page) => {
+  const walls = await total(page);
+  await strip(page).selectOption({ label: "All Elements" });
+  await page.getByRole("gridcell", { name: "All Types" }).waitFor();
+  await strip(page).selectOption({ label: "Palette Walls" });
+  await page.getByRole("gridcell", { name: "Wall", exact: true }).waitFor();
+  await page.waitForFunction((n) => document.querySelector("#counts").dataset.total === String(n), walls);
+});
+
 step("exports the set through the file dialog and imports it back", async (page) => {
   await commands(page).selectOption({ label: "Export (Palette Walls)" });
   await dialog(page).waitFor();
@@ -141,7 +175,7 @@ step("exports the set through the file dialog and imports it back", async (page)
   await dialog(page).waitFor();
   await dialog(page).getByRole("textbox", { name: "File name" }).fill("palette-walls.xml");
   await dialog(page).getByRole("button", { name: "Open" }).click();
-  await page.screenshot({ path: join(screenshots, "04-imported.png"), fullPage: true });
+  await page.screenshot({ path: join(screenshots, "06-imported.png"), fullPage: true });
   // Whatever the import asks next (a name already used) is answered in the page too.
   for (let i = 0; i < 3 && (await dialog(page).isVisible()); ++i) {
     const buttons = dialog(page).getByRole("button");
@@ -159,7 +193,7 @@ step("deletes the imported set", async (page) => {
   for (let i = 0; i < 3 && (await dialog(page).isVisible()); ++i)
     await dialog(page).getByRole("button").first().click();
   await page.waitForFunction((name) => ![...document.querySelectorAll("option")].some((o) => o.textContent === name), imported);
-  await page.screenshot({ path: join(screenshots, "05-deleted.png"), fullPage: true });
+  await page.screenshot({ path: join(screenshots, "07-deleted.png"), fullPage: true });
 });
 
 step("refuses nothing silently: a refused action shows its message", async (page) => {

@@ -42,7 +42,11 @@ TEST (CriteriaSetCommands, ShowPrintsTheRowsAsTheListShowsThemAndTheOneLineText)
                         "  | 1    | #141414 | Element Type | is | Door           |   |   | or |   |\n"
                         "  | 2    | #141414 |              | is | Window         |   |   |    |   |\n"
                         "  | 3    | #141414 | Home Story   | =  | 1. First Floor |   |   |    |   |\n"
-                        "As text: Element Type is Door or Element Type is Window, Home Story = 1. First Floor\n");
+                        "As text: Element Type is Door or Element Type is Window, Home Story = 1. First Floor\n"
+                        // The counts of the whole set (as mirel sets counts it) and of each composite.
+                        "  matches: 14 of 331 elements\n"
+                        "    composite 1 on its own: 41 elements\n"
+                        "    composite 2 on its own: 72 elements\n");
 
     const MirelRun byName = Mirel ({ "show", "--set", "All Drawing Elements" });
     EXPECT_EQ (byName.code, 0) << byName.err;

@@ -9,10 +9,13 @@ namespace TestSupport {
 
 class LoadedModule : public ::testing::Environment {
 public:
-    static constexpr Tavi::Int64 ModuleInstance = 4711;
+    explicit LoadedModule (Tavi::Int64 instance = 4711) : instance (instance) {}
 
-    void SetUp () override { MirelElemFilterUI::ModuleLoadHook (ModuleInstance, MirelElemFilterUI::ModuleLoad); }
-    void TearDown () override { MirelElemFilterUI::ModuleLoadHook (ModuleInstance, MirelElemFilterUI::ModuleUnload); }
+    void SetUp () override { MirelElemFilterUI::ModuleLoadHook (instance, MirelElemFilterUI::ModuleLoad); }
+    void TearDown () override { MirelElemFilterUI::ModuleLoadHook (instance, MirelElemFilterUI::ModuleUnload); }
+
+private:
+    Tavi::Int64 instance;
 };
 
 }  // namespace TestSupport

@@ -90,6 +90,9 @@ ElemTypeCriteriaListItem::ElemTypeCriteriaListItem (const ElemTypeCriteriaListIt
       selectedSubElem (source.selectedSubElem),
       environment (source.environment)
 {
+    // A copy chooses the same tool (the filler is the copy's own).
+    filler.SetCurrentlySelectedTool (source.filler.GetCurrentlySelectedTool ());
+    filler.SetTrackedTool (source.filler.GetTrackedTool ());
 }
 
 ElemTypeCriteriaListItem::~ElemTypeCriteriaListItem () = default;

@@ -83,17 +83,25 @@ void ListSelectCriteriaListItem::ItemClicked (const DG::ListBoxClickEvent& ev)
     SingleCriteriaItem::ItemClicked (ev);
 }
 
-void ListSelectCriteriaListItem::OnTabUserControlTrackEntered (const DG::UserControlTrackEvent&)
+// The list hands every tracked control to the row being edited (its and/or pop-up too):
+// only the row's own value pop-up moves the preview.
+bool ListSelectCriteriaListItem::IsOwnPopup (const DG::ItemEvent& ev) const
 {
-    trackedIndex = selectedIndex;
+    const OnTabItems* items = GetOnTabItems ();
+    return items != nullptr && ev.GetSource () == items->textPopup.get ();
+}
+
+void ListSelectCriteriaListItem::OnTabUserControlTrackEntered (const DG::UserControlTrackEvent& ev)
+{
+    if (IsOwnPopup (ev))
+        trackedIndex = selectedIndex;
 }
 
 void ListSelectCriteriaListItem::OnTabUserControlTracked (const DG::UserControlTrackEvent& ev)
 {
-    const auto* popup = ev.GetSource<DG::PopupControl> ();
-    if (popup == nullptr)
+    if (!IsOwnPopup (ev))
         return;
-    const Tavi::Int32 value = popup->GetValue ();
+    const Tavi::Int32 value = ev.GetTrackedValue ();
     if (value >= 1 && Tavi::USize (value) <= listStrings.size ())
         trackedIndex = Tavi::UInt32 (value - 1);
 }

@@ -39,6 +39,7 @@ public:
 
 private:
     unsigned IndexOfValue (Tavi::Int32 value) const;
+    bool IsOwnPopup (const DG::ItemEvent& ev) const;
 
     Tavi::UInt32                 selectedIndex = 0;
     Tavi::UInt32                 trackedIndex = 0;

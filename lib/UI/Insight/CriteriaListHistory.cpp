@@ -10,7 +10,8 @@
 
 namespace CriteriaSetEditor {
 
-CriteriaListHistory::CriteriaListHistory (CriteriaList& list, Tavi::USize limit) : list (list), limit (limit > 0 ? limit : 1)
+CriteriaListHistory::CriteriaListHistory (CriteriaList& list, Tavi::USize limit)
+    : list (list), limit (limit > 0 ? limit : 1), watcher (list)
 {
     list.Attach (*this);
     DG::Panel& panel = list.GetPanel ();
@@ -20,7 +21,8 @@ CriteriaListHistory::CriteriaListHistory (CriteriaList& list, Tavi::USize limit)
     redoShiftKey = panel.RegisterHotKey ('Z', DG::Key::Modifier (DG::Key::Command | DG::Key::Shift));
     ConnectToEdits ([] (auto& edit, auto& observer) { edit.Attach (observer); });
     idleTask = DG::EventLoop::Get ().AddIdleTask ([this] {
-        Checkpoint ();
+        if (watcher.TakeChanged ())
+            Checkpoint ();
         return true;
     });
 }

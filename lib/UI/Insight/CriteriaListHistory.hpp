@@ -1,8 +1,9 @@
 #pragma once
 // Undo and redo of the edits of a criteria list.
 //
-// Every user edit is one step: at the end of each user event (the idle round that follows
-// it) the list is compared with the state last recorded, and a changed list records the
+// Every user edit is one step: at the end of each user event that touched the list or its
+// controls (the idle round that follows it) the list is compared with the state last
+// recorded, and a changed list records the
 // state before the change. So the events of many controls within one user event, a tracked
 // pop-up (its nested loop has no idle time) or a whole stored set loaded, undo as one. Values
 // typed into the same edit of the same row in several events join one step. Undo and redo
@@ -15,6 +16,7 @@
 
 #include "base/Ref.hpp"
 #include "UI/CriteriaList/CriteriaListObserver.hpp"
+#include "UI/Insight/ListChangeWatcher.hpp"
 #include "toolkit/Observers.hpp"
 
 namespace CriteriaSetEditor {
@@ -67,6 +69,7 @@ private:
 
     CriteriaList& list;
     Tavi::USize limit;
+    ListChangeWatcher watcher;
     Tavi::UInt64 idleTask = 0;
     Tavi::Int16 undoKey = 0;
     Tavi::Int16 redoKey = 0;

@@ -6,6 +6,7 @@
 #include "UI/CriteriaList/CriteriaColumnIds.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "UI/Property/PropertyCriteriaListItem.hpp"
 #include "base/MemoryChannel.hpp"
 #include "engine/Criterion.hpp"
 #include "toolkit/ListBox.hpp"
@@ -44,6 +45,21 @@ void AppendRow (Tavi::MemoryOChannel& oc, const SingleCriteriaItem& row)
 
 }  // namespace
 
+Tavi::Owner<SingleCriteriaItem> CopyListRow (const CriteriaList& list, const SingleCriteriaItem& row)
+{
+    Tavi::Owner<SingleCriteriaItem> copy (row.Clone ());
+    if (copy == nullptr)
+        if (const auto* property = dynamic_cast<const PropertyCriteriaListItem*> (&row)) {
+            copy.reset (PropertyCriteriaListItem::CloneCriteriaItemDependingOnActualProperties (list.GetEnvironment (), property,
+                                                                                               list.GetOnTabItems ()));
+            if (copy != nullptr)
+                copy->SetLogicalOperator (row.GetLogicalOperator ());
+        }
+    if (copy != nullptr)
+        copy->SetCompositeItem (nullptr);
+    return copy;
+}
+
 std::vector<Tavi::UInt8> FingerprintList (const CriteriaList& list)
 {
     Tavi::MemoryOChannel oc;
@@ -65,11 +81,10 @@ Tavi::Owner<ListSnapshot> ListSnapshot::Take (const CriteriaList& list)
         Composite& copy = snapshot->composites.emplace_back ();
         copy.status = composite->GetStatus ();
         for (const SingleCriteriaItem* row : composite->EnumerateItems ()) {
-            Tavi::Owner<SingleCriteriaItem> clone (row->Clone ());
+            // The copy belongs to no composite until it is restored.
+            Tavi::Owner<SingleCriteriaItem> clone = CopyListRow (list, *row);
             if (clone == nullptr)
                 return nullptr;
-            // The copy belongs to no composite until it is restored.
-            clone->SetCompositeItem (nullptr);
             copy.rows.push_back (std::move (clone));
         }
     }
@@ -96,7 +111,7 @@ void ListSnapshot::Restore (CriteriaList& list) const
         for (const Composite& composite : composites) {
             auto* restored = new CompositeCriteriaItem (group);
             for (const Tavi::Owner<SingleCriteriaItem>& row : composite.rows)
-                restored->AddItem (row->Clone ());
+                restored->AddItem (CopyListRow (list, *row).release ());
             restored->SetStatus (composite.status);
         }
         // The selected element types and the attributes they enable follow the rows; the

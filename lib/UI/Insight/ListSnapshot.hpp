@@ -18,6 +18,11 @@ class SingleCriteriaItem;
 // Two lists with equal fingerprints build the same expression and show the same rows.
 std::vector<Tavi::UInt8> FingerprintList (const CriteriaList& list);
 
+// A copy of a row of the list, outside any composite: the row's own Clone, or for a
+// property row (which has none) a row made again for its condition; null when the row
+// cannot be copied.
+Tavi::Owner<SingleCriteriaItem> CopyListRow (const CriteriaList& list, const SingleCriteriaItem& row);
+
 class ListSnapshot {
 public:
     // Null when a row cannot be copied (a row kind without Clone).

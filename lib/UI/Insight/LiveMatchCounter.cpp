@@ -37,7 +37,7 @@ struct LiveMatchCounter::Job {
 
 LiveMatchCounter::LiveMatchCounter (CriteriaList& list) : LiveMatchCounter (list, Options {}) {}
 
-LiveMatchCounter::LiveMatchCounter (CriteriaList& list, Options options) : list (list), options (options)
+LiveMatchCounter::LiveMatchCounter (CriteriaList& list, Options options) : list (list), options (options), watcher (list)
 {
     if (this->options.elementsPerSlice == 0)
         this->options.elementsPerSlice = 1;
@@ -66,6 +66,7 @@ void LiveMatchCounter::ElementsChanged ()
     elements.reset ();
     current.reset ();
     counted = false;
+    watcher.MarkChanged ();
     if (job != nullptr) {
         job.reset ();
         ++cancelledCount;
@@ -86,7 +87,8 @@ const ElementsToCount& LiveMatchCounter::Elements ()
 
 bool LiveMatchCounter::IdleRound ()
 {
-    FollowList ();
+    if (watcher.TakeChanged ())
+        FollowList ();
     if (job != nullptr && RunSlice (*job, false))
         Finish ();
     return true;
@@ -171,6 +173,7 @@ void LiveMatchCounter::Finish ()
 
 void LiveMatchCounter::CountNow ()
 {
+    watcher.TakeChanged ();
     FollowList ();
     if (job == nullptr) {
         if (current)

@@ -4,9 +4,10 @@
 //
 // The counting runs on the user-interface thread in slices, one per idle round of the
 // toolkit's event loop, so the user can go on editing while a large project is counted.
-// Each idle round first compares the list with the state being counted (a fingerprint of
-// its rows, so edits that send no notification are seen too); a changed list cancels the
-// count under way and starts a new one. Counts are reported only when a count of the list
+// After any event of the list or its controls, the next idle round compares the list with
+// the state being counted (a fingerprint of its rows, so edits whose rows send no
+// notification are seen too); a changed list cancels the count under way and starts a new
+// one. Counts are reported only when a count of the list
 // as it still is has finished: a count of an older state is never reported.
 //
 // The environment gives the elements (GetElementsToCount); they are asked for once and
@@ -18,6 +19,7 @@
 #include "base/Containers.hpp"
 #include "base/Events.hpp"
 #include "UI/CriteriaList/CriteriaListObserver.hpp"
+#include "UI/Insight/ListChangeWatcher.hpp"
 
 namespace CriteriaSetEditor {
 
@@ -97,6 +99,7 @@ private:
 
     CriteriaList& list;
     Options options;
+    ListChangeWatcher watcher;
     Tavi::UInt64 idleTask = 0;
     std::shared_ptr<const ElementsToCount> elements;
     std::unique_ptr<Job> job;

@@ -3,19 +3,23 @@
 #include <limits>
 #include <vector>
 
+#include "AttributeUIRegistry.hpp"
 #include "MirelElemFilterUIMain.hpp"
 #include "UI/CriteriaList/CompositeCriteriaItem.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/ElemTypeCriteriaListItem.hpp"
+#include "UI/CriteriaList/OperatorTextGetter.hpp"
 #include "UI/CriteriaList/OrvanToolType.hpp"
 #include "CriteriaSetEditorEnvironment.hpp"
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "UI/Insight/ListSnapshot.hpp"
 #include "base/DynamicValue.hpp"
 #include "engine/AttributeRegistry.hpp"
 #include "engine/CriterionExpression.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/Evaluation.hpp"
 #include "engine/PropertyCondition.hpp"
+#include "model/ElemClasses.hpp"
 #include "model/ElemPartRef.hpp"
 
 namespace CriteriaSetEditor {
@@ -139,8 +143,15 @@ void ExplainLeaf (const MirelEF::ICriterion& criterion, const EDB::ElemPartRef& 
     const EDB::GeneralElem* elem = part.GetElem ().Get ();
     answer.matched = elem != nullptr && criterion.Evaluate (MirelEF::ElemDataGetter (part), settings, nullptr);
     answer.verdict = answer.matched ? RowVerdict::Matched : RowVerdict::ValueDiffers;
-    if (answer.name.IsEmpty ())
-        answer.name = Tavi::UniString (criterion.GetClassInfo ().GetName ());
+    if (answer.name.IsEmpty ()) {
+        if (dynamic_cast<const MirelEF::ElemTypeCriterionBase*> (&criterion) != nullptr)
+            answer.name = MirelElemFilterUI::GetResourceString (2301, 154);
+        else if (const auto* attributed = dynamic_cast<const MirelEF::IAttributedCriterion*> (&criterion);
+                 attributed != nullptr && MirelEF::AttributeUIRegistry::GetInstance ().SearchUI (attributed->GetAttributeGuid ()) != nullptr)
+            answer.name = MirelEF::AttributeUIRegistry::GetInstance ().SearchUI (attributed->GetAttributeGuid ())->GetName ();
+        else
+            answer.name = Tavi::UniString (criterion.GetClassInfo ().GetName ());
+    }
     if (elem == nullptr) {
         answer.verdict = answer.matched ? RowVerdict::Matched : RowVerdict::NoSuchProperty;
         return;
@@ -150,6 +161,25 @@ void ExplainLeaf (const MirelEF::ICriterion& criterion, const EDB::ElemPartRef& 
     if (dynamic_cast<const MirelEF::ElemTypeCriterionBase*> (&criterion) != nullptr ||
         dynamic_cast<const MirelEF::SubElemTypeCriterion*> (&criterion) != nullptr) {
         answer.canMatch = true;
+        if (const MirelElem::ClassInfo* own = MirelElem::FindBuiltInClassInfo (elem->GetClassGuid ()))
+            answer.elemValue = Tavi::UniString (own->GetName ());
+        if (const auto* base = dynamic_cast<const MirelEF::ElemTypeCriterionBase*> (&criterion); base != nullptr && answer.operatorText.IsEmpty ())
+            answer.operatorText = GetDefaultOperatorTextGetter ()->GetText (base->GetOperator () == MirelEF::ElemTypeCriterionBase::IsNot
+                                                                              ? MirelEF::NotEqual
+                                                                              : MirelEF::Equal);
+        // The choice as the element type pop-up names it.
+        if (answer.rowValue.IsEmpty ()) {
+            if (const auto* typed = dynamic_cast<const MirelEF::ElemTypeCriterion*> (&criterion)) {
+                const MirelElem::ClassInfo* chosen = MirelElem::FindBuiltInClassInfo (typed->GetTool ().GetElemType ().GetClassGuid ());
+                answer.rowValue = typed->GetTool ().IsEmpty () ? MirelElemFilterUI::GetResourceString (30501, 3)
+                                  : chosen != nullptr          ? Tavi::UniString (chosen->GetName ())
+                                                               : MirelElemFilterUI::GetResourceString (30501, 8);
+            } else if (dynamic_cast<const MirelEF::DrawingElementCriterion*> (&criterion) != nullptr) {
+                answer.rowValue = MirelElemFilterUI::GetResourceString (30501, 4);
+            } else if (dynamic_cast<const MirelEF::ModelElementCriterion*> (&criterion) != nullptr) {
+                answer.rowValue = MirelElemFilterUI::GetResourceString (30501, 5);
+            }
+        }
         if (!answer.matched)
             answer.verdict = RowVerdict::ElemTypeNotChosen;
         return;
@@ -161,9 +191,13 @@ void ExplainLeaf (const MirelEF::ICriterion& criterion, const EDB::ElemPartRef& 
             return;
         if (answer.rowValue.IsEmpty ())
             answer.rowValue = condition->GetValue ().ToDisplayText ();
+        if (answer.operatorText.IsEmpty () && condition->GetOperator () <= MirelEF::CriteriaOperatorEnum (21))
+            answer.operatorText = GetDefaultOperatorTextGetter ()->GetText (condition->GetOperator ());
         const MirelEF::PropertyEvaluationEnvironment environment = settings.GetPropertyEvaluationEnvironment ();
         const Property::PropertyQuery query (environment.definitions);
         const auto definition = query.GetDefinition (condition->GetPropertyGuid ());
+        if (definition != nullptr && answer.item == nullptr)
+            answer.name = definition->GetName ();
         Tavi::Owner<Tavi::DynamicValue> value;
         if (definition != nullptr)
             value = definition->GetValue (MirelEF::ElemDataPropertyOwner (elem, environment));
@@ -180,6 +214,19 @@ void ExplainLeaf (const MirelEF::ICriterion& criterion, const EDB::ElemPartRef& 
         const MirelEF::IAttribute* attribute =
             MirelEF::AttributeRegistry::GetInstance ().SearchAttribute (attributed->GetAttributeGuid (), elem->GetElemType ());
         const MirelEF::ICondition* condition = attributed->GetCondition ();
+        // An expression's leaf shows as the row the list would make of it, where the
+        // attribute has one: the row's operator and value texts, and the element's value as
+        // that row takes it.
+        Tavi::Owner<SingleCriteriaItem> asRow;
+        if (answer.item == nullptr)
+            if (const SingleCriteriaItem* prototype = MirelEF::AttributeUIRegistry::GetInstance ().SearchUI (attributed->GetAttributeGuid ())) {
+                asRow.reset (prototype->Clone ());
+                if (asRow != nullptr) {
+                    asRow->Setup (*attributed);
+                    answer.operatorText = asRow->GetSelectedOperatorText ();
+                    answer.rowValue = asRow->GetPreviewText1 ().value_or (Tavi::UniString ());
+                }
+            }
         if (condition != nullptr && answer.rowValue.IsEmpty ())
             if (Tavi::Optional<Tavi::UniString> text = ConditionValueText (*condition))
                 answer.rowValue = *text;
@@ -189,6 +236,8 @@ void ExplainLeaf (const MirelEF::ICriterion& criterion, const EDB::ElemPartRef& 
             hasValue = PickUp (*attribute, *copy, part, settings);
             if (hasValue)
                 answer.elemValue = ConditionValueText (*copy);
+            if (hasValue && asRow != nullptr && asRow->Setup (part, settings))
+                answer.elemValue = asRow->GetPreviewText1 ().value_or (Tavi::UniString ());
         }
         answer.canMatch = hasValue;
         if (!answer.matched && !hasValue)
@@ -321,7 +370,9 @@ MatchAnswer ExplainMatch (const CriteriaList& list, const EDB::ElemPartRef& elem
                 row.elemValue.reset ();
                 // The element's value as this row shows values: a copy of the row takes it
                 // (an element type row: the element's own type).
-                const Tavi::Owner<SingleCriteriaItem> copy (item.Clone ());
+                Tavi::Owner<SingleCriteriaItem> copy = CopyListRow (list, item);
+                if (copy != nullptr)
+                    copy->SetCompositeItem (item.GetCompositeItem ());
                 bool taken = false;
                 if (copy != nullptr && !elem.GetElem ().IsNull ()) {
                     if (auto* typeRow = dynamic_cast<ElemTypeCriteriaListItem*> (copy.get ())) {

@@ -3,6 +3,7 @@
 #include "AttributeUIRegistry.hpp"
 #include "UI/CriteriaList/ListSelectCriteriaListItem.hpp"
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "engine/AttributedCriterion.hpp"
 #include "engine/EngineAttributes.hpp"
 #include "samplehost/SampleBuilding.hpp"
 #include "toolkit/ListBox.hpp"
@@ -59,6 +60,9 @@ std::string Print (const MirelEF::ICriterion* criterion)
             text += (i > 0 ? "," : "") + Print (composite->GetCriterion (i));
         return text + ")";
     }
+    // Integer criteria show their value and test: what a row's text may not.
+    if (const auto* integer = dynamic_cast<const MirelEF::IntCriterion*> (criterion); integer != nullptr && integer->GetCondition () != nullptr)
+        return "IntCriterion" + std::to_string (integer->GetCondition ()->GetOperationType ()) + ":" + std::to_string (integer->GetCondition ()->GetValue ());
     return criterion->GetClassInfo ().GetName ();
 }
 

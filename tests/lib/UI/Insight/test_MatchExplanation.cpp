@@ -7,17 +7,21 @@
 #include <functional>
 
 #include "MirelElemFilterUIMain.hpp"
+#include "AttributeUIRegistry.hpp"
 #include "UI/CriteriaList/CompositeCriteriaItem.hpp"
 #include "UI/CriteriaList/ElemTypeCriteriaListItem.hpp"
 #include "UI/CriteriaList/GroupCriteriaListItem.hpp"
 #include "UI/CriteriaList/ICriteriaList.hpp"
 #include "UI/CriteriaList/OrvanToolType.hpp"
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "UI/Insight/ListSnapshot.hpp"
 #include "UI/Insight/MatchExplanation.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/PropertyCondition.hpp"
 #include "model/ElemClasses.hpp"
+#include "toolkit/EventLoop.hpp"
 #include "toolkit/ListBox.hpp"
+#include <stdexcept>
 
 using namespace CriteriaSetEditor;
 
@@ -51,7 +55,9 @@ protected:
     // type row, the element's value (pick-up) for the others; null when it cannot be.
     Tavi::Owner<SingleCriteriaItem> Changed (const SingleCriteriaItem& row, const EDB::ElemPartRef& part)
     {
-        Tavi::Owner<SingleCriteriaItem> copy (row.Clone ());
+        Tavi::Owner<SingleCriteriaItem> copy = CopyListRow (List (), row);
+        if (copy == nullptr)
+            return nullptr;
         if (auto* typeRow = dynamic_cast<ElemTypeCriteriaListItem*> (copy.get ())) {
             const MirelElem::IToolRegistry& registry = environment.Get ().GetToolRegistry ();
             typeRow->SetCurrentlySelectedTool (OrvanToolType (MirelEF::CreateCritToolTypeByElemType (registry, part.GetElem ()->GetElemType ()), registry));
@@ -74,7 +80,7 @@ protected:
             auto* copy = new CompositeCriteriaItem (group);
             for (const SingleCriteriaItem* row : composite->EnumerateItems ()) {
                 Tavi::Owner<SingleCriteriaItem> replacement =
-                    std::find (changed.begin (), changed.end (), index++) != changed.end () ? Changed (*row, part) : Tavi::Owner<SingleCriteriaItem> (row->Clone ());
+                    std::find (changed.begin (), changed.end (), index++) != changed.end () ? Changed (*row, part) : CopyListRow (List (), *row);
                 if (replacement == nullptr)
                     return false;
                 copy->AddItem (replacement.release ());
@@ -83,6 +89,20 @@ protected:
                 root.AddCriterion (copy->CreateCriterion ());
         }
         return root.Evaluate (MirelEF::ElemDataGetter (part), Settings (), nullptr);
+    }
+
+    const Property::PropertyDefinition& AcousticClass ()
+    {
+        for (const auto& d : Project ().GetPropertyDefinitions ().GetDefinitions ())
+            if (d->GetName () == "Acoustic Class")
+                return *d;
+        throw std::runtime_error ("no acoustic class");
+    }
+    bool HasAcousticClass (const EDB::GeneralElem& elem)
+    {
+        const Tavi::Owner<Tavi::DynamicValue> value =
+            AcousticClass ().GetValue (MirelEF::ElemDataPropertyOwner (&elem, Settings ().GetPropertyEvaluationEnvironment ()));
+        return value != nullptr && !value->IsUndefined ();
     }
 
     // Every element of the project against the list as it is.
@@ -143,6 +163,8 @@ protected:
                     expected = RowVerdict::ElemTypeNotChosen;
                 else if (rows[i]->GetReferredAttributeGuid () == PenRow)
                     expected = elem->GetPen (EDB::PenKind::CutFill).has_value () ? RowVerdict::ValueDiffers : RowVerdict::NoSuchProperty;
+                else if (const_cast<SingleCriteriaItem*> (rows[i])->IsPropertyCriteriaItem ())
+                    expected = HasAcousticClass (*elem) ? RowVerdict::ValueDiffers : RowVerdict::NoSuchProperty;
                 else
                     expected = RowVerdict::NoSuchProperty;    // nobody has a line category
                 EXPECT_EQ (row.verdict, expected) << where << ", row " << i;
@@ -191,7 +213,7 @@ TEST_F (MatchExplanationTest, AnswersAgreeWithTheEngineForEveryElementAndEveryRo
     AddAnotherRow (PenRow);
     ChooseValue (4, 1);
     FlipAndOr (2);
-    ASSERT_EQ (Expression (), "and(or(ElemTypeCriterion),or(and(IntCriterion,IntCriterion),IntCriterion))") << Rows ();
+    ASSERT_EQ (Expression (), "and(or(ElemTypeCriterion),or(and(IntCriterion0:91,IntCriterion0:1),IntCriterion0:91))") << Rows ();
     CheckEveryElement ("and before or");
 
     // Is not wall: every other type; a line category nobody has, in a composite of its own.
@@ -210,6 +232,13 @@ TEST_F (MatchExplanationTest, AnswersAgreeWithTheEngineForEveryElementAndEveryRo
     List ().GetGroup ().EnumerateItems ()[1]->SetStatus (EnabledOnUI);
     List ().GetGroup ().EnumerateItems ()[1]->GetFirstItem ()->SetLogicalOperator (SingleCriteriaItem::Or);
     CheckEveryElement ("one composite left out");
+
+    // A property row: only interior walls have an acoustic class. One pen row is kept.
+    while (Lines ().GetItemCount () > 2)
+        RemoveRow (Lines ().GetItemCount ());
+    DG::EventLoop::Get ().Dispatch ([&] { List ().CreateAndAddNewPropertyCriterion (AcousticClass ().GetGuid ()); });
+    ASSERT_TRUE (List ().GetRowOfLine (Lines ().GetItemCount ())->IsPropertyCriteriaItem ()) << Rows ();
+    CheckEveryElement ("a property row", false);
 }
 
 TEST_F (MatchExplanationTest, TheListShowsForARowWhyItDoesNotMatch)
@@ -329,6 +358,39 @@ TEST_F (MatchExplanationTest, AnExpressionIsExplainedAsTheEngineEvaluatesItsTree
     EXPECT_GT (noProperty, 0);
     EXPECT_GT (differs, 0);
     EXPECT_GT (matches, 0);
+}
+
+}  // namespace InsightTests
+
+namespace InsightTests {
+
+TEST_F (MatchExplanationTest, AnExpressionsAttributeCriterionReadsAsTheRowTheListWouldMake)
+{
+    auto types = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::Or);
+    types->AddCriterion (new MirelEF::ElemTypeCriterion (MirelEF::CritToolType (MirelElem::ElemType (MirelElem::Wall::GetClassInfo ().GetClassGuid ()))));
+    auto pens = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::Or);
+    pens->AddCriterion (new MirelEF::IntCriterion (MirelEF::IntCondition (1), PenRow));
+    auto root = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::And);
+    root->AddCriterion (std::move (types));
+    root->AddCriterion (std::move (pens));
+    const MirelEF::CriterionExpression expression (std::move (root));
+
+    Tavi::ConstRef<EDB::GeneralElem> exterior;
+    Project ().EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
+        if (exterior == nullptr && elem->GetPen (EDB::PenKind::CutFill) == Tavi::Optional<Tavi::Int32> (91))
+            exterior = elem;
+    });
+    ASSERT_NE (exterior, nullptr);
+    const MatchAnswer answer = ExplainMatch (expression, EDB::ElemPartRef (exterior), Settings ());
+    ASSERT_EQ (answer.rows.size (), 2u);
+    EXPECT_EQ (answer.rows[0].name, MirelElemFilterUI::GetResourceString (2301, 154));
+    EXPECT_EQ (answer.rows[0].rowValue, "Wall");
+    EXPECT_TRUE (answer.rows[0].matched);
+    EXPECT_EQ (answer.rows[1].name, MirelEF::AttributeUIRegistry::GetInstance ().SearchUI (PenRow)->GetName ());
+    EXPECT_EQ (answer.rows[1].rowValue, "Thin black");
+    EXPECT_EQ (answer.rows[1].elemValue, Tavi::Optional<Tavi::UniString> ("Grey fill"));
+    EXPECT_EQ (GetRowAnswerText (answer, 1), Tavi::UniString::Printf (Text (5), Tavi::UniString ("Grey fill"), Tavi::UniString ("Thin black")) + Text (6));
+    EXPECT_EQ (answer.decidingComposite, Tavi::Optional<Tavi::USize> (1));
 }
 
 }  // namespace InsightTests
