@@ -25,8 +25,14 @@ struct MissingReference {
     std::string text;
 };
 
+class ICriteriaSetEditorEnvironment;
+
 // The references of the expression's rows that the project cannot resolve, in row order.
+// Element types and IFC types need the environment's tool registry and IFC callback: only
+// the second form checks them (IFC types not with the fallback callback, which knows none).
 Tavi::Array<MissingReference> CheckCriteriaSetReferences (const MirelEF::CriterionExpression& expression, const PRJ::Project& project);
+Tavi::Array<MissingReference> CheckCriteriaSetReferences (const MirelEF::CriterionExpression& expression,
+                                                          const ICriteriaSetEditorEnvironment& environment);
 
 // One line per reference: "Row 2: the layer with index 7 does not exist in this project".
 std::string FormatMissingReferences (const Tavi::Array<MissingReference>& references);

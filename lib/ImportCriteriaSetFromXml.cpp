@@ -49,7 +49,7 @@ ImportCriteriaSetResult Import (Tavi::XMLIChannel& ic, const ICriteriaSetEditorE
                         "the criteria set uses element types that cannot be chosen while editing these sub-elements");
 
     ImportCriteriaSetResult result;
-    result.missingReferences = CheckCriteriaSetReferences (*set->GetCriterionExpression (), *project);
+    result.missingReferences = CheckCriteriaSetReferences (*set->GetCriterionExpression (), environment);
 
     // NOTE: the set always becomes the current user's, in a team project or not: with the
     // owner read from the file it would not be listed among the user's sets, and its name

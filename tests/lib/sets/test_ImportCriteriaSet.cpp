@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "IFCEntityType.hpp"
 #include "ImportCriteriaSetFromXml.hpp"
 #include "MirelElemFilterUIMain.hpp"
 #include "NamedExpressionXMLIO.hpp"
 #include "SetsTestSupport.hpp"
+#include "engine/AttributeGuids.hpp"
 #include "engine/PropertyConditionUtils.hpp"
+#include "engine/SimpleConditions.hpp"
 #include "model/BuiltInPropertyIds.hpp"
 #include "model/ElemClasses.hpp"
 #include "support/TestEnvironment.hpp"
@@ -177,11 +180,19 @@ TEST_F (ImportTest, ReportsWhatASetFromAnotherProjectRefersToThatThisProjectLack
     addRow (Property::PositioningHomeStoryPropertyId, Tavi::IntValue (9));
     const Tavi::Guid customProperty ("{0C0FFEE0-1234-4321-ABCD-000000000001}");
     addRow (Property::IdAndCategoriesNamePropertyId, Tavi::StringValue ("Lobby"), customProperty);
+    // A pen and an IFC type: the import checks with the environment's IFC callback too.
+    for (const Tavi::Guid attribute : { MirelEF::LinePenGuid, MirelEF::IFCTypeGuid }) {
+        auto any = Tavi::NewOwner<MirelEF::CompositeCriterion> (MirelEF::CompositeCriterion::Or);
+        any->AddCriterion (Tavi::NewOwner<MirelEF::IntCriterion> (MirelEF::IntCondition (attribute == MirelEF::LinePenGuid ? 300 : IfcTypeObject), attribute));
+        root->AddCriterion (std::move (any));
+    }
 
     const ImportCriteriaSetResult result = Import (WriteFile ("From elsewhere", Tavi::NewOwner<MirelEF::CriterionExpression> (std::move (root))));
     ASSERT_TRUE (result.IsOk ()) << result.errorText;
     EXPECT_EQ (FormatMissingReferences (result.missingReferences),
                "Row 2: the layer with index 7 does not exist in this project\n"
                "Row 3: the story with index 9 does not exist in this project\n"
-               "Row 4: the property " + customProperty.ToString () + " is not defined in this project\n");
+               "Row 4: the property " + customProperty.ToString () + " is not defined in this project\n"
+               "Row 5: the pen 300 does not exist in this project's pen set\n"
+               "Row 6: the IFC type " + IFCTypeToString (IfcTypeObject).ToUtf8 () + " is not available in this project's IFC data\n");
 }
