@@ -19,7 +19,7 @@ void RegisterFindCommand (CommandRegistrar& commands)
         // Rows naming what this project lacks match nothing (or something else): say so.
         const std::string& origin = source->file.empty () ? source->setName : source->file;
         for (const CriteriaSetEditor::MissingReference& missing :
-             CriteriaSetEditor::CheckCriteriaSetReferences (*loaded.set->GetCriterionExpression (), *context.project))
+             CriteriaSetEditor::CheckCriteriaSetReferences (*loaded.set->GetCriterionExpression (), environment))
             context.err << "mirel: " << origin << ": row " << missing.row << ": " << missing.text << "\n";
         PrintMatches (*context.project, *loaded.set, context.out, Tavi::USize (-1));
         return 0;
