@@ -163,6 +163,14 @@ step("chooses another set and the stored one again", async (page) => {
   await page.waitForFunction((n) => document.querySelector("#counts").dataset.total === String(n), walls);
 });
 
+// Clicks a button of a dialog and waits until the server's answer has redrawn it: until then
+// the old dialog is still shown, and a next look would find the button just clicked.
+async function clickAndWaitForAnswer(page, button) {
+  const handle = await button.elementHandle();
+  await handle.click();
+  await page.waitForFunction((b) => !b.isConnected || !b.checkVisibility(), handle);
+}
+
 step("exports the set through the file dialog and imports it back", async (page) => {
   await commands(page).selectOption({ label: "Export (Palette Walls)" });
   await dialog(page).waitFor();
@@ -174,13 +182,11 @@ step("exports the set through the file dialog and imports it back", async (page)
   await commands(page).selectOption({ label: "Import Criteria Set…" });
   await dialog(page).waitFor();
   await dialog(page).getByRole("textbox", { name: "File name" }).fill("palette-walls.xml");
-  await dialog(page).getByRole("button", { name: "Open" }).click();
+  await clickAndWaitForAnswer(page, dialog(page).getByRole("button", { name: "Open" }));
   await page.screenshot({ path: join(screenshots, "06-imported.png"), fullPage: true });
   // Whatever the import asks next (a name already used) is answered in the page too.
-  for (let i = 0; i < 3 && (await dialog(page).isVisible()); ++i) {
-    const buttons = dialog(page).getByRole("button");
-    await buttons.first().click();
-  }
+  for (let i = 0; i < 3 && (await dialog(page).isVisible()); ++i)
+    await clickAndWaitForAnswer(page, dialog(page).getByRole("button").first());
   await dialog(page).waitFor({ state: "hidden" });
 });
 
@@ -191,7 +197,7 @@ step("deletes the imported set", async (page) => {
   assert.ok(entry, "the menu has a delete entry");
   await commands(page).selectOption({ label: entry });
   for (let i = 0; i < 3 && (await dialog(page).isVisible()); ++i)
-    await dialog(page).getByRole("button").first().click();
+    await clickAndWaitForAnswer(page, dialog(page).getByRole("button").first());
   await page.waitForFunction((name) => ![...document.querySelectorAll("option")].some((o) => o.textContent === name), imported);
   await page.screenshot({ path: join(screenshots, "07-deleted.png"), fullPage: true });
 });
