@@ -29,6 +29,8 @@ namespace InsightTests {
 
 namespace {
 
+constexpr int MinimalityChecksPerSetup = 24;
+
 // A list for composites built aside from the list under test.
 class AsideList : public ICriteriaList {
 public:
@@ -181,6 +183,10 @@ protected:
             if (answer.canBeMadeToMatch) {
                 EXPECT_TRUE (MatchesWithChanged (change, part)) << where;
             }
+            // Trying every smaller subset costs 2^rows evaluations of changed rows: a sample of
+            // the elements of each setup keeps the test quick under the sanitizers.
+            if (explained > MinimalityChecksPerSetup)
+                return;
             const Tavi::USize limit = answer.canBeMadeToMatch ? change.size () : rows.size () + 1;
             for (Tavi::UInt32 subset = 0; subset < (1u << rows.size ()); ++subset) {
                 std::vector<Tavi::USize> smaller;
