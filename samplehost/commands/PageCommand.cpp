@@ -3,34 +3,12 @@
 
 #include "UI/TabPage/CriteriaTabPage.hpp"
 #include "samplehost/SampleEnvironment.hpp"
+#include "samplehost/ContextPage.hpp"
 #include "samplehost/commands/Command.hpp"
 #include "toolkit/Snapshot.hpp"
 #include "toolkit/Testing/Driver.hpp"
 
 namespace SampleHost {
-
-namespace {
-
-// The page a host dialog of the context shows: the factory's pages for the dialogs it
-// names, the constructor's for the contexts the host builds itself (0, 1 and 7).
-Tavi::Owner<OrvanUserInterface::ICriteriaPage> CreatePage (int context, const DG::TabControl& tabs,
-                                                           const CriteriaSetEditor::ICriteriaSetEditorEnvironment& environment)
-{
-    CriteriaSetEditor::CriteriaTabPageFactory factory (environment);
-    switch (context) {
-        case 2: return factory.CreateVisualOverrideTabPage (tabs);
-        case 3: return factory.CreateCollisionDetectionTabPage (tabs);
-        case 4: return factory.CreateNotificationTabPage (tabs);
-        case 5: return factory.CreateCompare3DTabPage (tabs);
-        case 6: return factory.CreateAMGenerationRulesTabPage (tabs);
-        case 8: return factory.CreateFloorPlanDisplayOverrideTabPage (tabs);
-        default:
-            return std::make_unique<CriteriaSetEditor::CriteriaTabPage> (tabs, environment, MirelEF::CriteriaEnvironmentType (context),
-                                                                        CriteriaSetEditor::CriteriaTabPage::GrowingParentDialog);
-    }
-}
-
-}  // namespace
 
 void RegisterPageCommand (CommandRegistrar& commands)
 {
@@ -41,7 +19,7 @@ void RegisterPageCommand (CommandRegistrar& commands)
         DG::TabControl tabs (dialog, DG::Rect (0, 0, 540, 420));
         DG::Testing::Driver driver;
         {
-            const Tavi::Owner<OrvanUserInterface::ICriteriaPage> shown = CreatePage (*context, tabs, environment);
+            const Tavi::Owner<OrvanUserInterface::ICriteriaPage> shown = CreateContextPage (*context, tabs, environment);
             driver.Open (dialog);    // the first idle event follows
             run.out << DG::ToText (driver.Snapshot (dialog)).ToUtf8 ();
             driver.Close (dialog);

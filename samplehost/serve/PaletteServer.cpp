@@ -15,6 +15,7 @@
 #include "UI/Insight/CriteriaListHistory.hpp"
 #include "UI/Insight/LiveMatchCounter.hpp"
 #include "UI/TabPage/CriteriaTabPage.hpp"
+#include "samplehost/ContextPage.hpp"
 #include "samplehost/SampleEnvironment.hpp"
 #include "samplehost/serve/PaletteRequests.hpp"
 #include "toolkit/Snapshot.hpp"
@@ -55,23 +56,6 @@ struct Job {
 json ErrorBody (const std::string& message)
 {
     return json { { "error", message } };
-}
-
-Tavi::Owner<OrvanUserInterface::ICriteriaPage> CreatePage (int context, const DG::TabControl& tabs,
-                                                           const CriteriaSetEditor::ICriteriaSetEditorEnvironment& environment)
-{
-    CriteriaSetEditor::CriteriaTabPageFactory factory (environment);
-    switch (context) {
-        case 2: return factory.CreateVisualOverrideTabPage (tabs);
-        case 3: return factory.CreateCollisionDetectionTabPage (tabs);
-        case 4: return factory.CreateNotificationTabPage (tabs);
-        case 5: return factory.CreateCompare3DTabPage (tabs);
-        case 6: return factory.CreateAMGenerationRulesTabPage (tabs);
-        case 8: return factory.CreateFloorPlanDisplayOverrideTabPage (tabs);
-        default:
-            return std::make_unique<CriteriaSetEditor::CriteriaTabPage> (tabs, environment, MirelEF::CriteriaEnvironmentType (context),
-                                                                        CriteriaSetEditor::CriteriaTabPage::GrowingParentDialog);
-    }
 }
 
 }  // namespace
@@ -122,7 +106,7 @@ public:
         DG::ModelessDialog dialog ("Criteria", 540, 420);
         DG::TabControl tabs (dialog, DG::Rect (0, 0, 540, 420));
         {
-            const Tavi::Owner<OrvanUserInterface::ICriteriaPage> page = CreatePage (options.context, tabs, environment);
+            const Tavi::Owner<OrvanUserInterface::ICriteriaPage> page = CreateContextPage (options.context, tabs, environment);
             // Undo and redo, and the live counts, where the page is the library's own tab page.
             auto* criteriaPage = dynamic_cast<CriteriaSetEditor::CriteriaTabPage*> (page.get ());
             std::unique_ptr<CriteriaSetEditor::CriteriaListHistory> history;
