@@ -55,6 +55,44 @@ bool TextOperator (Int32 operationType, CriteriaOperatorEnum& op)
     }
 }
 
+// Text tests the batch loops compare in line (no call in the loop), for needles up to
+// this long.
+enum TextOp : UInt8 { NoTextOp, EqualText, NotEqualText, BeginsWithText, EndsWithText };
+constexpr USize MaxInlineNeedle = 64;
+
+UInt8 InlineTextOp (CriteriaOperatorEnum op, USize needleSize)
+{
+    if (needleSize > MaxInlineNeedle)
+        return NoTextOp;
+    switch (op) {
+        case Equal:      return EqualText;
+        case NotEqual:   return NotEqualText;
+        case BeginsWith: return BeginsWithText;
+        case EndsWith:   return EndsWithText;
+        default:         return NoTextOp;
+    }
+}
+
+inline bool SameBytes (const char* a, const char* b, USize n)
+{
+    for (USize j = 0; j < n; ++j)
+        if (a[j] != b[j])
+            return false;
+    return true;
+}
+
+// MeetsText for the operators of InlineTextOp.
+inline bool InlineText (UInt8 op, std::string_view text, std::string_view needle)
+{
+    const USize n = needle.size ();
+    switch (op) {
+        case EqualText:      return text.size () == n && SameBytes (text.data (), needle.data (), n);
+        case NotEqualText:   return !(text.size () == n && SameBytes (text.data (), needle.data (), n));
+        case BeginsWithText: return text.size () >= n && SameBytes (text.data (), needle.data (), n);
+        default:             return text.size () >= n && SameBytes (text.data () + (text.size () - n), needle.data (), n);
+    }
+}
+
 // Attribute tables stop at this many entries; larger indices ask the definition.
 constexpr Int32 MaxTableSize = 1 << 16;
 // Integer rows take a table when their values lie no further apart than this.
@@ -166,6 +204,7 @@ void PreparedExpression::ReadyForBatches (RunState& state) const
     state.batch.assign (BatchSize, nullptr);
     state.answers.assign (BatchSize, Answer::No);
     state.undecided.assign (USize (levels) * BatchSize, 0);
+    state.deferred.assign (BatchSize, 0);
     state.foldedOf.assign (BatchSize, nullptr);
     state.foldedAt.assign (BatchSize, 0);
     state.foldedSize.assign (BatchSize, 0);
@@ -210,7 +249,7 @@ Tavi::UInt32 PreparedExpression::Build (const ICriterion& criterion)
     const Tavi::UInt32 id = AddNode (node);
     // A row on an integer field is answered from a table of its values.
     if (step.kind == Kind::FloorNumber || step.kind == Kind::LayerNumber || step.kind == Kind::PenNumber ||
-        step.kind == Kind::AttributeRefNumber)
+        step.kind == Kind::AttributeRefNumber || step.kind == Kind::StoredValue)
         return AddRowsStep ({ id }, false);
     return id;
 }
@@ -340,9 +379,10 @@ bool PreparedExpression::CanShareRead (const Step& a, const Step& b) const
 {
     // One row made a table of its own joins others (several rows never do: they may be
     // joined by another operator).
-    if (a.kind == Kind::NumberRows || b.kind == Kind::NumberRows) {
-        const bool single = (a.kind != Kind::NumberRows || a.rowCount == 1) && (b.kind != Kind::NumberRows || b.rowCount == 1);
-        return single && CanShareRead (a.kind == Kind::NumberRows ? rows[a.rowsStart] : a, b.kind == Kind::NumberRows ? rows[b.rowsStart] : b);
+    const auto isRows = [] (const Step& step) { return step.kind == Kind::NumberRows || step.kind == Kind::StoredRows; };
+    if (isRows (a) || isRows (b)) {
+        const bool single = (!isRows (a) || a.rowCount == 1) && (!isRows (b) || b.rowCount == 1);
+        return single && CanShareRead (isRows (a) ? rows[a.rowsStart] : a, isRows (b) ? rows[b.rowsStart] : b);
     }
     switch (a.kind) {
         case Kind::FloorNumber:
@@ -365,7 +405,20 @@ Tavi::UInt32 PreparedExpression::AddRowsStep (const std::vector<Tavi::UInt32>& l
     step.rowsOr = isOr;
     for (const Tavi::UInt32 leaf : leaves) {
         const Step& row = steps[nodes[leaf].step];
-        rows.push_back (row.kind == Kind::NumberRows ? rows[row.rowsStart] : row);
+        rows.push_back (row.kind == Kind::NumberRows || row.kind == Kind::StoredRows ? rows[row.rowsStart] : row);
+    }
+    // What the rows answer together, where it does not depend on more than the stored
+    // value's presence or flag.
+    const auto join = [isOr] (bool sum, bool row, bool first) { return first ? row : isOr ? sum || row : sum && row; };
+    step.rowsRanges = true;
+    step.rowsText = true;
+    for (Tavi::UInt32 r = 0; r < step.rowCount; ++r) {
+        const Step& row = rows[step.rowsStart + r];
+        step.rowsRanges = step.rowsRanges && row.numberAsRange;
+        step.rowsText = step.rowsText && row.fastText && row.textOp != 0;
+        step.rowsMissing = join (step.rowsMissing, row.missingAnswer, r == 0);
+        for (int f = 0; f < 3; ++f)
+            step.rowsFlags[f] = join (step.rowsFlags[f], row.flagAnswers[f], r == 0);
     }
     if (step.kind == Kind::NumberRows)
         MakeIntTable (step);
@@ -513,6 +566,19 @@ bool PreparedExpression::MakeStep (const ICriterion& criterion, Step& step, bool
             const auto& pen = static_cast<const PenAttribute&> (*attribute);
             step.kind = Kind::Pen;
             step.fieldKind = Tavi::UInt8 (pen.GetPenKind ());
+            constexpr Tavi::Int64 lowest = std::numeric_limits<Tavi::Int64>::min ();
+            constexpr Tavi::Int64 highest = std::numeric_limits<Tavi::Int64>::max ();
+            const Tavi::Int64 value = condition->GetValue ();
+            step.intKnown = true;
+            switch (condition->GetOperationType ()) {
+                case IntCondition::Equal:          step.intLow = value; step.intHigh = value; break;
+                case IntCondition::NotEqual:       step.intLow = value; step.intHigh = value; step.intInvert = true; break;
+                case IntCondition::Less:           step.intLow = lowest; step.intHigh = value - 1; break;
+                case IntCondition::Greater:        step.intLow = value + 1; step.intHigh = highest; break;
+                case IntCondition::LessOrEqual:    step.intLow = lowest; step.intHigh = value; break;
+                case IntCondition::GreaterOrEqual: step.intLow = value; step.intHigh = highest; break;
+                default:                           step.intKnown = false; break;
+            }
             step.classes = &pen.GetValidClasses ();
             if (!pen.GetValidClasses ().IsEmpty ()) {
                 std::vector<Tavi::Guid> valid;
@@ -570,6 +636,7 @@ bool PreparedExpression::MakePropertyStep (const ICriterion& criterion, const Pr
                 step.fastText = true;
                 step.needle = Tavi::UInt32 (needles.size ());
                 needles.push_back (condition.GetValueText ()->ToUtf8 ());
+                step.textOp = InlineTextOp (step.op, needles.back ().size ());
             }
             step.slot = Tavi::UInt32 (valueHintCount++);
         } else if (definition->GetAttributeEvaluator () && (definition->GetAttributeField ().source == ElemFieldSource::Layer ||
@@ -594,6 +661,7 @@ bool PreparedExpression::MakePropertyStep (const ICriterion& criterion, const Pr
         step.kind = Kind::FieldText;
         step.needle = Tavi::UInt32 (needles.size ());
         needles.push_back (condition.GetValueText ()->ToUtf8 ());
+        step.textOp = InlineTextOp (step.op, needles.back ().size ());
     } else
         step.kind = Kind::FieldValue;
     definitions.push_back (std::move (definition));
@@ -661,8 +729,10 @@ bool PreparedExpression::MakeStringStep (const ICriterion& criterion, Step& step
     if (step.folded) {
         Tavi::CaseFoldBuffer buffer;
         needles.emplace_back (Tavi::FoldCase (needle->ToUtf8 (), buffer));
-    } else
+    } else {
         needles.push_back (needle->ToUtf8 ());
+        step.textOp = InlineTextOp (step.op, needles.back ().size ());
+    }
     return true;
 }
 
@@ -869,14 +939,32 @@ namespace {
 // varies from one element to the next.
 using Answer = PreparedExpression::Answer;
 
-template <typename Holds>
-Tavi::UInt32 SiftBy (const Holds& holds, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
-                     Tavi::UInt32 count, bool keep, Answer* __restrict answers)
+// The loop every test of a batch runs: the answer of each listed element, and the list
+// narrowed to those whose answer is keep. fast answers 0 or 1, or 2 for an element the full
+// test (full) must answer: those are answered after the loop, which so has no call in it
+// and keeps its values in registers. No branch on the answer, which varies from one
+// element to the next.
+template <typename Fast, typename Full>
+Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
+                     Tavi::UInt32 count, bool keep, Answer* __restrict answers, Tavi::UInt32* __restrict deferred)
 {
     Tavi::UInt32 kept = 0;
+    Tavi::UInt32 later = 0;
+    const UInt8 kept1 = UInt8 (keep);
     for (Tavi::UInt32 k = 0; k < count; ++k) {
         const Tavi::UInt32 i = list[k];
-        const bool answer = holds (*batch[i], i);
+        const UInt8 answer = fast (*batch[i]);
+        if (answer > 1) {
+            deferred[later++] = i;
+            continue;
+        }
+        answers[i] = Answer (answer);
+        list[kept] = i;
+        kept += Tavi::UInt32 (answer == kept1);
+    }
+    for (Tavi::UInt32 d = 0; d < later; ++d) {
+        const Tavi::UInt32 i = deferred[d];
+        const bool answer = full (*batch[i], i);
         answers[i] = Answer (answer);
         list[kept] = i;
         kept += Tavi::UInt32 (answer == keep);
@@ -899,95 +987,152 @@ Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool kee
 
 Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tavi::UInt32 count, bool keep, RunState& state) const
 {
-    Answer* answers = state.answers.data ();
     using ValueTests::InNumberRange;
+    constexpr UInt8 Ask = 2;   // the full test answers
     const EDB::GeneralElem* const* batch = state.batch.data ();
-    const auto sift = [&] (const auto& holds) { return SiftBy (holds, batch, list, count, keep, answers); };
-    // A number of the element, read by read; elements without it ask the definition.
-    const auto number = [&] (const auto& read) {
-        if (step.numberAsRange)
-            return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) {
-                const auto value = read (elem);
-                return value ? InNumberRange (step.range, double (*value), step.number) : FromDefinition (step, elem);
-            });
-        return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) {
-            const auto value = read (elem);
-            return value ? ValueTests::MeetsNumber (step.op, double (*value), step.number) : FromDefinition (step, elem);
-        });
+    const auto full = [&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return Test (step, elem, nullptr, state); };
+    const auto sift = [&] (const auto& fast) { return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data ()); };
+    const auto fullOnly = [] (const EDB::GeneralElem&) { return Ask; };
+    // The class's slot in a set, or None; every class asks where the set has no hash.
+    const auto classSlot = [] (const ClassSet& set) {
+        return [words = set.words.data (), multiplier = set.multiplier, shift = set.shift] (const EDB::GeneralElem& elem) {
+            Tavi::UInt64 key[2];
+            ClassSet::Words (elem.GetClassGuid (), key);
+            const USize slot = USize ((((key[0] * multiplier) ^ key[1]) * multiplier) >> shift >> 1);
+            const Tavi::UInt64* at = words + 2 * slot;
+            return at[0] == key[0] && at[1] == key[1] && (key[0] | key[1]) != 0 ? slot : ClassSet::None;
+        };
     };
     switch (step.kind) {
         case Kind::ElemTypeAny: {
             const TypeSet& set = typeSets[step.slot];
-            return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return set.Covers (elem.GetElemType ()) != step.negate; });
-        }
-        case Kind::FloorNumber:
-        case Kind::LayerNumber:
-        case Kind::GeometryNumber:
-        case Kind::PenNumber:
-        case Kind::AttributeRefNumber: return WithNumberRead (step.kind, step.fieldKind, number);
-        case Kind::NumberRows: {
-            const Step& first = rows[step.rowsStart];
-            return WithNumberRead (first.kind, first.fieldKind, [&] (const auto& read) {
-                return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return NumberRowsAnswer (step, elem, read); });
+            const UInt8 covered = UInt8 (!step.negate);
+            if (set.everything)
+                return sift ([covered] (const EDB::GeneralElem&) { return covered; });
+            if (!set.classes.unhashed.empty ())
+                return sift (fullOnly);
+            // A class with variations of its own asks.
+            return sift ([slotOf = classSlot (set.classes), whole = set.wholeClass.data (), covered] (const EDB::GeneralElem& elem) {
+                const USize slot = slotOf (elem);
+                return slot == ClassSet::None ? UInt8 (1 - covered) : whole[slot] != 0 ? covered : Ask;
             });
         }
-        case Kind::StoredRows: {
-            USize& hint = state.valueHints[rows[step.rowsStart].slot];
-            return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return StoredRowsAnswer (step, elem, hint); });
+        case Kind::GeometryNumber: {
+            if (!step.numberAsRange)
+                return sift (fullOnly);
+            return sift ([field = EDB::GeometryKind (step.fieldKind), range = step.range, number = step.number] (const EDB::GeneralElem& elem) {
+                const Tavi::Optional<double> value = elem.GetGeometry (field);
+                return value ? UInt8 (InNumberRange (range, *value, number)) : Ask;
+            });
+        }
+        case Kind::NumberRows: {
+            const Step& first = rows[step.rowsStart];
+            if (step.intTable) {
+                const std::vector<UInt8>& table = intTables[step.slot];
+                return WithNumberRead (first.kind, first.fieldKind, [&] (const auto& read) {
+                    return sift ([read, entries = table.data (), last = Tavi::Int64 (table.size ()) - 1, low = Tavi::Int64 (step.tableLow)] (
+                                     const EDB::GeneralElem& elem) {
+                        const auto value = read (elem);
+                        return value ? entries[std::clamp<Tavi::Int64> (Tavi::Int64 (*value) - low, 0, last)] : Ask;
+                    });
+                });
+            }
+            if (!step.rowsRanges)
+                return sift (fullOnly);
+            return WithNumberRead (first.kind, first.fieldKind, [&] (const auto& read) {
+                return sift ([read, row0 = &first, end = &first + step.rowCount, isOr = step.rowsOr] (const EDB::GeneralElem& elem) {
+                    const auto value = read (elem);
+                    if (!value)
+                        return Ask;
+                    for (const Step* row = row0; row != end; ++row)
+                        if (InNumberRange (row->range, double (*value), row->number) == isOr)
+                            return UInt8 (isOr);
+                    return UInt8 (!isOr);
+                });
+            });
         }
         case Kind::AttributeTable: {
+            if (step.fieldSource != ElemFieldSource::Layer)
+                return sift (fullOnly);
             const std::vector<UInt8>& table = tables[step.slot];
-            const USize size = table.size ();
-            const auto answer = [&] (const EDB::GeneralElem& elem, UInt8 entry) {
-                return entry == TableAsk ? FromDefinition (step, elem) : entry == TableTrue;
-            };
-            if (step.fieldSource == ElemFieldSource::Layer)
-                return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) {
-                    const USize index = USize (Tavi::UInt32 (elem.GetLayer ().ToInt32 ()));
-                    return answer (elem, index < size ? table[index] : TableAsk);
-                });
-            return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return TableAnswer (step, elem); });
+            // TableAsk is Ask: the definition answers.
+            static_assert (TableAsk == 2 && TableTrue == 1 && TableFalse == 0);
+            return sift ([entries = table.data (), size = table.size ()] (const EDB::GeneralElem& elem) {
+                const USize index = USize (Tavi::UInt32 (elem.GetLayer ().ToInt32 ()));
+                return index < size ? entries[index] : Ask;
+            });
         }
         case Kind::Pen: {
-            const auto kind = EDB::PenKind (step.fieldKind);
-            const auto* condition = static_cast<const IntCondition*> (step.subject);
+            if (!step.intKnown)
+                return sift (fullOnly);
+            const auto test = [field = EDB::PenKind (step.fieldKind), low = step.intLow, high = step.intHigh, invert = step.intInvert] (
+                                  const EDB::GeneralElem& elem) {
+                const Tavi::Optional<Int32> pen = elem.GetPen (field);
+                return pen && ((low <= *pen && *pen <= high) != invert);
+            };
             if (step.classes->IsEmpty ())
-                return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) {
-                    const Tavi::Optional<Int32> pen = elem.GetPen (kind);
-                    return pen.has_value () && condition->Meets (*pen);
-                });
+                return sift ([test] (const EDB::GeneralElem& elem) { return UInt8 (test (elem)); });
             const ClassSet& valid = classSets[step.slot];
-            return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) {
-                const Tavi::Optional<Int32> pen = elem.GetPen (kind);
-                return pen.has_value () && valid.Contains (elem.GetElemType ().GetClassGuid ()) && condition->Meets (*pen);
+            if (!valid.unhashed.empty ())
+                return sift (fullOnly);
+            return sift ([test, slotOf = classSlot (valid)] (const EDB::GeneralElem& elem) {
+                return UInt8 (slotOf (elem) != ClassSet::None && test (elem));
             });
         }
         case Kind::FieldText: {
-            const auto kind = EDB::TextKind (step.fieldKind);
-            const std::string_view needle = needles[step.needle];
-            return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) {
-                const Tavi::Optional<Tavi::UniString>& text = elem.GetText (kind);
-                return text ? ValueTests::MeetsText (step.op, text->ToUtf8 (), needle) : FromDefinition (step, elem);
+            if (step.textOp == NoTextOp)
+                return sift (fullOnly);
+            return sift ([field = EDB::TextKind (step.fieldKind), op = step.textOp, needle = std::string_view (needles[step.needle])] (
+                             const EDB::GeneralElem& elem) {
+                const Tavi::Optional<Tavi::UniString>& text = elem.GetText (field);
+                return text ? UInt8 (InlineText (op, text->ToUtf8 (), needle)) : Ask;
             });
         }
         case Kind::ContentText: {
-            const std::string_view needle = needles[step.needle];
-            if (!step.folded)
-                return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) {
+            if (step.folded) {
+                // The batch's texts are folded once, whichever rows read them.
+                const std::string_view needle = needles[step.needle];
+                const auto folded = [&] (const EDB::GeneralElem& elem, Tavi::UInt32 i) {
                     const Tavi::Optional<Tavi::UniString>& text = elem.GetText (EDB::TextKind::Content);
-                    return text && ValueTests::MeetsText (step.op, text->ToUtf8 (), needle);
-                });
-            return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32 i) {
+                    return text && ValueTests::MeetsText (step.op, FoldedContent (i, *text, state), needle);
+                };
+                return SiftBy (fullOnly, folded, batch, list, count, keep, state.answers.data (), state.deferred.data ());
+            }
+            if (step.textOp == NoTextOp)
+                return sift (fullOnly);
+            return sift ([op = step.textOp, needle = std::string_view (needles[step.needle])] (const EDB::GeneralElem& elem) {
                 const Tavi::Optional<Tavi::UniString>& text = elem.GetText (EDB::TextKind::Content);
-                return text && ValueTests::MeetsText (step.op, FoldedContent (i, *text, state), needle);
+                return UInt8 (text && InlineText (op, text->ToUtf8 (), needle));
             });
         }
-        case Kind::StoredValue: {
-            USize& hint = state.valueHints[step.slot];
-            return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return StoredAnswer (step, elem, hint); });
+        case Kind::StoredRows: {
+            const Step& first = rows[step.rowsStart];
+            // Stored flags and texts are answered in the loop; other values ask.
+            return sift ([guid = *first.guid, hint = &state.valueHints[first.slot], missing = UInt8 (step.rowsMissing),
+                          flags = step.rowsFlags, text = step.rowsText, row0 = &first, end = &first + step.rowCount, isOr = step.rowsOr,
+                          texts = needles.data ()] (const EDB::GeneralElem& elem) {
+                const Tavi::DynamicValue* stored = elem.GetValue (guid, *hint);
+                if (stored == nullptr)
+                    return missing;
+                const std::type_info* type = &typeid (*stored);
+                if (type == &typeid (Tavi::BoolValue)) {
+                    const auto& flag = static_cast<const Tavi::BoolValue&> (*stored);
+                    return UInt8 (flags[flag.Tavi::BoolValue::IsUndefined () ? 0 : flag.GetValue () ? 2 : 1]);
+                }
+                if (!text || type != &typeid (Tavi::StringValue))
+                    return Ask;
+                const auto& string = static_cast<const Tavi::StringValue&> (*stored);
+                if (string.Tavi::StringValue::IsUndefined ())
+                    return Ask;
+                const std::string_view value = string.GetValue ().ToUtf8 ();
+                for (const Step* row = row0; row != end; ++row)
+                    if (InlineText (row->textOp, value, texts[row->needle]) == isOr)
+                        return UInt8 (isOr);
+                return UInt8 (!isOr);
+            });
         }
         default:
-            return sift ([&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return Test (step, elem, nullptr, state); });
+            return sift (fullOnly);
     }
 }
 

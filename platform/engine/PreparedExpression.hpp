@@ -86,6 +86,7 @@ public:
         std::vector<const EDB::GeneralElem*> batch;
         std::vector<Answer> answers;
         std::vector<Tavi::UInt32> undecided;
+        std::vector<Tavi::UInt32> deferred;   // elements a test sends to its full form
         std::vector<const Tavi::UniString*> foldedOf;
         std::vector<Tavi::UInt32> foldedAt;
         std::vector<Tavi::UInt32> foldedSize;
@@ -177,6 +178,20 @@ private:
         // intTables[slot] (the first and last entries hold below and above it).
         bool intTable = false;
         Tavi::Int32 tableLow = 0;
+        bool rowsRanges = false;       // NumberRows: every row is a range test
+        // StoredRows: the rows' answer without a stored value and for a stored flag
+        // (undefined, false, true); whether every row compares texts in line.
+        bool rowsMissing = false;
+        bool rowsFlags[3] = { false, false, false };
+        bool rowsText = false;
+        // Text tests compared in line: 0 none, else one of the TextOp values.
+        Tavi::UInt8 textOp = 0;
+        // Pen: the condition as a range of pens (outside it when inverted); intKnown when
+        // the condition is one.
+        bool intKnown = false;
+        bool intInvert = false;
+        Tavi::Int64 intLow = 0;
+        Tavi::Int64 intHigh = 0;
         Tavi::UInt32 slot = 0;         // value hint, table or criterion copy
         Tavi::UInt32 needle = 0;       // text tests
         Tavi::Int32 onTrue = 0;

@@ -130,6 +130,22 @@ struct Fixture {
         door.SetLayer (Tavi::AttributeIndex (70000));   // past any table
         door.SetText (EDB::TextKind::Content, "");
         elems.push_back (std::move (door));
+
+        // Stored values of the wrong kind or undefined, stories far from the rows' values.
+        EDB::GeneralElem odd = EngineTest::MakeElem (MirelElem::Wall::GetClassInfo ());
+        odd.SetFloorIndex (-2);
+        odd.SetValue (bearing->GetGuid (), Tavi::BoolValue ());
+        odd.SetValue (fire->GetGuid (), Tavi::StringValue ());
+        odd.SetPen (EDB::PenKind::Line, 255);
+        odd.SetText (EDB::TextKind::Name, "W-REI 90");
+        elems.push_back (std::move (odd));
+        EDB::GeneralElem far = EngineTest::MakeElem (MirelElem::Column::GetClassInfo ());
+        far.SetFloorIndex (9000);
+        far.SetValue (bearing->GetGuid (), Tavi::StringValue ("yes"));
+        far.SetValue (fire->GetGuid (), Tavi::BoolValue (true));
+        far.SetValue (rank->GetGuid (), Tavi::IntValue (6));
+        far.SetGeometry (EDB::GeometryKind::Height, 2.5);
+        elems.push_back (std::move (far));
     }
 };
 
@@ -202,6 +218,12 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
         prop (height, Contains, StringValue ("3")),   // a text operator on a number
         prop (story, Equal, Tavi::IntValue (1)),
         prop (story, GreaterOrEqual, Tavi::IntValue (1)),
+        prop (story, Equal, Tavi::IntValue (3)),
+        prop (story, NotEqual, Tavi::IntValue (-2)),
+        prop (story, Less, NumValue (1.5)),   // between two stories
+        prop (story, Less, Tavi::IntValue (5000)),   // too far from the others for one table
+        prop (story, GreaterOrEqual, NumValue (std::nan (""))),
+        prop (story, Less, NumValue (INFINITY)),
         prop (name, BeginsWith, StringValue ("W-")),
         prop (name, Contains, StringValue ("-")),
         prop (name, DoesNotContain, StringValue ("W")),
@@ -218,6 +240,12 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
         prop (f.fire, NotEqual, StringValue ("REI 90")),
         prop (f.fire, DoesNotContain, StringValue ("REI")),
         prop (f.fire, HasValue, StringValue ()),
+        prop (f.fire, BeginsWith, StringValue ("REI")),
+        prop (f.fire, EndsWith, StringValue ("90")),
+        prop (f.fire, Equal, StringValue ("REI 120")),
+        prop (f.fire, Contains, StringValue ("I 9")),
+        prop (name, Equal, StringValue (std::string (70, 'W'))),   // longer than texts compared in line
+        prop (name, EndsWith, StringValue ("90")),
         prop (f.bearing, Equal, Tavi::BoolValue (true)),
         prop (f.rank, Less, NumValue (6.0)),   // the default where nothing is stored
         prop (f.width, GreaterOrEqual, NumValue (0.3)),
@@ -228,6 +256,11 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
         [] { return Owner<ICriterion> (NewOwner<PropertyCriterion> ()); },
         intAttribute (LinePenGuid, 7, IntCondition::NotEqual),
         intAttribute (LinePenGuid, 1, IntCondition::Equal),
+        intAttribute (LinePenGuid, 7, IntCondition::Less),
+        intAttribute (LinePenGuid, 7, IntCondition::GreaterOrEqual),
+        intAttribute (LinePenGuid, 1, IntCondition::Greater),
+        intAttribute (LinePenGuid, 255, IntCondition::LessOrEqual),
+        intAttribute (LinePenGuid, 1, 9),   // an operation that matches nothing
         intAttribute (ZonePenStampGuid, 5, IntCondition::Equal),
         intAttribute (ZonePenStampGuid, 5, IntCondition::NotEqual),
         intAttribute (LineCategoryGuid, 2, IntCondition::GreaterOrEqual),
@@ -309,6 +342,11 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
     EvaluationRangeOptions onThreads;
     onThreads.threadCount = 4;
     onThreads.chunkSize = 16;
+    std::vector<EDB::GeneralElem> copies;
+    for (int copy = 0; copy < 40; ++copy)
+        copies.insert (copies.end (), f.elems.begin (), f.elems.end ());
+    EvaluationRangeOptions oneThread;
+    oneThread.threadCount = 1;
 
     int matches = 0;
     int answers = 0;
@@ -334,6 +372,12 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
             expectedCount += inRange[i];
         }
         ASSERT_EQ (result.matchCount, expectedCount) << "expression " << e;
+        // One thread in whole batches and a part one (the copies lie side by side).
+        std::vector<Tavi::UInt8> inBatches (copies.size (), 9);
+        const EvaluationRangeResult batched = prepared.EvaluateRange (copies.data (), copies.size (), inBatches.data (), oneThread);
+        ASSERT_EQ (batched.matchCount, expectedCount * copies.size () / many.size ()) << "expression " << e;
+        for (std::size_t i = 0; i < copies.size (); ++i)
+            ASSERT_EQ (inBatches[i], expected[i % f.elems.size ()] ? 1 : 0) << "expression " << e << ", copy " << i;
     }
     // The table must exercise both answers broadly for the agreement to mean something.
     EXPECT_GT (matches, answers / 5);
