@@ -93,6 +93,9 @@ inline bool InlineText (UInt8 op, std::string_view text, std::string_view needle
     }
 }
 
+// What a batch test's fast form gives for an element the full test must answer.
+constexpr UInt8 Ask = 2;
+
 // Attribute tables stop at this many entries; larger indices ask the definition.
 constexpr Int32 MaxTableSize = 1 << 16;
 // Integer rows take a table when their values lie no further apart than this.
@@ -123,8 +126,8 @@ PreparedExpression::ClassSet::ClassSet (const std::vector<Tavi::Guid>& guids)
     if (keys.empty ())
         return;
     // Tables from twice the count up, each tried with some odd multipliers, until the keys
-    // fall in slots of their own. Random GUIDs part at once; keys made to collide are kept
-    // in a list instead.
+    // fall in slots of their own. Random GUIDs part at once; keys made to collide (or that
+    // share their first word) are kept in a list instead.
     Tavi::UInt64 seed = 0x5EEDull;
     for (unsigned bits = 1; bits <= 16; ++bits) {
         if ((USize (1) << bits) < 2 * keys.size ())
@@ -988,7 +991,6 @@ Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool kee
 Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tavi::UInt32 count, bool keep, RunState& state) const
 {
     using ValueTests::InNumberRange;
-    constexpr UInt8 Ask = 2;   // the full test answers
     const EDB::GeneralElem* const* batch = state.batch.data ();
     const auto full = [&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return Test (step, elem, nullptr, state); };
     const auto sift = [&] (const auto& fast) { return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data ()); };
@@ -998,7 +1000,7 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
         return [words = set.words.data (), multiplier = set.multiplier, shift = set.shift] (const EDB::GeneralElem& elem) {
             Tavi::UInt64 key[2];
             ClassSet::Words (elem.GetClassGuid (), key);
-            const USize slot = USize ((((key[0] * multiplier) ^ key[1]) * multiplier) >> shift >> 1);
+            const USize slot = USize ((key[0] * multiplier) >> shift >> 1);
             const Tavi::UInt64* at = words + 2 * slot;
             return at[0] == key[0] && at[1] == key[1] && (key[0] | key[1]) != 0 ? slot : ClassSet::None;
         };

@@ -237,8 +237,9 @@ private:
         }
         Tavi::USize Slot (const Tavi::UInt64 (&key)[2]) const
         {
-            // shift is 63 at most, and 64 - bits for a table of 2^bits slots: the top bits.
-            return Tavi::USize ((((key[0] * multiplier) ^ key[1]) * multiplier) >> shift >> 1);
+            // The top bits of the first word's product (shift is 63 - bits for 2^bits slots):
+            // the first words of random GUIDs differ already.
+            return Tavi::USize ((key[0] * multiplier) >> shift >> 1);
         }
     };
     // What several tools cover together, answered with one look-up of the class.
@@ -264,7 +265,7 @@ private:
     };
 
     // Elements run together in EvaluateRange: the lists of a batch stay in the first cache.
-    static constexpr Tavi::UInt32 BatchSize = 256;
+    static constexpr Tavi::UInt32 BatchSize = 1024;
 
     // Targets past the steps: the whole answer.
     static constexpr Tavi::Int32 Accept = -1;
