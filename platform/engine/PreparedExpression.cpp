@@ -762,8 +762,15 @@ bool PreparedExpression::Run (const EDB::GeneralElem& elem, const IElemDataGette
         const Kind kind = step.kind;
         if (kind == Kind::ElemTypeAny) {
             holds = typeSets[step.slot].Covers (elem.GetElemType ()) != step.negate;
-        } else if (kind == Kind::FloorNumber) {
-            holds = MeetsNumber (step, double (elem.GetFloorIndex ()));
+        } else if (kind == Kind::NumberRows && step.intTable && rows[step.rowsStart].kind == Kind::FloorNumber) {
+            // Stories, the commonest integer rows, from their table.
+            const std::vector<UInt8>& table = intTables[step.slot];
+            const Tavi::Int64 index = std::clamp<Tavi::Int64> (Tavi::Int64 (elem.GetFloorIndex ()) - step.tableLow, 0, Tavi::Int64 (table.size ()) - 1);
+            holds = table[USize (index)] != 0;
+        } else if (kind == Kind::NumberRows) {
+            holds = NumberRowsAnswer (step, elem);
+        } else if (kind == Kind::StoredRows) {
+            holds = StoredRowsAnswer (step, elem, state.valueHints[rows[step.rowsStart].slot]);
         } else if (kind == Kind::GeometryNumber) {
             // A field the element lacks is read as the property criterion reads it (Test).
             const Tavi::Optional<double> value = elem.GetGeometry (EDB::GeometryKind (step.fieldKind));
@@ -774,11 +781,6 @@ bool PreparedExpression::Run (const EDB::GeneralElem& elem, const IElemDataGette
             const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (step.fieldKind));
             holds = pen.has_value () && (step.classes->IsEmpty () || classSets[step.slot].Contains (elem.GetElemType ().GetClassGuid ())) &&
                     static_cast<const IntCondition*> (step.subject)->Meets (*pen);
-        } else if (kind == Kind::AttributeRefNumber) {
-            const Tavi::Optional<Tavi::AttributeIndex> value = elem.GetAttributeRef (EDB::AttributeRefKind (step.fieldKind));
-            holds = value ? MeetsNumber (step, double (value->ToInt32 ())) : FromDefinition (step, elem);
-        } else if (kind == Kind::ElemType) {
-            holds = static_cast<const CritToolType*> (step.subject)->Covers (elem.GetElemType ()) != step.negate;
         } else
             holds = Test (step, elem, elemData, state);
         at = holds ? step.onTrue : step.onFalse;

@@ -6,12 +6,16 @@
 // from an attribute (a layer's name, say), the answer for every attribute of the project.
 // The tree becomes small typed tests (a direct read of an element field, a stored-value
 // slot, an attribute table, a folded text, ...) under and/or groups with constant rows
-// folded away. One element runs the tests as a flat list, each naming the test to run next
+// folded away; rows of one group that read the same field or stored value read it once,
+// and rows on an integer field (stories, pens, attribute indices) are answered from a table
+// of their values. One element runs the tests as a flat list, each naming the test to run next
 // when it holds and when it fails, so that and/or short-circuit as in the tree. Many
 // elements (EvaluateRange) run in batches: each test runs once over the batch's elements
 // still undecided at that row, in a loop specialised for its kind, which leaves only the
 // elements its group has not decided for the next row; every element runs the tests it
-// would run alone. Criteria of kinds it does not know are run through their own Evaluate.
+// would run alone. The loop answers the common cases in line and leaves the others (a
+// missing field, a value of another kind, ...) to the test's full form after it. Criteria
+// of kinds it does not know are run through their own Evaluate.
 //
 // Answers are those of CriterionExpression::Evaluate. Within a composite, cheap tests
 // (element fields, types, attribute tables) run before texts and stored values, those
