@@ -423,3 +423,69 @@ TEST (PreparedExpression, KnownLeavesGiveTheirAnswersAndFixedOnesNoTest)
     EXPECT_FALSE (PreparedExpression (expression, bare).Evaluate (wall));
     EXPECT_FALSE (PreparedExpression (CriterionExpression (), settings).Evaluate (wall));
 }
+
+namespace {
+
+Owner<CompositeCriterion> Group (CompositeCriterion::OperatorType type, Owner<ICriterion> a, Owner<ICriterion> b, Owner<ICriterion> c = nullptr)
+{
+    auto group = NewOwner<CompositeCriterion> (type);
+    for (Owner<ICriterion>* row : { &a, &b, &c })
+        if (*row != nullptr)
+            group->AddCriterion (std::move (*row));
+    return group;
+}
+
+}  // namespace
+
+TEST (PreparedExpression, RowsReadingOneValueBecomeOneTest)
+{
+    InitializeAttributeRegistry ();
+    const Fixture f;
+    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &f.project, &f.attributes });
+    const auto story = Property::FindBuiltInPropertyDefinition (Property::PositioningHomeStoryPropertyId);
+    const auto height = Property::FindBuiltInPropertyDefinition (Property::GeometryHeightPropertyId);
+    const auto row = [] (const Property::PropertyDefinition& definition, CriteriaOperatorEnum op, const Tavi::DynamicValue& value) {
+        return Owner<ICriterion> (NewOwner<PropertyCriterion> (PropertyCondition (definition, op, value)));
+    };
+    const auto one = [&] (const ICriterion& criterion, std::size_t steps, std::vector<bool> answers) {
+        const PreparedExpression prepared (criterion, settings);
+        EXPECT_EQ (prepared.GetStepCount (), steps);
+        std::vector<Tavi::UInt8> inRange (f.elems.size ());
+        prepared.EvaluateRange (f.elems.data (), f.elems.size (), inRange.data ());
+        for (std::size_t i = 0; i < answers.size (); ++i) {
+            EXPECT_EQ (prepared.Evaluate (f.elems[i]), answers[i]) << "element " << i;
+            EXPECT_EQ (inRange[i], answers[i] ? 1 : 0) << "element " << i;
+        }
+    };
+    // Stories 1 to 3 (an integer table), a height band, two stored texts.
+    const auto stories = Group (CompositeCriterion::Or, row (*story, Equal, Tavi::IntValue (1)), row (*story, Equal, Tavi::IntValue (2)),
+                                row (*story, Equal, Tavi::IntValue (3)));
+    one (*stories, 1, { true, false, false, true, false, false, false, false });
+    const auto band = Group (CompositeCriterion::And, row (*height, Greater, Tavi::NumValue (2.5)), row (*height, LessOrEqual, Tavi::NumValue (3.8)));
+    one (*band, 1, { true, false, false, false, true, false, false, false });   // 3.8000001 is within the tolerance
+    const auto ratings = Group (CompositeCriterion::Or, row (*f.fire, Equal, Tavi::StringValue ("REI 90")),
+                                row (*f.fire, Equal, Tavi::StringValue ("REI 120")));
+    one (*ratings, 1, { true, false, false, false, false, false, false, false });
+}
+
+TEST (PreparedExpression, ClassesThatShareTheirFirstWordAreTold)
+{
+    // Element types whose class GUIDs begin alike cannot part by a hash of the first word;
+    // the set then looks them up one by one.
+    const auto guid = [] (Tavi::UInt8 last) { return Tavi::Guid (0x12345678u, 0x9ABC, 0xDEF0, { 1, 2, 3, 4, 5, 6, 7, last }); };
+    const EvaluationSettings settings;
+    auto types = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+    for (const Tavi::UInt8 last : { Tavi::UInt8 (1), Tavi::UInt8 (2) })
+        types->AddCriterion (NewOwner<ElemTypeCriterion> (CritToolType (MirelElem::ElemType (guid (last)))));
+    std::vector<EDB::GeneralElem> elems;
+    for (const Tavi::UInt8 last : { Tavi::UInt8 (1), Tavi::UInt8 (2), Tavi::UInt8 (3) })
+        elems.emplace_back (Tavi::Id::Generate (), MirelElem::ElemType (guid (last)));
+    elems.emplace_back (Tavi::Id::Generate (), MirelElem::Wall::GetClassInfo ().GetBaseElemType ());
+    const PreparedExpression prepared (*types, settings);
+    std::vector<Tavi::UInt8> inRange (elems.size ());
+    prepared.EvaluateRange (elems.data (), elems.size (), inRange.data ());
+    const std::vector<Tavi::UInt8> expected { 1, 1, 0, 0 };
+    EXPECT_EQ (inRange, expected);
+    for (std::size_t i = 0; i < elems.size (); ++i)
+        EXPECT_EQ (prepared.Evaluate (elems[i]), expected[i] != 0) << "element " << i;
+}
