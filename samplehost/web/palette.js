@@ -293,6 +293,7 @@ function show(state) {
     focusAfter = null;
   }
   renderModal(state);
+  if (window.planChanged) window.planChanged();
 }
 
 // Hot keys of the palette: the server's panel decides what they do.
