@@ -94,7 +94,7 @@
       shape.setAttribute("aria-label", item.label);
       const state = item.matches === null ? "not counted yet" : item.matches ? "matches" : "does not match";
       shape.setAttribute("aria-description", state);
-      shape.classList.add("plan-item", "shape-" + item.shape, "class-" + item.class);
+      shape.classList.add("plan-item", "shape-" + item.shape, "class-" + item.class.replace(/[^A-Za-z0-9]+/g, ""));
       if (item.matches) shape.classList.add("matches");
       if (item.id === chosen) shape.classList.add("chosen");
       shape.dataset.id = item.id;
