@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <httplib.h>
 
@@ -13,6 +11,7 @@
 #include "UI/Insight/ElementsToCount.hpp"
 #include "UI/Insight/LiveMatchCounter.hpp"
 #include "UI/Insight/MatchExplanation.hpp"
+#include "base/FileAccess.hpp"
 #include "base/Numbers.hpp"
 #include "model/ElemClasses.hpp"
 #include "model/ElemPartRef.hpp"
@@ -254,14 +253,6 @@ PlanAnswer PlanView::Why (const std::string& elementText) const
 
 namespace {
 
-std::string ReadFile (const std::filesystem::path& path)
-{
-    std::ifstream     in (path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf ();
-    return content.str ();
-}
-
 void Send (httplib::Response& response, const PlanAnswer& answer)
 {
     response.status = answer.status;
@@ -304,11 +295,12 @@ void RegisterPlanRoutes (httplib::Server& http, const std::string& webRoot, std:
     for (const auto& [route, file, type] : { std::tuple { "/plan.js", "plan.js", "text/javascript" }, std::tuple { "/plan.css", "plan.css", "text/css" } }) {
         const std::filesystem::path path = std::filesystem::path (webRoot) / file;
         http.Get (route, [path, type = std::string (type)] (const httplib::Request&, httplib::Response& response) {
-            if (!std::filesystem::is_regular_file (path)) {
+            std::string content;
+            if (!Tavi::IO::ReadWholeFile (path.string (), content).IsOk ()) {
                 response.status = 404;
                 return;
             }
-            response.set_content (ReadFile (path), type + "; charset=utf-8");
+            response.set_content (content, type + "; charset=utf-8");
         });
     }
 }
