@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 #include <httplib.h>
@@ -11,7 +10,6 @@
 #include "UI/Insight/ElementsToCount.hpp"
 #include "UI/Insight/LiveMatchCounter.hpp"
 #include "UI/Insight/MatchExplanation.hpp"
-#include "base/FileAccess.hpp"
 #include "base/Numbers.hpp"
 #include "model/ElemClasses.hpp"
 #include "model/ElemPartRef.hpp"
@@ -274,7 +272,7 @@ bool Parameter (const httplib::Request& request, const char* name, std::string& 
 
 }  // namespace
 
-void RegisterPlanRoutes (httplib::Server& http, const std::string& webRoot, std::function<PlanAnswer (PlanQuestion)> ask)
+void RegisterPlanRoutes (httplib::Server& http, std::function<PlanAnswer (PlanQuestion)> ask)
 {
     http.Get ("/api/plan", [ask] (const httplib::Request& request, httplib::Response& response) {
         std::string story;
@@ -292,17 +290,6 @@ void RegisterPlanRoutes (httplib::Server& http, const std::string& webRoot, std:
                   return view != nullptr ? view->Why (element) : Refused (409, "This page has no criteria list to match.");
               }));
     });
-    for (const auto& [route, file, type] : { std::tuple { "/plan.js", "plan.js", "text/javascript" }, std::tuple { "/plan.css", "plan.css", "text/css" } }) {
-        const std::filesystem::path path = std::filesystem::path (webRoot) / file;
-        http.Get (route, [path, type = std::string (type)] (const httplib::Request&, httplib::Response& response) {
-            std::string content;
-            if (!Tavi::IO::ReadWholeFile (path.string (), content).IsOk ()) {
-                response.status = 404;
-                return;
-            }
-            response.set_content (content, type + "; charset=utf-8");
-        });
-    }
 }
 
 }  // namespace SampleHost

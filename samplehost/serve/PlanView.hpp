@@ -50,7 +50,7 @@ private:
 // plan view (null when the page has no criteria list).
 using PlanQuestion = std::function<PlanAnswer (const PlanView*)>;
 
-// The plan's routes, and its script and style sheet from webRoot.
-void RegisterPlanRoutes (httplib::Server& http, const std::string& webRoot, std::function<PlanAnswer (PlanQuestion)> ask);
+// The plan's routes; the page's server serves plan.js and plan.css with the page's files.
+void RegisterPlanRoutes (httplib::Server& http, std::function<PlanAnswer (PlanQuestion)> ask);
 
 }  // namespace SampleHost

@@ -20,7 +20,7 @@
   const count = document.createElement("p");
   count.id = "plan-count";
   count.setAttribute("role", "status");
-  count.setAttribute("aria-label", "Matching elements on this story");
+  count.setAttribute("aria-label", "Elements of this story that match");
   const drawing = document.createElementNS(SVG, "svg");
   drawing.id = "plan-drawing";
   drawing.setAttribute("role", "group");
