@@ -2,13 +2,22 @@
 // criteria admit highlighted, and why a chosen element does or does not match. The palette
 // calls planChanged after every answer it draws, so the plan follows every change of the
 // list. Each element is focusable and named for screen readers; Enter or Space asks why.
-"use strict";
 
-(() => {
-  const SVG = "http://www.w3.org/2000/svg";
-  const root = document.getElementById("plan");
-  if (!root) return;
+const SVG = "http://www.w3.org/2000/svg";
 
+// Asks the server for the plan again; null on a page without a plan.
+let update = null;
+
+// The list changed, or the page was drawn for the first time.
+export function planChanged() {
+  if (update) update();
+}
+
+const planRoot = document.getElementById("plan");
+if (planRoot) update = setUp(planRoot);
+
+// Builds the plan's part of the page in root; gives the function that draws it anew.
+function setUp(root) {
   const heading = document.createElement("h2");
   heading.id = "plan-heading";
   heading.textContent = "Plan";
@@ -175,5 +184,5 @@
   // Keys on the chooser are the chooser's, not the palette's hot keys.
   chooser.addEventListener("keydown", (event) => event.stopPropagation());
 
-  window.planChanged = refresh;
-})();
+  return refresh;
+}
