@@ -58,7 +58,7 @@ void ReadPlanGeometry (SectionContext& c, const pugi::xml_node& node, EDB::Gener
         const Elements children = r.Children (node);
         // Counted before anything is kept, so that a huge list costs no memory.
         if (children.GetSize () > EDB::PlanGeometry::MaxPoints)
-            r.Fail (node, "more than " + std::to_string (EDB::PlanGeometry::MaxPoints) + " points");
+            r.Fail (node, "plan geometry with more than " + std::to_string (EDB::PlanGeometry::MaxPoints) + " points");
         points.reserve (children.GetSize ());
         for (const pugi::xml_node& child : children) {
             if (std::string_view (child.name ()) != "Point")
