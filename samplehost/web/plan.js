@@ -56,7 +56,11 @@ function setUp(root) {
   async function ask(url) {
     const response = await fetch(url);
     const answer = await response.json();
-    if (!response.ok) throw new Error(answer.error || "The plan could not be shown.");
+    if (!response.ok) {
+      const failure = new Error(answer.error || "The plan could not be shown.");
+      failure.status = response.status;
+      throw failure;
+    }
     return answer;
   }
 
@@ -159,10 +163,14 @@ function setUp(root) {
       const plan = await ask("/api/plan" + (story === null ? "" : "?story=" + encodeURIComponent(story)));
       if (mine !== asked) return;
       story = plan.story.index;
+      root.hidden = false;
       draw(plan);
       await refreshAnswer(mine);
     } catch (e) {
-      if (mine === asked) error(String(e.message || e));
+      if (mine !== asked) return;
+      // A page without a criteria list (409) has nothing to show on a plan.
+      if (e.status === 409) root.hidden = true;
+      else error(String(e.message || e));
     }
   }
 
