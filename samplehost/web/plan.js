@@ -79,6 +79,7 @@ function setUp(root) {
   }
 
   function countText(plan) {
+    if (plan.elements === 0) return "No element of this story has a place on the plan.";
     if (!plan.ready) return "Counting the matching elements…";
     if (!plan.expression) return "The criteria make no expression yet: none of the " + plan.elements + " elements on this story match.";
     return plan.matching + " of " + plan.elements + " elements on this story match";
@@ -165,6 +166,12 @@ function setUp(root) {
       story = plan.story.index;
       root.hidden = false;
       draw(plan);
+      // A large project may still be counted: look again shortly, unless something newer
+      // was asked meanwhile.
+      if (!plan.ready) {
+        setTimeout(() => { if (mine === asked) refresh(); }, 300);
+        return;
+      }
       await refreshAnswer(mine);
     } catch (e) {
       if (mine !== asked) return;
