@@ -56,7 +56,11 @@ function setUp(root) {
   async function ask(url) {
     const response = await fetch(url);
     const answer = await response.json();
-    if (!response.ok) throw new Error(answer.error || "The plan could not be shown.");
+    if (!response.ok) {
+      const failure = new Error(answer.error || "The plan could not be shown.");
+      failure.status = response.status;
+      throw failure;
+    }
     return answer;
   }
 
@@ -75,6 +79,7 @@ function setUp(root) {
   }
 
   function countText(plan) {
+    if (plan.elements === 0) return "No element of this story has a place on the plan.";
     if (!plan.ready) return "Counting the matching elements…";
     if (!plan.expression) return "The criteria make no expression yet: none of the " + plan.elements + " elements on this story match.";
     return plan.matching + " of " + plan.elements + " elements on this story match";
@@ -159,10 +164,20 @@ function setUp(root) {
       const plan = await ask("/api/plan" + (story === null ? "" : "?story=" + encodeURIComponent(story)));
       if (mine !== asked) return;
       story = plan.story.index;
+      root.hidden = false;
       draw(plan);
+      // A large project may still be counted: look again shortly, unless something newer
+      // was asked meanwhile.
+      if (!plan.ready) {
+        setTimeout(() => { if (mine === asked) refresh(); }, 300);
+        return;
+      }
       await refreshAnswer(mine);
     } catch (e) {
-      if (mine === asked) error(String(e.message || e));
+      if (mine !== asked) return;
+      // A page without a criteria list (409) has nothing to show on a plan.
+      if (e.status === 409) root.hidden = true;
+      else error(String(e.message || e));
     }
   }
 

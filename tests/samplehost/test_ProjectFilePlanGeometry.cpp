@@ -96,7 +96,7 @@ TEST (ProjectFilePlanGeometry, EveryShapeReadsAndWritesBackTheSame)
     EXPECT_EQ (WriteProjectToText (*again.project), written);
 }
 
-TEST (ProjectFilePlanGeometry, AnOpeningWhoseWallIsGoneIsLeftOutSoTheFileStillReads)
+TEST (ProjectFilePlanGeometry, WhatTheReaderWouldRefuseIsLeftOutSoTheFileStillReads)
 {
     ProjectBuilder b;
     b.Floor (0, "Ground").Floor (1, "First");
@@ -105,6 +105,9 @@ TEST (ProjectFilePlanGeometry, AnOpeningWhoseWallIsGoneIsLeftOutSoTheFileStillRe
     const Tavi::Id kept = b.Elem (*plan, MirelElem::Door::GetClassInfo (), 0).Plan (PlanGeometry::Opening (wall, 1.0, 1.0)).GetId ();
     const Tavi::Id other = b.Elem (*plan, MirelElem::Window::GetClassInfo (), 1).Plan (PlanGeometry::Opening (wall, 1.0, 1.0)).GetId ();
     const Tavi::Id gone = b.Elem (*plan, MirelElem::Window::GetClassInfo (), 0).Plan (PlanGeometry::Opening (Tavi::Id (b.NextGuid ()), 1.0, 1.0)).GetId ();
+    const Tavi::Id damaged = b.Elem (*plan, MirelElem::Slab::GetClassInfo (), 0)
+                                 .Plan (PlanGeometry::Polygon ({ { 0, 0 }, { std::nan (""), 0 }, { 0, 1 } }))
+                                 .GetId ();
     const Tavi::Owner<PRJ::Project> project = b.Build ();
 
     const ProjectFileLoadResult loaded = LoadProjectFromText (WriteProjectToText (*project));
@@ -113,6 +116,8 @@ TEST (ProjectFilePlanGeometry, AnOpeningWhoseWallIsGoneIsLeftOutSoTheFileStillRe
     // A wall on another story, and one that does not exist, give the opening no place.
     EXPECT_EQ (loaded.project->FindElem (other)->GetPlanGeometry (), nullptr);
     EXPECT_EQ (loaded.project->FindElem (gone)->GetPlanGeometry (), nullptr);
+    // Nor does a value the reader would refuse.
+    EXPECT_EQ (loaded.project->FindElem (damaged)->GetPlanGeometry (), nullptr);
 }
 
 TEST (ProjectFilePlanGeometry, DamagedGeometryIsRefusedWithItsPlace)
