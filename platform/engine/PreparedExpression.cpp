@@ -96,6 +96,9 @@ inline bool InlineText (UInt8 op, std::string_view text, std::string_view needle
 // What a batch test's fast form gives for an element the full test must answer.
 constexpr UInt8 Ask = 2;
 
+// How many listed elements ahead a batch test asks for an element's memory.
+constexpr Tavi::UInt32 PrefetchDistance = 8;
+
 // Attribute tables stop at this many entries; larger indices ask the definition.
 constexpr Int32 MaxTableSize = 1 << 16;
 // Integer rows take a table when their values lie no further apart than this.
@@ -958,6 +961,15 @@ Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem*
     const UInt8 kept1 = UInt8 (keep);
     for (Tavi::UInt32 k = 0; k < count; ++k) {
         const Tavi::UInt32 i = list[k];
+        // The elements a row reaches lie apart in memory, so the processor does not fetch
+        // them ahead by itself: the lines after the first (fields, pens, references) of the
+        // element eight on are asked for now.
+        if (k + PrefetchDistance < count) {
+            const char* ahead = reinterpret_cast<const char*> (batch[list[k + PrefetchDistance]]);
+            __builtin_prefetch (ahead + 64);
+            __builtin_prefetch (ahead + 128);
+            __builtin_prefetch (ahead + 192);
+        }
         const UInt8 answer = fast (*batch[i]);
         if (answer > 1) {
             deferred[later++] = i;

@@ -342,8 +342,9 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
     EvaluationRangeOptions onThreads;
     onThreads.threadCount = 4;
     onThreads.chunkSize = 16;
+    // More than one batch of the range (1024 elements) and a part of another.
     std::vector<EDB::GeneralElem> copies;
-    for (int copy = 0; copy < 40; ++copy)
+    for (int copy = 0; copy < 136; ++copy)
         copies.insert (copies.end (), f.elems.begin (), f.elems.end ());
     EvaluationRangeOptions oneThread;
     oneThread.threadCount = 1;
@@ -372,7 +373,7 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
             expectedCount += inRange[i];
         }
         ASSERT_EQ (result.matchCount, expectedCount) << "expression " << e;
-        // One thread in whole batches and a part one (the copies lie side by side).
+        // One thread, the copies side by side.
         std::vector<Tavi::UInt8> inBatches (copies.size (), 9);
         const EvaluationRangeResult batched = prepared.EvaluateRange (copies.data (), copies.size (), inBatches.data (), oneThread);
         ASSERT_EQ (batched.matchCount, expectedCount * copies.size () / many.size ()) << "expression " << e;
