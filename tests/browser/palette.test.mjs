@@ -283,6 +283,41 @@ step("picks a pen for a pen property: the cell shows the pen's swatch; undone tw
   await waitForTotal(page, wallCount);
 });
 
+step("picks a layer in the layer picker with the keyboard: its name and its lock and visibility icons are drawn", async (page) => {
+  await page.getByRole("combobox", { name: "Add" }).selectOption({ label: "Parameters and Properties…" });
+  const available = dialog(page).getByRole("grid", { name: "Available criteria" });
+  // The chooser opens its groups as they were left.
+  await available.getByRole("gridcell", { name: /^[+-] ID and Categories$/ }).waitFor();
+  if (await available.getByRole("gridcell", { name: "+ ID and Categories" }).count())
+    await available.getByRole("gridcell", { name: "+ ID and Categories" }).dblclick();
+  await available.getByRole("gridcell", { name: "Layer", exact: true }).click();
+  await dialog(page).getByRole("button", { name: "Add" }).click();
+  await dialog(page).getByRole("button", { name: "OK" }).click();
+  await dialog(page).waitFor({ state: "hidden" });
+  const row = criteria(page).getByRole("row", { name: /^Layer/ });
+  await row.locator("td").nth(3).click();
+  const layers = dialog(page).getByRole("grid", { name: "Layers" });
+  await layers.waitFor();
+  assert.deepEqual(await unnamedControls(page), [], "controls without a name in the layer picker");
+  await layers.getByRole("row").first().focus();
+  await page.keyboard.press("ArrowDown");
+  await page.waitForFunction(() => document.activeElement.dataset.line === "2");
+  assert.equal(await page.evaluate(() => document.activeElement.cells[1].textContent), "Walls - Exterior");
+  await page.keyboard.press("Enter");
+  await dialog(page).waitFor({ state: "hidden" });
+  await row.getByRole("img", { name: "Walls - Exterior" }).waitFor();
+  const icons = row.getByRole("img", { name: "layer unlocked, layer shown" });
+  assert.deepEqual(await icons.locator("image").evaluateAll((images) => images.map((i) => i.getAttribute("href"))),
+    ["/icons/2201.svg", "/icons/2203.svg"]);
+  await page.waitForFunction((walls) => Number(document.querySelector("#counts").dataset.total) < walls, wallCount);
+  await page.screenshot({ path: join(screenshots, "06-layer.png"), fullPage: true });
+  await row.focus();
+  await page.keyboard.press("Control+z");
+  await page.keyboard.press("Control+z");
+  await row.waitFor({ state: "detached" });
+  await waitForTotal(page, wallCount);
+});
+
 step("stores the set under a name in the store dialog; Escape cancels a dialog and gives the focus back", async (page) => {
   await commands(page).focus();
   await commands(page).selectOption({ label: "Store Criteria Set…" });
