@@ -231,6 +231,9 @@ private:
     // criterion, once: rows that announce their own changes are not announced again.
     template <typename Handle>
     void ToEditedRow (Handle handle);
+    // The same for the row of LINE (a click into it, a dialog its button opens).
+    template <typename Handle>
+    void ToRowOfLine (short line, Handle handle);
     void TakeBackOnTabControls ();
     void QuickRefreshLine (short line, const SingleCriteriaItem& row);
     // Removes rows other than element type rows, given in list order, with the outcome of

@@ -34,18 +34,22 @@ void CriteriaList::ListBoxSelectionChanged (const DG::ListBoxSelectionEvent&)
     ProcessSelectionChange ();
 }
 
+// A click may open a picker or a dialog whose choice goes into the row: its cell texts are
+// drawn again afterwards, as after a typed value.
 void CriteriaList::ListBoxClicked (const DG::ListBoxClickEvent& ev)
 {
-    DrawSuspension suspension (*this);
-    if (SingleCriteriaItem* row = GetRowOfLine (ev.GetListItem ()))
-        row->ItemClicked (ev);
+    ToRowOfLine (ev.GetListItem (), [&ev] (SingleCriteriaItem& row) {
+        row.ItemClicked (ev);
+        return true;
+    });
 }
 
 void CriteriaList::ListBoxDoubleClicked (const DG::ListBoxDoubleClickEvent& ev)
 {
-    DrawSuspension suspension (*this);
-    if (SingleCriteriaItem* row = GetRowOfLine (ev.GetListItem ()))
-        row->ItemDoubleClicked (ev);
+    ToRowOfLine (ev.GetListItem (), [&ev] (SingleCriteriaItem& row) {
+        row.ItemDoubleClicked (ev);
+        return true;
+    });
 }
 
 void CriteriaList::ListBoxTabFieldUpdate (const DG::ListBoxTabItemUpdateEvent& ev)
@@ -71,11 +75,16 @@ std::vector<Tavi::UInt8> CriterionForm (const SingleCriteriaItem& row)
 template <typename Handle>
 void CriteriaList::ToEditedRow (Handle handle)
 {
+    ToRowOfLine (listBox->GetSelectedItem (), handle);
+}
+
+template <typename Handle>
+void CriteriaList::ToRowOfLine (short line, Handle handle)
+{
     DrawSuspension suspension (*this);
-    SingleCriteriaItem* row = GetSelectedRow ();
+    SingleCriteriaItem* row = GetRowOfLine (line);
     if (row == nullptr)
         return;
-    const short line = listBox->GetSelectedItem ();
     const std::vector<Tavi::UInt8> before = CriterionForm (*row);
     const Tavi::UInt64 announced = contentChangeCount;
     if (!handle (*row))
@@ -181,19 +190,24 @@ void CriteriaList::UserControlTracked (const DG::UserControlTrackEvent& ev)
 
 void CriteriaList::ButtonClicked (const DG::ButtonClickEvent& ev)
 {
-    DrawSuspension suspension (*this);
-    SingleCriteriaItem* row = GetSelectedRow ();
-    if (row == nullptr)
-        return;
-    if (ev.GetSource () == onTabItems->ifcDataButton.get ())
-        row->IFCDataButtonClicked (ev);
-    else if (ev.GetSource () == onTabItems->button.get ())
-        row->ValueSelectorClicked (ev);
+    const OnTabItems& items = *onTabItems;
+    ToEditedRow ([&] (SingleCriteriaItem& row) {
+        if (ev.GetSource () == items.ifcDataButton.get ())
+            row.IFCDataButtonClicked (ev);
+        else if (ev.GetSource () == items.button.get ())
+            row.ValueSelectorClicked (ev);
+        else
+            return false;
+        return true;
+    });
 }
 
 void CriteriaList::CheckItemChanged (const DG::CheckItemChangeEvent& ev)
 {
-    ToSelectedRow (&CriteriaListItem::ValueSelectorClicked, ev);
+    ToEditedRow ([&ev] (SingleCriteriaItem& row) {
+        row.ValueSelectorClicked (ev);
+        return true;
+    });
 }
 
 void CriteriaList::FontPopUpChanged (const DG::FontPopUpChangeEvent& ev)

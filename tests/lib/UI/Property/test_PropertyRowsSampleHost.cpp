@@ -320,3 +320,40 @@ TEST_F (PropertyRowsOnTheSampleBuilding, ANameFromTheHostsNameDialogAndCancelKee
     driver.PressButton (*Items ().button);
     EXPECT_EQ (Tavi::StringValue::Get (row.GetCondition ().GetValue ()), "Lobby");
 }
+
+// A value chosen in a dialog the row opens (a picker from its button or from a click into its
+// cells, a text dialog from its button) is shown in the row's cell texts at once, not only in
+// its drawing.
+TEST_F (PropertyRowsOnTheSampleBuilding, AValueChosenInADialogIsShownInTheRowsCellText)
+{
+    const auto cellTexts = [this] () {
+        std::string texts;
+        const Tavi::Int16 line = ListBox ().GetSelectedItem ();
+        for (Tavi::Int16 column = NameColumn; column <= ListBox ().GetTabFieldCount (); ++column)
+            texts += ListBox ().GetTabItemText (line, column).ToUtf8 () + "|";
+        return texts;
+    };
+    const ADB::AttributeSet& attributes = environment.GetProject ().GetAttributeSet ();
+    const Tavi::AttributeIndex exterior = attributes.FindByName (ADB::LayerTypeId, "Walls - Exterior");
+    const Tavi::AttributeIndex interior = attributes.FindByName (ADB::LayerTypeId, "Walls - Interior");
+    ASSERT_TRUE (exterior.IsValid () && interior.IsValid ());
+
+    Add (Property::IdAndCategoriesLayerPropertyId);
+    UC::ChooseInNextPicker (driver, exterior);
+    driver.Toggle (*Items ().pushCheck);
+    driver.ExpectNoPendingAnswers ();
+    EXPECT_NE (cellTexts ().find ("|Walls - Exterior|"), std::string::npos) << cellTexts ();
+
+    UC::ChooseInNextPicker (driver, interior);
+    driver.ClickListBoxCell (ListBox (), ListBox ().GetSelectedItem (), ValueColumn2);
+    driver.ExpectNoPendingAnswers ();
+    EXPECT_NE (cellTexts ().find ("|Walls - Interior|"), std::string::npos) << cellTexts ();
+
+    Add (CustomProperty ("Keywords"));
+    driver.AnswerNextDialog<UD::MultiLineEditPopUpDialog> ([&] (UD::MultiLineEditPopUpDialog& dialog) {
+        driver.TypeText (dialog.GetEdit (), "quiet\n");
+        dialog.PostCloseRequest (DG::ModalDialog::Accept);
+    });
+    driver.PressButton (*Items ().button);
+    EXPECT_NE (cellTexts ().find ("|quiet|"), std::string::npos) << cellTexts ();
+}
