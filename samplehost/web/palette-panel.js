@@ -161,7 +161,8 @@ export class PanelRenderer {
         element = this.edit(node, base, cellName || labelFromNeighbour(node, siblings) || node.type + " " + node.id);
         break;
       case "UC257": case "UC261": case "AttributeUserControl":
-        element = this.edit(node, base, cellName || name(), "value");
+        element = (node.table || []).length > 1 ? this.attributeChoices(node, base, cellName || name())
+          : this.edit(node, base, cellName || name(), "value");
         break;
       case "FontPopUp":
         element = this.edit(node, base, cellName || "Font", "font");
@@ -210,6 +211,39 @@ export class PanelRenderer {
       }
     });
     return input;
+  }
+
+  // An attribute control (pens, surfaces, zone categories, ...): the project's attributes it
+  // offers, by name; choosing one sends its value (pen number or attribute index).
+  attributeChoices(node, base, label) {
+    const select = document.createElement("select");
+    select.setAttribute("aria-label", label);
+    const current = String(prop(node, "value") ?? "");
+    let found = false;
+    for (const [value, text, color] of node.table.slice(1)) {
+      const option = document.createElement("option");
+      option.value = value;
+      option.textContent = text || value;
+      if (color && color !== "#000000") option.style.borderLeft = "0.8em solid " + color;
+      if (value === current) {
+        option.selected = true;
+        found = true;
+      }
+      select.appendChild(option);
+    }
+    if (!found) {
+      // A value the control does not offer (an attribute gone meanwhile) is shown as it is.
+      const option = document.createElement("option");
+      option.value = current;
+      option.textContent = prop(node, "shows") || current;
+      option.selected = true;
+      option.disabled = true;
+      select.prepend(option);
+    }
+    select.addEventListener("change", () => {
+      if (select.value !== current) this.send({ action: "value", ...base, value: Number(select.value) });
+    });
+    return select;
   }
 
   popUp(node, base, panel, neighbourName) {

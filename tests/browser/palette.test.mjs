@@ -260,9 +260,10 @@ step("picks a pen for a pen property: the cell shows the pen's swatch; undone tw
   await dialog(page).getByRole("button", { name: "Add" }).click();
   await dialog(page).getByRole("button", { name: "OK" }).click();
   await dialog(page).waitFor({ state: "hidden" });
-  const pen = criteria(page).getByRole("spinbutton", { name: "Choices of Contour Pen" });
-  await pen.fill("20");
-  await pen.press("Enter");
+  // The pen control is a list of the project's pens, chosen by name.
+  const pen = criteria(page).getByRole("combobox", { name: "Choices of Contour Pen" });
+  assert.ok((await pen.locator("option").count()) >= 255, "the pen list offers the pen table");
+  await pen.selectOption({ label: "20" });
   // The handler drew the pen's number, a framed swatch of its colour and its sample.
   const swatch = criteria(page).getByRole("img", { name: "20, Red annotation" });
   await swatch.waitFor();
@@ -311,7 +312,27 @@ step("picks a layer in the layer picker with the keyboard: its name and its lock
     ["/icons/2201.svg", "/icons/2203.svg"]);
   await page.waitForFunction((walls) => Number(document.querySelector("#counts").dataset.total) < walls, wallCount);
   await page.screenshot({ path: join(screenshots, "06-layer.png"), fullPage: true });
+  // Another layer, picked by its name; the list's own cell text follows, not only its drawing.
+  await row.locator("td").nth(3).click();
+  await layers.waitFor();
+  await layers.getByRole("row", { name: /Walls - Interior/ }).click();
+  await page.keyboard.press("Enter");
+  await dialog(page).waitFor({ state: "hidden" });
+  await row.getByRole("img", { name: "Walls - Interior" }).waitFor();
+  const cellTexts = await page.evaluate(async () => {
+    const state = await (await fetch("/api/state")).json();
+    const lists = [];
+    const walk = (node) => {
+      if (/ListBox/.test(node.type) && node.table) lists.push(node.table);
+      (node.children || []).forEach(walk);
+    };
+    walk(state.page);
+    return lists.flat().filter((cells) => cells.includes("Layer")).map((cells) => cells.join("|"));
+  });
+  assert.ok(cellTexts.some((cells) => cells.includes("Walls - Interior") && !cells.includes("Missing")), cellTexts.join("\n"));
   await row.focus();
+  await page.keyboard.press("Control+z");
+  await row.getByRole("img", { name: "Walls - Exterior" }).waitFor();
   await page.keyboard.press("Control+z");
   await page.keyboard.press("Control+z");
   await row.waitFor({ state: "detached" });

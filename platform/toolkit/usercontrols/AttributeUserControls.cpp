@@ -77,9 +77,18 @@ void AttributeUserControl::Describe (DG::SnapshotNode& node) const
         node.Set ("headerType", Int32 (headerType));
     if (buttonType != 0)
         node.Set ("buttonType", Int32 (buttonType));
-    const Tavi::UniString shown = GetText ();
-    if (!shown.IsEmpty ())
-        node.Set ("shows", shown);
+    const Tavi::Array<AttributeChoice> choices = GetChoices ();
+    for (const AttributeChoice& choice : choices)
+        if (choice.value == GetValue () && !choice.text.IsEmpty ())
+            node.Set ("shows", choice.text);
+    // What the control's list offers, so that a snapshot can be chosen from like the control.
+    if (!choices.empty ()) {
+        node.table.push_back ({ "value", "text", "color" });
+        for (const AttributeChoice& choice : choices)
+            node.table.push_back ({ Tavi::UniString::Printf ("%d", Int32 (choice.value)), choice.text,
+                                    Tavi::UniString::Printf ("#%02x%02x%02x", Int32 (choice.color.red), Int32 (choice.color.green),
+                                                             Int32 (choice.color.blue)) });
+    }
 }
 
 void SetAttributeIndexToUserControl (DG::UserControl& control, ADB::AttributeIndex index)

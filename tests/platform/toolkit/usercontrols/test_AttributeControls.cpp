@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/Buttons.hpp"
+#include "toolkit/Snapshot.hpp"
 #include "toolkit/Testing/Driver.hpp"
 #include "toolkit/usercontrols/AttributePickers.hpp"
 #include "toolkit/usercontrols/AttributeUserControls.hpp"
@@ -92,6 +93,33 @@ TEST_F (Attributes, MaterialControlsCanOfferTheGeneralEntry)
     EXPECT_EQ (Values (control.GetChoices ()), Tavi::Array<Tavi::Int32> { 1 });
     control.SetCallback (MaterialWithGeneralControlCallBack);
     EXPECT_EQ (Values (control.GetChoices ()), (Tavi::Array<Tavi::Int32> { 0, 1 }));
+}
+
+// A snapshot lists what the control offers (value, name, colour) and names the value shown,
+// so that a page can offer the same choices by name.
+TEST_F (Attributes, ASnapshotOfAControlListsItsChoicesByName)
+{
+    UC257 control (panel, DG::Rect (0, 0, 16, 16));
+    control.SetUserData (&access);
+    control.SetCallback (MaterialWithGeneralControlCallBack);
+    const Tavi::Array<AttributeChoice> choices = control.GetChoices ();
+    ASSERT_EQ (choices.size (), 2u);
+    control.SetValue (choices[1].value);
+
+    const DG::SnapshotNode shot = DG::TakeSnapshot (panel);
+    const DG::SnapshotNode* node = shot.Find ("UC257");
+    ASSERT_NE (node, nullptr);
+    EXPECT_EQ (node->Get ("shows").value_or ("<none>"), "Paint");
+    ASSERT_EQ (node->table.size (), 3u);
+    EXPECT_EQ (node->table[0], (Tavi::Array<Tavi::UniString> { "value", "text", "color" }));
+    EXPECT_EQ (node->table[1][0], Tavi::UniString::Printf ("%d", choices[0].value));
+    EXPECT_EQ (node->table[2], (Tavi::Array<Tavi::UniString> { Tavi::UniString::Printf ("%d", choices[1].value), "Paint", "#0a141e" }));
+
+    // Without an attribute set there is nothing to choose and no table.
+    ADB::AttributeAccess empty;
+    control.SetUserData (&empty);
+    control.SetCallback (MaterialControlCallBack);
+    EXPECT_TRUE (DG::TakeSnapshot (panel).Find ("UC257")->table.empty ());
 }
 
 TEST_F (Attributes, PickersOfferWhatTheirDataAllowsAndAnswerTheChosenIndex)
