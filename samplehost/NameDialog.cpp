@@ -54,6 +54,7 @@ NameDialog::NameDialog (const Tavi::Array<Tavi::UniString>& names, const Tavi::U
         nameList.SetTabItemText (nameList.GetItemCount (), 1, name);
     }
     okButton.Attach (*this);
+    SetDefaultButton (okButton);
     cancelButton.Attach (*this);
     nameList.Attach (*this);
 }

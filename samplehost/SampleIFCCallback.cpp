@@ -197,6 +197,7 @@ IFCChoiceDialog::IFCChoiceDialog (const UniString& title, const Array<UniString>
     else if (list.GetItemCount () > 0)
         list.SelectItem (1);
     okButton.Attach (*this);
+    SetDefaultButton (okButton);
     cancelButton.Attach (*this);
     addButton.Attach (*this);
     list.Attach (*this);

@@ -518,6 +518,20 @@ bool ModalDialog::Invoke ()
     return response == Accept;
 }
 
+void ModalDialog::SetDefaultButton (const Item& button)
+{
+    if (&button.GetPanel () != this)
+        throw Tavi::IllegalArgumentException ();
+    defaultButtonId = button.GetId ();
+}
+
+void ModalDialog::Describe (SnapshotNode& node) const
+{
+    Dialog::Describe (node);
+    if (defaultButtonId != 0)
+        node.Set ("defaultButton", Int32 (defaultButtonId));
+}
+
 void ModalDialog::PostCloseRequest (ModalResponse newResponse)
 {
     if (!IsOpen ())

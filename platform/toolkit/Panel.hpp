@@ -237,7 +237,14 @@ public:
     ModalResponse GetResponse () const { return response; }
     bool IsInvoked () const { return invoked; }
 
+    // The button Enter presses (OK, Store, ...); 0 when the dialog has none.
+    void SetDefaultButton (const Item& button);
+    Int16 GetDefaultButtonId () const { return defaultButtonId; }
+
+    void Describe (SnapshotNode& node) const override;
+
 private:
+    Int16 defaultButtonId = 0;
     ModalResponse response = Cancel;
     bool invoked = false;
     bool closeRequested = false;

@@ -5,6 +5,8 @@ import { PanelRenderer, prop } from "./palette-panel.js";
 
 const modal = document.getElementById("modal");
 let opener = null;   // data-key of the control focused when the modal opened
+let defaultKey = null;   // data-key of the open dialog's default button
+let pressDefaultWhenDrawn = false;
 
 export function modalKind() {
   return modal.open ? modal.dataset.kind : null;
@@ -15,6 +17,30 @@ export function cancelAction() {
   return { dialog: { action: "answer-dialog", accept: false }, file: { action: "answer-file", cancel: true },
     popup: { action: "answer-popup", cancel: true } }[modalKind()] || null;
 }
+
+// Enter presses the dialog's default button, as the program named it (OK, Store, ...). Keys
+// that mean something where they are pressed stay there: a button or menu entry presses
+// itself, a multi-line field takes a new line, a list row opens, a pop-up opens its list.
+modal.addEventListener("keydown", (event) => {
+  if (event.key !== "Enter" || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
+  if (modalKind() !== "dialog" || !defaultKey) return;
+  const target = event.target;
+  if (target instanceof HTMLButtonElement || target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement) return;
+  if (target instanceof HTMLElement && target.closest("tr[data-line], [role=menu]")) return;
+  const button = modal.querySelector(`button[data-key="${defaultKey}"]`);
+  if (!button) return;
+  event.preventDefault();
+  event.stopPropagation();
+  // What was typed into a field goes first; the button is pressed once the dialog is drawn
+  // again, as the program may enable it only for what was typed (a name to store under).
+  if (target instanceof HTMLInputElement && target.value !== target.defaultValue) {
+    pressDefaultWhenDrawn = true;
+    target.dispatchEvent(new Event("change"));
+    target.defaultValue = target.value;
+    return;
+  }
+  if (!button.disabled) button.click();
+});
 
 // Tab and Shift+Tab go round the dialog's controls: the focus never leaves an open modal.
 modal.addEventListener("keydown", (event) => {
@@ -38,6 +64,7 @@ modal.addEventListener("keydown", (event) => {
 export function renderModal(state, send, focused) {
   const m = state.modal;
   if (!m) {
+    pressDefaultWhenDrawn = false;
     modal.replaceChildren();
     if (!modal.open) return null;
     modal.close();
@@ -61,13 +88,17 @@ export function renderModal(state, send, focused) {
     buttons.appendChild(b);
     return b;
   };
+  defaultKey = null;
   if (m.kind === "dialog") {
     heading.textContent = prop(m.panel, "title") || "Dialog";
     modal.appendChild(new PanelRenderer(send, m.drawings).panel(m.panel));
+    const defaultButton = prop(m.panel, "defaultButton");
+    if (defaultButton) defaultKey = m.panel.id + ":" + defaultButton;
     // A dialog without buttons of its own is answered with these.
     if (!(m.panel.children || []).some((c) => c.type === "Button" && prop(c, "visible") !== "false")) {
       addButton("OK", { action: "answer-dialog", accept: true }, "ok");
       addButton("Cancel", { action: "answer-dialog", accept: false }, "cancel");
+      defaultKey = "modal:ok";
     }
   } else if (m.kind === "alert") {
     heading.textContent = m.title || "Alert";
@@ -129,6 +160,12 @@ export function renderModal(state, send, focused) {
     // The first control takes the focus, as in the host's dialogs.
     const first = modal.querySelector("input, select, button:not(:disabled), [tabindex='0']");
     if (first) first.focus();
+  }
+  const defaultButton = defaultKey && modal.querySelector(`button[data-key="${defaultKey}"]`);
+  if (defaultButton) defaultButton.classList.add("default");
+  if (pressDefaultWhenDrawn) {
+    pressDefaultWhenDrawn = false;
+    if (defaultButton && !defaultButton.disabled) queueMicrotask(() => defaultButton.click());
   }
   return null;
 }

@@ -352,9 +352,10 @@ step("stores the set under a name in the store dialog; Escape cancels a dialog a
   assert.deepEqual(await unnamedControls(page), [], "controls without a name in the store dialog");
   await page.screenshot({ path: join(screenshots, "07-store-dialog.png"), fullPage: true });
   const name = dialog(page).getByRole("textbox").first();
+  // Enter in the name field stores: the name goes to the dialog, then its default button.
+  assert.ok(await dialog(page).getByRole("button", { name: "Store" }).evaluate((b) => b.classList.contains("default")));
   await name.fill("Palette Walls");
-  await name.press("Tab");
-  await dialog(page).getByRole("button", { name: "Store" }).click();
+  await name.press("Enter");
   await dialog(page).waitFor({ state: "hidden" });
   assert.equal(await strip(page).locator("option:checked").textContent(), "Palette Walls");
 });

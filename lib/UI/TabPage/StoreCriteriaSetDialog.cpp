@@ -33,6 +33,7 @@ StoreCriteriaSetDialog::StoreCriteriaSetDialog (const ICriteriaSetEditorEnvironm
 {
     Attach (static_cast<DG::PanelObserver&> (*this));
     okButton.Attach (*this);
+    SetDefaultButton (okButton);
     cancelButton.Attach (*this);
     sharedRadio.Attach (*this);
     privateRadio.Attach (*this);
@@ -247,6 +248,7 @@ RenameCriteriaSetDialog::RenameCriteriaSetDialog ()
       nameEdit (*this, NameEditId)
 {
     okButton.Attach (*this);
+    SetDefaultButton (okButton);
     cancelButton.Attach (*this);
     nameEdit.Attach (*this);
     nameEdit.SetMaxLength (Tavi::Int32 (MaxCriteriaSetNameLength));

@@ -76,6 +76,7 @@ MultiItemSelectionDialog::MultiItemSelectionDialog (ItemSelectionData& data, con
     addButton.SetText ("Add");
     removeButton.SetText ("Remove");
     okButton.SetText ("OK");
+    SetDefaultButton (okButton);
     cancelButton.SetText ("Cancel");
     for (DG::Button* b : { &addButton, &removeButton, &okButton, &cancelButton })
         b->Attach (*this);

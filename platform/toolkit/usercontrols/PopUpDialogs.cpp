@@ -45,6 +45,7 @@ MultipleChoicePopUpDialog::MultipleChoicePopUpDialog (const DG::Item& anchor, Mu
     list.Attach (*this);
     closeButton.SetText ("OK");
     closeButton.Attach (*this);
+    SetDefaultButton (closeButton);
     Refresh ();
 }
 
@@ -93,6 +94,7 @@ MultiLineEditPopUpDialog::MultiLineEditPopUpDialog (const DG::Item& anchor, Int3
     edit.Attach (*this);
     closeButton.SetText ("OK");
     closeButton.Attach (*this);
+    SetDefaultButton (closeButton);
 }
 
 MultiLineEditPopUpDialog::~MultiLineEditPopUpDialog ()

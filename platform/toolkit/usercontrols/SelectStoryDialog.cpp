@@ -15,6 +15,7 @@ SelectStoryDialog::SelectStoryDialog (Tavi::Int32 /*dialogType*/, const EDB::Flo
     okButton.SetText ("OK");
     cancelButton.SetText ("Cancel");
     okButton.Attach (*this);
+    SetDefaultButton (okButton);
     cancelButton.Attach (*this);
     if (floors == nullptr)
         return;

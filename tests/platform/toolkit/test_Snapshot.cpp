@@ -64,3 +64,20 @@ TEST (Snapshot, ShowsItemsLinesAndRecordedDrawingAsAlignedTextAndJson)
     EXPECT_NE (json.FindFirst ("[\"2\",\"selected\",\"Layer\",\"\"]"), Tavi::UniString::MaxIndex) << json;
     list.Detach (drawer);
 }
+
+// A modal dialog names the button Enter presses; a button of another panel cannot be it.
+TEST (Snapshot, AModalDialogNamesItsDefaultButton)
+{
+    ModalDialog dialog ("Store", 200, 100);
+    Button cancel (dialog, Rect (0, 80, 40, 100));
+    Button store (dialog, Rect (50, 80, 90, 100));
+    EXPECT_FALSE (TakeSnapshot (dialog).Get ("defaultButton").has_value ());
+    dialog.SetDefaultButton (store);
+    EXPECT_EQ (dialog.GetDefaultButtonId (), store.GetId ());
+    EXPECT_EQ (TakeSnapshot (dialog).Get ("defaultButton").value_or ("<none>"), Tavi::UniString::Printf ("%d", Int32 (store.GetId ())));
+
+    Panel other ("Other", 100, 100);
+    Button foreign (other, Rect (0, 0, 10, 10));
+    EXPECT_THROW (dialog.SetDefaultButton (foreign), Tavi::IllegalArgumentException);
+    EXPECT_EQ (dialog.GetDefaultButtonId (), store.GetId ());
+}
