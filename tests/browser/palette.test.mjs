@@ -415,6 +415,42 @@ step("deletes the imported set", async (page) => {
   await page.screenshot({ path: join(screenshots, "09-deleted.png"), fullPage: true });
 });
 
+step("opens a tracked pop-up's menu from a row's operator cell and chooses from it; undone, the row goes", async (page) => {
+  await page.getByRole("combobox", { name: "Add" }).selectOption({ label: "Parameters and Properties…" });
+  const available = dialog(page).getByRole("grid", { name: "Available criteria" });
+  await available.getByRole("gridcell", { name: /^[+-] ID and Categories$/ }).waitFor();
+  if (await available.getByRole("gridcell", { name: "+ ID and Categories" }).count())
+    await available.getByRole("gridcell", { name: "+ ID and Categories" }).dblclick();
+  await available.getByRole("gridcell", { name: "Layer", exact: true }).click();
+  await dialog(page).getByRole("button", { name: "Add" }).click();
+  await dialog(page).getByRole("button", { name: "OK" }).click();
+  await dialog(page).waitFor({ state: "hidden" });
+  const row = criteria(page).getByRole("row", { name: /^Layer/ });
+  // With another row selected, the layer row's operator cell is plain text; a click tracks
+  // the operator pop-up there, shown as a menu.
+  await criteria(page).getByRole("row", { name: /^Element Type/ }).locator("td").first().click();
+  await page.waitForFunction(() => !document.querySelector("#palette select[aria-label='Operator of Layer']"));
+  const before = (await row.locator("td").nth(1).textContent()).trim();
+  await row.locator("td").nth(1).click();
+  const menu = page.getByRole("menu", { name: "Choose" });
+  await menu.waitFor();
+  const names = (await menu.getByRole("menuitem").allTextContents()).map((t) => t.trim());
+  const other = names.find((n) => n && n !== before);
+  assert.ok(other, `the operator menu offers another operator than "${before}": ${names.join(", ")}`);
+  await page.screenshot({ path: join(screenshots, "09-tracked-menu.png"), fullPage: true });
+  await menu.getByRole("menuitem", { name: other, exact: true }).click();
+  await menu.waitFor({ state: "detached" });
+  await page.waitForFunction(([o]) => {
+    const row = [...document.querySelectorAll("#palette tr[data-line]")].find((r) => /^Layer/.test(r.getAttribute("aria-label") || r.textContent));
+    const select = row && row.querySelector("select[aria-label='Operator of Layer']");
+    return row && (select ? select.selectedOptions[0].textContent.trim() === o : row.cells[1].textContent.trim() === o);
+  }, [other]);
+  await row.focus();
+  await page.keyboard.press("Control+z");
+  await page.keyboard.press("Control+z");
+  await row.waitFor({ state: "detached" });
+});
+
 step("draws cells as the drawing records say: samples, swatches, a labelled box for unknown icons, the disabled look", async (page) => {
   // Records of the kinds the handlers draw that the sample building's first rows do not show.
   const drawn = await page.evaluate(async () => {
