@@ -42,6 +42,8 @@ public:
         return popUp.GetSelectedIndex ();
     }
 
+    void ShowOnButton (Tavi::AttributeIndex index) override { popUp.SetSelectedIndex (index); }
+
 protected:
     Data data;
     PopUp popUp;
@@ -58,6 +60,11 @@ public:
         if (chosen.has_value () && *chosen == UC::ProfilePickerData::CustomProfileIndex)
             chosen = Tavi::InvalidAttributeIndex;
         return chosen;
+    }
+
+    void ShowOnButton (Tavi::AttributeIndex index) override
+    {
+        PickerSelfContained::ShowOnButton (index.IsValid () ? index : UC::ProfilePickerData::CustomProfileIndex);
     }
 };
 
@@ -152,7 +159,15 @@ void NewDefaultAttributePopupEditHandler::InitializeOnTabItems (DG::SingleSelLis
     PlaceSquareButton (listBox, *GetOnTabItems ().pushCheck);
 }
 
-void NewDefaultAttributePopupEditHandler::RefreshOnTabItems (DG::SingleSelListBox&, const DynamicValue&) {}
+// The button is shared by every picker row: it shows this row's value, not what was last
+// picked in another row.
+void NewDefaultAttributePopupEditHandler::RefreshOnTabItems (DG::SingleSelListBox&, const DynamicValue& value)
+{
+    if (const Owner<Picker> picker = CreatePicker ())
+        picker->ShowOnButton (GetAttributeIndexOfValue (value));
+    else
+        GetOnTabItems ().pushCheck->SetText ({});
+}
 
 void NewDefaultAttributePopupEditHandler::ValueSelectorClicked (const DG::ItemEvent& ev, const DynamicValue& value)
 {

@@ -59,6 +59,9 @@ public:
     public:
         // Empty when the user closed the picker without a choice.
         virtual Tavi::Optional<Tavi::AttributeIndex> Run (Tavi::AttributeIndex startIndex) = 0;
+        // Puts the name of the index on the button the picker opens from (nothing when the
+        // index is not offered).
+        virtual void ShowOnButton (Tavi::AttributeIndex index) = 0;
         virtual ~Picker ();
     };
 

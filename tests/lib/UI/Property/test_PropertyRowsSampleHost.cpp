@@ -348,6 +348,10 @@ TEST_F (PropertyRowsOnTheSampleBuilding, AValueChosenInADialogIsShownInTheRowsCe
     driver.ClickListBoxCell (ListBox (), ListBox ().GetSelectedItem (), ValueColumn2);
     driver.ExpectNoPendingAnswers ();
     EXPECT_NE (cellTexts ().find ("|Walls - Interior|"), std::string::npos) << cellTexts ();
+    EXPECT_EQ (Items ().pushCheck->GetText (), "Walls - Interior");
+    // The picker button is shared: a row without a value does not show another row's pick.
+    Add (Property::IdAndCategoriesLayerPropertyId);
+    EXPECT_EQ (Items ().pushCheck->GetText (), "");
 
     Add (CustomProperty ("Keywords"));
     driver.AnswerNextDialog<UD::MultiLineEditPopUpDialog> ([&] (UD::MultiLineEditPopUpDialog& dialog) {
