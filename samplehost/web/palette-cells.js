@@ -145,7 +145,10 @@ export function drawCell(drawing) {
         break;
     }
   }
-  const name = texts.length ? texts.join(" ") : others.filter(Boolean).join(", ") || drawing.description;
+  // Named by its texts, then what its samples and named icons show; icons without a name
+  // only where nothing else speaks for the cell.
+  const parts = (texts.length ? [texts.join(" ")] : []).concat(others.filter((o) => o && (!texts.length || !/^icon \d+$/.test(o))));
+  const name = parts.join(", ") || drawing.description;
   image.setAttribute("aria-label", name || "drawing");
   if (drawing.description && drawing.description !== name) {
     const title = svg("title");

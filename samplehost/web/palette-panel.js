@@ -117,7 +117,8 @@ export class PanelRenderer {
 
   item(node, panel, siblings, owner, cellName) {
     const base = { panel: panel.id, item: node.id };
-    const name = () => cellName || prop(node, "text") || labelFromNeighbour(node, siblings) || node.type + " " + node.id;
+    // A button is named by its text or its tooltip; a control in a cell by its column and row.
+    const name = () => prop(node, "text") || prop(node, "tooltip") || cellName || labelFromNeighbour(node, siblings) || node.type + " " + node.id;
     let element;
     switch (node.type) {
       case "LeftText": case "RightText": case "CenterText": case "StaticText":
@@ -298,9 +299,10 @@ export class PanelRenderer {
         td.setAttribute("role", "gridcell");
         const control = selected ? this.controlInCell(node.id, tab, base.panel, owner, rows, line) : null;
         const drawing = this.drawings.get(keyOf(base.panel, base.item, line + "." + tab));
+        // A control covers its cell, but not what was drawn beside its text (a swatch).
+        if (drawing && (!control || drawing.commands.some((c) => c.kind !== "text"))) td.appendChild(drawCell(drawing));
         if (control) td.appendChild(control);
-        else if (drawing) td.appendChild(drawCell(drawing));
-        else td.textContent = row[tab + 1] || "";
+        if (!control && !drawing) td.textContent = row[tab + 1] || "";
         td.addEventListener("click", (event) => {
           if (event.detail < 2 && !td.contains(document.activeElement)) this.send({ action: "click", ...base, line, column: tab });
         });

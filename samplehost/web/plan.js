@@ -44,9 +44,11 @@ function setUp(root) {
   why.append(hint);
   root.append(heading, chooserLabel, count, drawing, why);
 
-  let story = null;       // the story shown; null until the server named one
-  let chosen = null;      // the element whose answer is shown
-  let asked = 0;          // answers to older requests are dropped
+  let story = null;         // the story shown; null until the server named one
+  let chosen = null;        // the element whose answer is shown
+  let answerAsked = 0;      // answers to older why-not requests are dropped
+  let fetching = false;     // a plan request is under way
+  let fetchAgain = false;   // and something changed since it was sent
 
   function error(message) {
     const status = document.getElementById("status");
@@ -148,36 +150,48 @@ function setUp(root) {
     why.replaceChildren(summary, rows);
   }
 
-  async function refreshAnswer(mine) {
+  async function refreshAnswer() {
     if (chosen === null) return;
+    const mine = ++answerAsked;
     try {
       const answer = await ask("/api/plan/why?element=" + encodeURIComponent(chosen));
-      if (mine === asked) showAnswer(answer);
+      if (mine === answerAsked) showAnswer(answer);
     } catch (e) {
-      if (mine === asked) error(String(e.message || e));
+      if (mine === answerAsked) error(String(e.message || e));
     }
   }
 
+  // One plan request at a time: changes that come while one is under way are drawn by one
+  // more request after it, not by a request each.
   async function refresh() {
-    const mine = ++asked;
+    if (fetching) {
+      fetchAgain = true;
+      return;
+    }
+    fetching = true;
+    let countedYet = true;
     try {
       const plan = await ask("/api/plan" + (story === null ? "" : "?story=" + encodeURIComponent(story)));
-      if (mine !== asked) return;
-      story = plan.story.index;
-      root.hidden = false;
-      draw(plan);
-      // A large project may still be counted: look again shortly, unless something newer
-      // was asked meanwhile.
-      if (!plan.ready) {
-        setTimeout(() => { if (mine === asked) refresh(); }, 300);
-        return;
+      if (!fetchAgain) {
+        if (story === null) story = plan.story.index;
+        root.hidden = false;
+        draw(plan);
+        // A large project may still be counted: look again shortly.
+        countedYet = plan.ready;
+        if (countedYet) await refreshAnswer();
       }
-      await refreshAnswer(mine);
     } catch (e) {
-      if (mine !== asked) return;
       // A page without a criteria list (409) has nothing to show on a plan.
       if (e.status === 409) root.hidden = true;
-      else error(String(e.message || e));
+      else if (!fetchAgain) error(String(e.message || e));
+    } finally {
+      fetching = false;
+      if (fetchAgain) {
+        fetchAgain = false;
+        refresh();
+      } else if (!countedYet) {
+        setTimeout(refresh, 300);
+      }
     }
   }
 
@@ -185,7 +199,7 @@ function setUp(root) {
     chosen = id;
     for (const shape of drawing.querySelectorAll(".plan-item"))
       shape.classList.toggle("chosen", shape.dataset.id === id);
-    refreshAnswer(++asked);
+    refreshAnswer();
   }
 
   chooser.addEventListener("change", () => {

@@ -252,6 +252,72 @@ step("removes the property row with Delete", async (page) => {
   await waitForTotal(page, wallCount);
 });
 
+step("picks a pen for a pen property: the cell shows the pen's swatch; undone twice, the row goes", async (page) => {
+  await page.getByRole("combobox", { name: "Add" }).selectOption({ label: "Parameters and Properties…" });
+  const available = dialog(page).getByRole("grid", { name: "Available criteria" });
+  await available.getByRole("gridcell", { name: "+ Floor Plan and Section" }).dblclick();
+  await available.getByRole("gridcell", { name: "Contour Pen" }).click();
+  await dialog(page).getByRole("button", { name: "Add" }).click();
+  await dialog(page).getByRole("button", { name: "OK" }).click();
+  await dialog(page).waitFor({ state: "hidden" });
+  const pen = criteria(page).getByRole("spinbutton", { name: "Choices of Contour Pen" });
+  await pen.fill("20");
+  await pen.press("Enter");
+  // The handler drew the pen's number, a framed swatch of its colour and its sample.
+  const swatch = criteria(page).getByRole("img", { name: "20, Red annotation" });
+  await swatch.waitFor();
+  assert.deepEqual(await unnamedControls(page), [], "controls without a name on a pen row");
+  const { fills } = await page.evaluate(async () => {
+    const state = await (await fetch("/api/state")).json();
+    const drawn = state.drawings.find((d) => d.tab === 4 && d.commands.some((c) => c.kind === "sample"));
+    return { fills: drawn.commands.filter((c) => c.kind === "fill" || c.kind === "sample").map((c) => c.color) };
+  });
+  assert.deepEqual(fills, ["#000000", "#ffffff", "#c81e1e", "#c81e1e"]);
+  assert.deepEqual(await swatch.locator("rect").evaluateAll((rects) => rects.map((r) => r.getAttribute("fill"))), fills);
+  await page.screenshot({ path: join(screenshots, "06-pen-swatch.png"), fullPage: true });
+  await criteria(page).getByRole("row", { name: /^Contour Pen/ }).focus();
+  await page.keyboard.press("Control+z");
+  await swatch.waitFor({ state: "detached" });
+  await page.keyboard.press("Control+z");
+  await criteria(page).getByRole("row", { name: /^Contour Pen/ }).waitFor({ state: "detached" });
+  await waitForTotal(page, wallCount);
+});
+
+step("picks a layer in the layer picker with the keyboard: its name and its lock and visibility icons are drawn", async (page) => {
+  await page.getByRole("combobox", { name: "Add" }).selectOption({ label: "Parameters and Properties…" });
+  const available = dialog(page).getByRole("grid", { name: "Available criteria" });
+  // The chooser opens its groups as they were left.
+  await available.getByRole("gridcell", { name: /^[+-] ID and Categories$/ }).waitFor();
+  if (await available.getByRole("gridcell", { name: "+ ID and Categories" }).count())
+    await available.getByRole("gridcell", { name: "+ ID and Categories" }).dblclick();
+  await available.getByRole("gridcell", { name: "Layer", exact: true }).click();
+  await dialog(page).getByRole("button", { name: "Add" }).click();
+  await dialog(page).getByRole("button", { name: "OK" }).click();
+  await dialog(page).waitFor({ state: "hidden" });
+  const row = criteria(page).getByRole("row", { name: /^Layer/ });
+  await row.locator("td").nth(3).click();
+  const layers = dialog(page).getByRole("grid", { name: "Layers" });
+  await layers.waitFor();
+  assert.deepEqual(await unnamedControls(page), [], "controls without a name in the layer picker");
+  await layers.getByRole("row").first().focus();
+  await page.keyboard.press("ArrowDown");
+  await page.waitForFunction(() => document.activeElement.dataset.line === "2");
+  assert.equal(await page.evaluate(() => document.activeElement.cells[1].textContent), "Walls - Exterior");
+  await page.keyboard.press("Enter");
+  await dialog(page).waitFor({ state: "hidden" });
+  await row.getByRole("img", { name: "Walls - Exterior" }).waitFor();
+  const icons = row.getByRole("img", { name: "layer unlocked, layer shown" });
+  assert.deepEqual(await icons.locator("image").evaluateAll((images) => images.map((i) => i.getAttribute("href"))),
+    ["/icons/2201.svg", "/icons/2203.svg"]);
+  await page.waitForFunction((walls) => Number(document.querySelector("#counts").dataset.total) < walls, wallCount);
+  await page.screenshot({ path: join(screenshots, "06-layer.png"), fullPage: true });
+  await row.focus();
+  await page.keyboard.press("Control+z");
+  await page.keyboard.press("Control+z");
+  await row.waitFor({ state: "detached" });
+  await waitForTotal(page, wallCount);
+});
+
 step("stores the set under a name in the store dialog; Escape cancels a dialog and gives the focus back", async (page) => {
   await commands(page).focus();
   await commands(page).selectOption({ label: "Store Criteria Set…" });
@@ -263,7 +329,7 @@ step("stores the set under a name in the store dialog; Escape cancels a dialog a
   await commands(page).selectOption({ label: "Store Criteria Set…" });
   await dialog(page).waitFor();
   assert.deepEqual(await unnamedControls(page), [], "controls without a name in the store dialog");
-  await page.screenshot({ path: join(screenshots, "06-store-dialog.png"), fullPage: true });
+  await page.screenshot({ path: join(screenshots, "07-store-dialog.png"), fullPage: true });
   const name = dialog(page).getByRole("textbox").first();
   await name.fill("Palette Walls");
   await name.press("Tab");
@@ -311,7 +377,7 @@ step("exports the set through the file dialog and imports it back", async (page)
   // The imported set is chosen and finds the walls again.
   assert.match(await strip(page).locator("option:checked").textContent(), /^Palette Walls/);
   await waitForTotal(page, wallCount);
-  await page.screenshot({ path: join(screenshots, "07-imported.png"), fullPage: true });
+  await page.screenshot({ path: join(screenshots, "08-imported.png"), fullPage: true });
 });
 
 step("deletes the imported set", async (page) => {
@@ -324,7 +390,7 @@ step("deletes the imported set", async (page) => {
   for (let i = 0; i < 3 && (await dialog(page).isVisible()); ++i)
     await clickAndWaitForAnswer(page, dialog(page).getByRole("button").first());
   await page.waitForFunction((name) => ![...document.querySelectorAll("option")].some((o) => o.textContent === name), imported);
-  await page.screenshot({ path: join(screenshots, "08-deleted.png"), fullPage: true });
+  await page.screenshot({ path: join(screenshots, "09-deleted.png"), fullPage: true });
 });
 
 step("draws cells as the drawing records say: samples, swatches, a labelled box for unknown icons, the disabled look", async (page) => {

@@ -583,6 +583,10 @@ void CriteriaList::TakeBackOnTabControls ()
     for (short column = NameColumn; column <= InformationColumn; ++column)
         listBox->RemoveOnTabItem (column);
     onTabItems->HideAll ();
+    // What a row lent the attribute controls (its pen table) goes with the row: a control
+    // that kept it would read freed memory once the row is gone (undone, removed, replaced).
+    onTabItems->userControl257->SetUserData ({});
+    onTabItems->userControl261->SetUserData ({});
 }
 
 void CriteriaList::FullRefreshList (bool keepSelectionCleared)

@@ -177,3 +177,22 @@ TEST_F (PlanRoutesTest, BadRequestsAreRefusedWithAMessageAndChangeNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F (PlanRoutesTest, ThePlanIsAnsweredWhileADialogWaitsInThePage)
+{
+    const json plan = Get200 ("/api/plan?story=0");
+    const std::string before = plan.dump ();
+    constexpr int AddSplitButton = 6;
+    const json open = Act200 ({ { "action", "choose" }, { "item", AddSplitButton }, { "entry", 1 } });
+    ASSERT_EQ (open.at ("modal").value ("kind", ""), "dialog");
+    EXPECT_EQ (Get200 ("/api/plan?story=0").dump (), before);
+    // The answer for an element, as the plan shows it.
+    const json& item = plan.at ("items").at (0);
+    const json why = Get200 ("/api/plan/why?element=" + item.at ("id").get<std::string> ());
+    EXPECT_EQ (why.at ("matches"), item.at ("matches")) << why.dump ();
+    EXPECT_TRUE (Act200 ({ { "action", "answer-dialog" }, { "accept", false } }).at ("modal").is_null ());
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include "toolkit/Edits.hpp"
 #include "toolkit/ListBox.hpp"
 #include "toolkit/Panel.hpp"
+#include "toolkit/Snapshot.hpp"
 #include "toolkit/Testing/Driver.hpp"
 #include "toolkit/Units.hpp"
 #include "toolkit/UserControl.hpp"
@@ -153,6 +154,20 @@ TEST_F (PropertyRowsOnTheSampleBuilding, APenChosenInItsPopUpAndAPseudoPenHidesT
     driver.EnterValue (*Items ().intEdit2, 1);
     EXPECT_EQ (Tavi::IntValue::Get (row.GetCondition ().GetValue ()), 1);
     EXPECT_EQ (CountMatches (), 21);    // the interior walls: 3 in the basement, 6 on each story
+}
+
+TEST_F (PropertyRowsOnTheSampleBuilding, APenRowThatGoesTakesItsPenTableFromTheAttributeControl)
+{
+    // Regression: the pen row lent the control its pen table; once the row was removed (or
+    // undone), describing the hidden control read the freed table and the palette crashed.
+    ChooseElemType (MirelElem::Wall::GetClassInfo ());
+    PropertyCriteriaListItem& row = Add (Property::FloorPlanContourPenPropertyId);
+    driver.ChangeUserControlValue (*Items ().userControl257, 20);
+    ASSERT_FALSE (Items ().userControl257->GetUserData ().IsEmpty ());
+    list.RemoveListItem (&row);
+    EXPECT_TRUE (Items ().userControl257->GetUserData ().IsEmpty ());
+    EXPECT_EQ (Items ().userControl257->GetText (), Tavi::UniString ());
+    EXPECT_FALSE (DG::ToText (DG::TakeSnapshot (panel)).IsEmpty ());
 }
 
 TEST_F (PropertyRowsOnTheSampleBuilding, ATextStyleBitIsToggledInThePopUpAndDrawnAsIcons)
