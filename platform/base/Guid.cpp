@@ -1,6 +1,5 @@
 #include "Guid.hpp"
 
-#include <cstdio>
 #include <cerrno>
 #include <string_view>
 #include <system_error>
@@ -13,27 +12,35 @@ namespace Tavi {
 
 namespace {
 
-int HexDigit (char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// Hexadecimal digit values, 0xFF for every other byte.
+struct HexTable {
+    UInt8 value[256];
+    constexpr HexTable () : value ()
+    {
+        for (int i = 0; i < 256; ++i)
+            value[i] = 0xFF;
+        for (int i = 0; i < 10; ++i)
+            value['0' + i] = UInt8 (i);
+        for (int i = 0; i < 6; ++i) {
+            value['a' + i] = UInt8 (10 + i);
+            value['A' + i] = UInt8 (10 + i);
+        }
+    }
+};
+constexpr HexTable Hex;
 
 bool ParseHex (std::string_view s, USize pos, USize digits, UInt64& out)
 {
-    out = 0;
+    UInt64 v = 0;
+    UInt8 bad = 0;
     for (USize i = 0; i < digits; ++i) {
-        const int d = HexDigit (s[pos + i]);
-        if (d < 0)
-            return false;
-        out = (out << 4) | UInt64 (d);
+        const UInt8 d = Hex.value[static_cast<unsigned char> (s[pos + i])];
+        bad |= d;
+        v = (v << 4) | (d & 0xF);
     }
-    return true;
+    out = v;
+    // Only 0xFF has the high bit among the table's values.
+    return (bad & 0x80) == 0;
 }
 
 }  // namespace
@@ -96,13 +103,33 @@ Guid Guid::Generate ()
 
 std::string Guid::ToString (Case letterCase, bool braces) const
 {
-    char buffer[40];
-    const char* format = letterCase == Case::Upper
-        ? "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X"
-        : "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x";
-    std::snprintf (buffer, sizeof buffer, format, unsigned (data1), unsigned (data2), unsigned (data3), data4[0],
-                   data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]);
-    return braces ? "{" + std::string (buffer) + "}" : std::string (buffer);
+    char buffer[TextLength];
+    return std::string (buffer, ToChars (buffer, letterCase, braces));
+}
+
+USize Guid::ToChars (char* buffer, Case letterCase, bool braces) const
+{
+    const char* const hex = letterCase == Case::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char* p = buffer;
+    const auto put = [&] (UInt64 value, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            *p++ = hex[(value >> shift) & 0xF];
+    };
+    if (braces)
+        *p++ = '{';
+    put (data1, 8);
+    *p++ = '-';
+    put (data2, 4);
+    *p++ = '-';
+    put (data3, 4);
+    *p++ = '-';
+    put (UInt64 (data4[0]) << 8 | data4[1], 4);
+    *p++ = '-';
+    for (int i = 2; i < 8; ++i)
+        put (data4[i], 2);
+    if (braces)
+        *p++ = '}';
+    return USize (p - buffer);
 }
 
 UniString Guid::ToUniString (Case letterCase) const

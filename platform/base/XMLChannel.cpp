@@ -1,17 +1,18 @@
 #include "XMLChannel.hpp"
 
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "Assertions.hpp"
 #include "FileAccess.hpp"
+#include "Numbers.hpp"
 
 namespace Tavi {
 
@@ -21,54 +22,86 @@ constexpr const char* VersionElement = "ClassVersion";
 
 // Element and attribute names are written by our own code only; a bad one is a
 // programming error, so the check is simple rather than the full XML name grammar.
+bool IsNameStart (unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80; }
+bool IsNameChar (unsigned char c) { return IsNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
 bool IsXMLName (std::string_view name)
 {
-    if (name.empty ())
+    if (name.empty () || !IsNameStart (static_cast<unsigned char> (name.front ())))
         return false;
-    const auto first = static_cast<unsigned char> (name.front ());
-    if (!(std::isalpha (first) || first == '_' || first >= 0x80))
-        return false;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char> (ch);
-        if (!(std::isalnum (c) || c == '_' || c == '-' || c == '.' || c >= 0x80))
+    for (const char ch : name)
+        if (!IsNameChar (static_cast<unsigned char> (ch)))
             return false;
-    }
     return true;
 }
 
+// Whether the NUL-terminated name is the wanted one, without measuring it first.
+bool NameIs (const char* name, std::string_view wanted)
+{
+    if (wanted.size () > 8)
+        return std::strncmp (name, wanted.data (), wanted.size ()) == 0 && name[wanted.size ()] == '\0';
+    for (const char c : wanted)
+        if (*name++ != c)
+            return false;
+    return *name == '\0';
+}
+
+bool IsAsciiSpace (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 std::string_view TrimAscii (std::string_view s)
 {
-    const auto isSpace = [] (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!s.empty () && isSpace (s.front ()))
+    while (!s.empty () && IsAsciiSpace (s.front ()))
         s.remove_prefix (1);
-    while (!s.empty () && isSpace (s.back ()))
+    while (!s.empty () && IsAsciiSpace (s.back ()))
         s.remove_suffix (1);
     return s;
 }
 
+// Surrounding ASCII white space, then an optional '+', then what std::from_chars takes for
+// the type (a '-' for signed types), to the end of the text.
 template <typename T>
 bool ParseInteger (std::string_view text, T& value)
 {
     text = TrimAscii (text);
     if (!text.empty () && text.front () == '+')
         text.remove_prefix (1);
-    T v {};
-    const auto [end, ec] = std::from_chars (text.data (), text.data () + text.size (), v);
-    if (ec != std::errc () || end != text.data () + text.size () || text.empty ())
+    const char* p = text.data ();
+    const char* const end = p + text.size ();
+    bool negative = false;
+    if constexpr (std::is_signed_v<T>) {
+        negative = p != end && *p == '-';
+        if (negative)
+            ++p;
+    }
+    if (p == end)
         return false;
-    value = v;
+    using U = std::make_unsigned_t<T>;
+    const U limit = negative ? U (U (std::numeric_limits<T>::max ()) + 1u) : U (std::numeric_limits<T>::max ());
+    U magnitude = 0;
+    if (end - p <= std::numeric_limits<U>::digits10) {
+        // Too few digits to overflow.
+        for (; p != end; ++p) {
+            const unsigned digit = unsigned (static_cast<unsigned char> (*p)) - unsigned ('0');
+            if (digit > 9)
+                return false;
+            magnitude = U (magnitude * 10 + digit);
+        }
+    } else {
+        for (; p != end; ++p) {
+            const unsigned digit = unsigned (static_cast<unsigned char> (*p)) - unsigned ('0');
+            if (digit > 9 || __builtin_mul_overflow (magnitude, U (10), &magnitude) || __builtin_add_overflow (magnitude, U (digit), &magnitude))
+                return false;
+        }
+    }
+    if (magnitude > limit)
+        return false;
+    value = negative ? T (U (0) - magnitude) : T (magnitude);
     return true;
 }
 
-bool ParseReal (std::string_view text, double& value)
+bool ParseTrimmedReal (std::string_view text, double& value)
 {
-    text = TrimAscii (text);
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars (text.data (), text.data () + text.size (), v);
-    if (ec != std::errc () || end != text.data () + text.size () || text.empty ())
-        return false;
-    value = v;
-    return true;
+    return FromCharsReal (TrimAscii (text), value);
 }
 
 template <typename T>
@@ -79,8 +112,10 @@ std::string IntegerText (T value)
     return std::string (buffer, ec == std::errc () ? end : buffer);
 }
 
-// Keep white space exactly: whitespace-only values survive and "\r\n" stays as written.
-constexpr unsigned int ParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+// Keep white space exactly: whitespace-only values survive and "\r\n" stays as written. A
+// value's text is kept in its element rather than in a text node of its own: half the nodes.
+constexpr unsigned int ParseOptions =
+    ((pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol) | pugi::parse_embed_pcdata;
 
 }  // namespace
 
@@ -115,35 +150,38 @@ struct XMLOChannel::Impl {
     // control characters become character references; the text ends at a NUL.
     static void AppendEscaped (std::string& out, std::string_view value, bool attribute)
     {
-        for (const char ch : value) {
-            const auto c = static_cast<unsigned char> (ch);
-            if (c == 0)
+        // Runs of characters that need no escaping are appended whole.
+        const auto needsEscape = [attribute] (unsigned char c) {
+            if (c >= 0x3F)
+                return false;
+            switch (c) {
+                case '&': case '<': return true;
+                case '>': return !attribute;
+                case '"': return attribute;
+                case '\t': case '\n': case '\r': return attribute;
+                default: return c < 32;
+            }
+        };
+        const char* p = value.data ();
+        const char* const end = p + value.size ();
+        while (p != end) {
+            const char* run = p;
+            while (p != end && !needsEscape (static_cast<unsigned char> (*p)))
+                ++p;
+            out.append (run, USize (p - run));
+            if (p == end)
                 break;
-            switch (ch) {
+            const auto c = static_cast<unsigned char> (*p++);
+            switch (c) {
+                case 0: return;
                 case '&': out += "&amp;"; continue;
                 case '<': out += "&lt;"; continue;
-                case '>':
-                    if (attribute)
-                        out += '>';
-                    else
-                        out += "&gt;";
-                    continue;
-                case '"':
-                    if (attribute)
-                        out += "&quot;";
-                    else
-                        out += '"';
-                    continue;
+                case '>': out += "&gt;"; continue;
+                case '"': out += "&quot;"; continue;
                 default: break;
             }
-            if (c < 32 && (attribute || (c != '\t' && c != '\n' && c != '\r'))) {
-                out += "&#";
-                out += char ('0' + c / 10);
-                out += char ('0' + c % 10);
-                out += ';';
-                continue;
-            }
-            out += ch;
+            const char reference[] = { '&', '#', char ('0' + c / 10), char ('0' + c % 10), ';' };
+            out.append (reference, sizeof reference);
         }
     }
 
@@ -315,6 +353,12 @@ GSErrCode XMLOChannel::Write (std::string_view name, const UniString& value)
 
 namespace {
 
+GSErrCode WriteNumber (XMLOChannel& oc, std::string_view name, double value)
+{
+    char buffer[ShortestRealBufferSize];
+    return oc.WriteText (name, std::string_view (buffer, FormatShortest (value, buffer)));
+}
+
 template <typename T>
 GSErrCode WriteNumber (XMLOChannel& oc, std::string_view name, T value)
 {
@@ -339,7 +383,11 @@ GSErrCode XMLOChannel::Write (std::string_view name, Int64 value) { return Write
 GSErrCode XMLOChannel::Write (std::string_view name, UInt64 value) { return WriteNumber (*this, name, value); }
 GSErrCode XMLOChannel::Write (std::string_view name, double value) { return WriteNumber (*this, name, value); }
 GSErrCode XMLOChannel::Write (std::string_view name, bool value) { return WriteText (name, value ? "true" : "false"); }
-GSErrCode XMLOChannel::Write (std::string_view name, const Guid& value) { return WriteText (name, value.ToString ()); }
+GSErrCode XMLOChannel::Write (std::string_view name, const Guid& value)
+{
+    char buffer[Guid::TextLength];
+    return WriteText (name, std::string_view (buffer, value.ToChars (buffer)));
+}
 
 std::string XMLOChannel::ToString () const
 {
@@ -404,24 +452,30 @@ struct XMLIChannel::Impl {
         std::string name;         // of a placeholder; an element has its own
         GSErrCode status = NoError;
 
-        bool IsNamed (std::string_view wanted) const { return element ? wanted == element.name () : wanted == name; }
+        bool IsNamed (std::string_view wanted) const { return element ? NameIs (element.name (), wanted) : wanted == name; }
     };
 
     pugi::xml_document document;
+    std::string fileText;         // the file's text, parsed in place
     std::vector<Frame> frames;    // frames[0] is the document
     GSErrCode openStatus = ErrNotFound;
     std::string errorText;
 
+    // A null node's type is node_null.
     static pugi::xml_node NextElement (pugi::xml_node node)
     {
-        while (node && node.type () != pugi::node_element)
+        for (;;) {
+            const pugi::xml_node_type type = node.type ();
+            if (type == pugi::node_element || type == pugi::node_null)
+                return node;
             node = node.next_sibling ();
-        return node;
+        }
     }
 
     void Reset ()
     {
         document.reset ();
+        fileText = std::string ();
         frames.clear ();
         frames.push_back (Frame { pugi::xml_node (), pugi::xml_node (), std::string (), openStatus });
     }
@@ -432,15 +486,16 @@ struct XMLIChannel::Impl {
         frames.push_back (Frame { document, NextElement (document.first_child ()), std::string (), NoError });
     }
 
-    // The next child element named so, or the error that tells why there is none.
-    GSErrCode Peek (std::string_view name, pugi::xml_node& node) const
+    // The next child element named so, or the error that tells why there is none. A null
+    // node's name is empty, and no wanted name is.
+    GSErrCode Peek (std::string_view name, const pugi::xml_node*& node) const
     {
         const Frame& frame = frames.back ();
         if (frame.status != NoError)
             return frame.status;
-        if (!frame.next || name != frame.next.name ())
+        if (name.empty () || !NameIs (frame.next.name (), name))
             return ErrNotFound;
-        node = frame.next;
+        node = &frame.next;
         return NoError;
     }
 
@@ -449,10 +504,11 @@ struct XMLIChannel::Impl {
 
 namespace {
 
-// The text of a value element; false when it holds elements rather than text.
+// The text of a value element; false when it holds elements rather than text. The text
+// before the first child is the element's own value (parse_embed_pcdata).
 bool ValueText (pugi::xml_node node, std::string& text)
 {
-    text.clear ();
+    text = node.value ();
     for (pugi::xml_node child = node.first_child (); child; child = child.next_sibling ()) {
         switch (child.type ()) {
             case pugi::node_pcdata:
@@ -491,6 +547,7 @@ GSErrCode XMLIChannel::OpenText (std::string_view text)
         impl->Reset ();
         return impl->openStatus;
     }
+    impl->fileText = std::string ();
     impl->openStatus = NoError;
     impl->errorText.clear ();
     impl->Start ();
@@ -513,7 +570,11 @@ GSErrCode XMLIChannel::Open (const IO::Location& file)
         impl->Reset ();
         return impl->openStatus;
     }
-    const pugi::xml_parse_result result = impl->document.load_buffer (text.data (), text.size (), ParseOptions, pugi::encoding_utf8);
+    // The text read is the channel's own: parsed in place rather than copied once more.
+    impl->document.reset ();
+    impl->fileText = std::move (text);
+    const pugi::xml_parse_result result =
+        impl->document.load_buffer_inplace (impl->fileText.data (), impl->fileText.size (), ParseOptions, pugi::encoding_utf8);
     if (!result) {
         impl->openStatus = result.status == pugi::status_out_of_memory ? ErrIO : ErrBadFormat;
         impl->errorText = file.ToString () + ": offset " + std::to_string (result.offset) + ": " + result.description ();
@@ -538,12 +599,13 @@ const std::string& XMLIChannel::GetErrorText () const
 
 GSErrCode XMLIChannel::StartElement (std::string_view name)
 {
-    pugi::xml_node node;
-    const GSErrCode err = impl->Peek (name, node);
+    const pugi::xml_node* found = nullptr;
+    const GSErrCode err = impl->Peek (name, found);
     if (err != NoError) {
         impl->frames.push_back (Impl::Frame { pugi::xml_node (), pugi::xml_node (), std::string (name), err });
         return err;
     }
+    const pugi::xml_node node = *found;
     impl->Consume ();
     impl->frames.push_back (Impl::Frame { node, Impl::NextElement (node.first_child ()), std::string (), NoError });
     return NoError;
@@ -580,16 +642,17 @@ GSErrCode XMLIChannel::ReadAttribute (std::string_view name, UniString& value) c
 
 GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
 {
-    pugi::xml_node node;
-    const GSErrCode err = impl->Peek (VersionElement, node);
+    const pugi::xml_node* found = nullptr;
+    const GSErrCode err = impl->Peek (VersionElement, found);
     if (err != NoError)
         return err;
+    const pugi::xml_node node = *found;
     UInt32 major = 0;
     UInt32 minor = 0;
     // As written: Major, then Minor; otherwise found by name.
     pugi::xml_attribute majorAttribute = node.first_attribute ();
     pugi::xml_attribute minorAttribute = majorAttribute.next_attribute ();
-    if (std::strcmp (majorAttribute.name (), "Major") != 0 || std::strcmp (minorAttribute.name (), "Minor") != 0) {
+    if (!NameIs (majorAttribute.name (), "Major") || !NameIs (minorAttribute.name (), "Minor")) {
         majorAttribute = node.attribute ("Major");
         minorAttribute = node.attribute ("Minor");
     }
@@ -604,15 +667,15 @@ GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
 template <typename T, typename Parse>
 GSErrCode XMLIChannel::ReadValue (std::string_view name, T& value, Parse parse)
 {
-    pugi::xml_node node;
-    const GSErrCode err = impl->Peek (name, node);
+    const pugi::xml_node* found = nullptr;
+    const GSErrCode err = impl->Peek (name, found);
     if (err != NoError)
         return err;
+    const pugi::xml_node node = *found;
     T parsed {};
-    // Most values are one text node, read in place.
-    const pugi::xml_node first = node.first_child ();
-    if (!first || (first.type () == pugi::node_pcdata && !first.next_sibling ())) {
-        if (!parse (std::string_view (first ? first.value () : ""), parsed))
+    // Most values are text alone, kept in the element itself.
+    if (!node.first_child ()) {
+        if (!parse (std::string_view (node.value ()), parsed))
             return ErrBadFormat;
         impl->Consume ();
         value = std::move (parsed);
@@ -658,7 +721,7 @@ GSErrCode XMLIChannel::Read (std::string_view name, UInt64& value)
 
 GSErrCode XMLIChannel::Read (std::string_view name, double& value)
 {
-    return ReadValue (name, value, [] (std::string_view text, double& v) { return ParseReal (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, double& v) { return ParseTrimmedReal (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, bool& value)
