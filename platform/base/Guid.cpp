@@ -29,20 +29,6 @@ struct HexTable {
 };
 constexpr HexTable Hex;
 
-bool ParseHex (std::string_view s, USize pos, USize digits, UInt64& out)
-{
-    UInt64 v = 0;
-    UInt8 bad = 0;
-    for (USize i = 0; i < digits; ++i) {
-        const UInt8 d = Hex.value[static_cast<unsigned char> (s[pos + i])];
-        bad |= d;
-        v = (v << 4) | (d & 0xF);
-    }
-    out = v;
-    // Only 0xFF has the high bit among the table's values.
-    return (bad & 0x80) == 0;
-}
-
 }  // namespace
 
 Guid::Guid (const char* text)
@@ -54,24 +40,35 @@ Guid::Guid (const char* text)
 
 bool Guid::TryParse (std::string_view text, Guid& result)
 {
-    std::string_view s = text;
-    if (s.size () == 38) {
-        if (s.front () != '{' || s.back () != '}')
+    const char* s = text.data ();
+    if (text.size () == 38) {
+        if (s[0] != '{' || s[37] != '}')
             return false;
-        s = s.substr (1, 36);
-    }
-    if (s.size () != 36 || s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')
+        ++s;
+    } else if (text.size () != 36) {
         return false;
-    UInt64 a, b, c, d, e;
-    if (!ParseHex (s, 0, 8, a) || !ParseHex (s, 9, 4, b) || !ParseHex (s, 14, 4, c) || !ParseHex (s, 19, 4, d) ||
-        !ParseHex (s, 24, 12, e))
+    }
+    if (s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')
+        return false;
+    // Where the 32 digits are in "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX".
+    static constexpr UInt8 digitAt[32] = { 0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 12, 14, 15, 16, 17,
+                                           19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35 };
+    UInt8 bytes[16];
+    UInt8 bad = 0;
+    for (int i = 0; i < 16; ++i) {
+        const UInt8 high = Hex.value[static_cast<unsigned char> (s[digitAt[2 * i]])];
+        const UInt8 low = Hex.value[static_cast<unsigned char> (s[digitAt[2 * i + 1]])];
+        bad |= high | low;
+        bytes[i] = UInt8 ((high << 4) | (low & 0xF));
+    }
+    // Only 0xFF has the high bit among the table's values.
+    if ((bad & 0x80) != 0)
         return false;
     std::array<UInt8, 8> tail {};
-    tail[0] = UInt8 (d >> 8);
-    tail[1] = UInt8 (d);
-    for (int i = 0; i < 6; ++i)
-        tail[2 + i] = UInt8 (e >> (8 * (5 - i)));
-    result = Guid (UInt32 (a), UInt16 (b), UInt16 (c), tail);
+    for (int i = 0; i < 8; ++i)
+        tail[i] = bytes[8 + i];
+    result = Guid (UInt32 (bytes[0]) << 24 | UInt32 (bytes[1]) << 16 | UInt32 (bytes[2]) << 8 | bytes[3], UInt16 (bytes[4] << 8 | bytes[5]),
+                   UInt16 (bytes[6] << 8 | bytes[7]), tail);
     return true;
 }
 

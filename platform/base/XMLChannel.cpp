@@ -13,6 +13,7 @@
 #include "Assertions.hpp"
 #include "FileAccess.hpp"
 #include "Numbers.hpp"
+#include "XMLChannelTree.hpp"
 
 namespace Tavi {
 
@@ -22,34 +23,50 @@ constexpr const char* VersionElement = "ClassVersion";
 
 // Element and attribute names are written by our own code only; a bad one is a
 // programming error, so the check is simple rather than the full XML name grammar.
-bool IsNameStart (unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80; }
-bool IsNameChar (unsigned char c) { return IsNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+// Per byte: 1 may start a name, 2 may continue one; 4 is escaped in text, 8 in attribute values.
+struct CharTable {
+    UInt8 flags[256];
+    constexpr CharTable () : flags ()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+            const bool rest = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+            const bool control = c < 32;
+            const bool text = c == '&' || c == '<' || c == '>' || (control && c != '\t' && c != '\n' && c != '\r');
+            const bool attribute = c == '&' || c == '<' || c == '"' || control;
+            flags[c] = UInt8 ((start ? 1 : 0) | (rest ? 2 : 0) | (text ? 4 : 0) | (attribute ? 8 : 0));
+        }
+    }
+    bool Has (char c, UInt8 flag) const { return (flags[static_cast<unsigned char> (c)] & flag) != 0; }
+};
+constexpr CharTable Chars;
+constexpr UInt8 NameStart = 1, NameRest = 2, EscapedInText = 4, EscapedInAttribute = 8;
 
 bool IsXMLName (std::string_view name)
 {
-    if (name.empty () || !IsNameStart (static_cast<unsigned char> (name.front ())))
+    if (name.empty () || !Chars.Has (name.front (), NameStart))
         return false;
     for (const char ch : name)
-        if (!IsNameChar (static_cast<unsigned char> (ch)))
+        if (!Chars.Has (ch, NameRest))
             return false;
     return true;
 }
 
-// Whether the NUL-terminated name is the wanted one, without measuring it first.
-bool NameIs (const char* name, std::string_view wanted)
+// The length of the start of the text that is written as it stands.
+USize CleanPrefix (std::string_view value, UInt8 escapedFlag)
 {
-    if (wanted.size () > 8)
-        return std::strncmp (name, wanted.data (), wanted.size ()) == 0 && name[wanted.size ()] == '\0';
-    for (const char c : wanted)
-        if (*name++ != c)
-            return false;
-    return *name == '\0';
+    USize i = 0;
+    while (i < value.size () && !Chars.Has (value[i], escapedFlag))
+        ++i;
+    return i;
 }
 
 bool IsAsciiSpace (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-std::string_view TrimAscii (std::string_view s)
+inline std::string_view TrimAscii (std::string_view s)
 {
+    if (s.empty () || (!IsAsciiSpace (s.front ()) && !IsAsciiSpace (s.back ())))
+        return s;
     while (!s.empty () && IsAsciiSpace (s.front ()))
         s.remove_prefix (1);
     while (!s.empty () && IsAsciiSpace (s.back ()))
@@ -141,6 +158,7 @@ struct XMLOChannel::Impl {
 
     std::string text;
     std::vector<Frame> open;   // innermost last
+    std::vector<std::string> spareNames;
     std::optional<IO::Location> file;
     std::string errorText;
 
@@ -151,27 +169,14 @@ struct XMLOChannel::Impl {
     static void AppendEscaped (std::string& out, std::string_view value, bool attribute)
     {
         // Runs of characters that need no escaping are appended whole.
-        const auto needsEscape = [attribute] (unsigned char c) {
-            if (c >= 0x3F)
-                return false;
-            switch (c) {
-                case '&': case '<': return true;
-                case '>': return !attribute;
-                case '"': return attribute;
-                case '\t': case '\n': case '\r': return attribute;
-                default: return c < 32;
-            }
-        };
-        const char* p = value.data ();
-        const char* const end = p + value.size ();
-        while (p != end) {
-            const char* run = p;
-            while (p != end && !needsEscape (static_cast<unsigned char> (*p)))
-                ++p;
-            out.append (run, USize (p - run));
-            if (p == end)
+        const UInt8 flag = attribute ? EscapedInAttribute : EscapedInText;
+        while (!value.empty ()) {
+            const USize run = CleanPrefix (value, flag);
+            out.append (value.data (), run);
+            if (run == value.size ())
                 break;
-            const auto c = static_cast<unsigned char> (*p++);
+            const auto c = static_cast<unsigned char> (value[run]);
+            value.remove_prefix (run + 1);
             switch (c) {
                 case 0: return;
                 case '&': out += "&amp;"; continue;
@@ -260,6 +265,28 @@ struct XMLOChannel::Impl {
     void WriteLeaf (std::string_view name, std::string_view value)
     {
         OpenForChild ();
+        if (!value.empty () && CleanPrefix (value, EscapedInText) == value.size ()) {
+            // The common case, written in one piece: "  <Name>value</Name>\n".
+            const USize indent = 2 * open.size ();
+            const USize at = text.size ();
+            text.resize (at + indent + 2 * name.size () + value.size () + 6);
+            char* p = text.data () + at;
+            std::memset (p, ' ', indent);
+            p += indent;
+            *p++ = '<';
+            std::memcpy (p, name.data (), name.size ());
+            p += name.size ();
+            *p++ = '>';
+            std::memcpy (p, value.data (), value.size ());
+            p += value.size ();
+            *p++ = '<';
+            *p++ = '/';
+            std::memcpy (p, name.data (), name.size ());
+            p += name.size ();
+            *p++ = '>';
+            *p++ = '\n';
+            return;
+        }
         Indent (open.size ());
         text += '<';
         text += name;
@@ -307,7 +334,12 @@ GSErrCode XMLOChannel::StartElement (std::string_view name)
     impl->text += '<';
     impl->text += name;
     impl->open.emplace_back ();
-    impl->open.back ().name = name;
+    // Names of closed elements keep their storage for the next ones.
+    if (!impl->spareNames.empty ()) {
+        impl->open.back ().name = std::move (impl->spareNames.back ());
+        impl->spareNames.pop_back ();
+    }
+    impl->open.back ().name.assign (name);
     return NoError;
 }
 
@@ -319,6 +351,7 @@ GSErrCode XMLOChannel::EndElement (std::string_view name)
     for (const auto& [n, v] : frame.pending)
         impl->AppendAttribute (n, v, nullptr);
     Impl::Close (impl->text, frame, impl->open.size () - 1);
+    impl->spareNames.push_back (std::move (frame.name));
     impl->open.pop_back ();
     return NoError;
 }
@@ -446,85 +479,80 @@ bool XMLOChannel::HasFile () const
 // ---- input -----------------------------------------------------------------------------
 
 struct XMLIChannel::Impl {
+    using Element = XMLChannelTree::Element;
+    static constexpr UInt32 None = XMLChannelTree::None;
+
     struct Frame {
-        pugi::xml_node element;   // null for a placeholder
-        pugi::xml_node next;      // next unread child element
+        UInt32 element = None;    // None for a placeholder
+        UInt32 next = None;       // next unread child element
         std::string name;         // of a placeholder; an element has its own
         GSErrCode status = NoError;
-
-        bool IsNamed (std::string_view wanted) const { return element ? NameIs (element.name (), wanted) : wanted == name; }
     };
 
-    pugi::xml_document document;
-    std::string fileText;         // the file's text, parsed in place
+    XMLChannelTree::Document document;
     std::vector<Frame> frames;    // frames[0] is the document
     GSErrCode openStatus = ErrNotFound;
     std::string errorText;
 
-    // A null node's type is node_null.
-    static pugi::xml_node NextElement (pugi::xml_node node)
+    const Element& At (UInt32 index) const { return document.elements[index]; }
+
+    bool IsNamed (const Frame& frame, std::string_view wanted) const
     {
-        for (;;) {
-            const pugi::xml_node_type type = node.type ();
-            if (type == pugi::node_element || type == pugi::node_null)
-                return node;
-            node = node.next_sibling ();
-        }
+        return frame.element != None ? At (frame.element).name == wanted : wanted == frame.name;
     }
 
     void Reset ()
     {
-        document.reset ();
-        fileText = std::string ();
+        document.Clear ();
         frames.clear ();
-        frames.push_back (Frame { pugi::xml_node (), pugi::xml_node (), std::string (), openStatus });
+        frames.push_back (Frame { None, None, std::string (), openStatus });
     }
 
     void Start ()
     {
         frames.clear ();
-        frames.push_back (Frame { document, NextElement (document.first_child ()), std::string (), NoError });
+        frames.push_back (Frame { 0, At (0).firstChild, std::string (), NoError });
     }
 
-    // The next child element named so, or the error that tells why there is none. A null
-    // node's name is empty, and no wanted name is.
-    GSErrCode Peek (std::string_view name, const pugi::xml_node*& node) const
+    // Parses the text, which the channel then owns.
+    GSErrCode Parse (std::string&& text, const std::string& source)
+    {
+        const pugi::xml_parse_result result = document.Parse (std::move (text), ParseOptions);
+        if (!result) {
+            openStatus = result.status == pugi::status_out_of_memory ? ErrIO : ErrBadFormat;
+            errorText = source + "offset " + std::to_string (result.offset) + ": " + result.description ();
+            Reset ();
+            return openStatus;
+        }
+        openStatus = NoError;
+        errorText.clear ();
+        Start ();
+        return NoError;
+    }
+
+    // The next child element named so, or the error that tells why there is none.
+    GSErrCode Peek (std::string_view name, UInt32& element) const
     {
         const Frame& frame = frames.back ();
         if (frame.status != NoError)
             return frame.status;
-        if (name.empty () || !NameIs (frame.next.name (), name))
+        if (frame.next == None || At (frame.next).name != name)
             return ErrNotFound;
-        node = &frame.next;
+        element = frame.next;
         return NoError;
     }
 
-    void Consume () { frames.back ().next = NextElement (frames.back ().next.next_sibling ()); }
-};
+    void Consume () { frames.back ().next = At (frames.back ().next).nextSibling; }
 
-namespace {
-
-// The text of a value element; false when it holds elements rather than text. The text
-// before the first child is the element's own value (parse_embed_pcdata).
-bool ValueText (pugi::xml_node node, std::string& text)
-{
-    text = node.value ();
-    for (pugi::xml_node child = node.first_child (); child; child = child.next_sibling ()) {
-        switch (child.type ()) {
-            case pugi::node_pcdata:
-            case pugi::node_cdata:
-                text += child.value ();
-                break;
-            case pugi::node_element:
-                return false;
-            default:
-                break;
-        }
+    const XMLChannelTree::Attribute* FindAttribute (const Element& element, std::string_view name) const
+    {
+        const XMLChannelTree::Attribute* attribute = document.attributes.data () + element.firstAttribute;
+        for (UInt32 i = 0; i < element.attributeCount; ++i, ++attribute)
+            if (attribute->name == name)
+                return attribute;
+        return nullptr;
     }
-    return true;
-}
-
-}  // namespace
+};
 
 XMLIChannel::XMLIChannel () : impl (NewOwner<Impl> ())
 {
@@ -540,18 +568,7 @@ XMLIChannel::~XMLIChannel () = default;
 
 GSErrCode XMLIChannel::OpenText (std::string_view text)
 {
-    const pugi::xml_parse_result result = impl->document.load_buffer (text.data (), text.size (), ParseOptions, pugi::encoding_utf8);
-    if (!result) {
-        impl->openStatus = ErrBadFormat;
-        impl->errorText = "offset " + std::to_string (result.offset) + ": " + result.description ();
-        impl->Reset ();
-        return impl->openStatus;
-    }
-    impl->fileText = std::string ();
-    impl->openStatus = NoError;
-    impl->errorText.clear ();
-    impl->Start ();
-    return NoError;
+    return impl->Parse (std::string (text), std::string ());
 }
 
 GSErrCode XMLIChannel::Open (const IO::Location& file)
@@ -571,20 +588,12 @@ GSErrCode XMLIChannel::Open (const IO::Location& file)
         return impl->openStatus;
     }
     // The text read is the channel's own: parsed in place rather than copied once more.
-    impl->document.reset ();
-    impl->fileText = std::move (text);
-    const pugi::xml_parse_result result =
-        impl->document.load_buffer_inplace (impl->fileText.data (), impl->fileText.size (), ParseOptions, pugi::encoding_utf8);
-    if (!result) {
-        impl->openStatus = result.status == pugi::status_out_of_memory ? ErrIO : ErrBadFormat;
-        impl->errorText = file.ToString () + ": offset " + std::to_string (result.offset) + ": " + result.description ();
-        impl->Reset ();
-        return impl->openStatus;
-    }
-    impl->openStatus = NoError;
-    impl->errorText.clear ();
-    impl->Start ();
-    return NoError;
+    return impl->Parse (std::move (text), file.ToString () + ": ");
+}
+
+void XMLIChannel::ParseWithPugixmlOnly (bool always)
+{
+    impl->document.SetAlwaysUsePugixml (always);
 }
 
 GSErrCode XMLIChannel::GetStatus () const
@@ -599,21 +608,20 @@ const std::string& XMLIChannel::GetErrorText () const
 
 GSErrCode XMLIChannel::StartElement (std::string_view name)
 {
-    const pugi::xml_node* found = nullptr;
-    const GSErrCode err = impl->Peek (name, found);
+    UInt32 element = Impl::None;
+    const GSErrCode err = impl->Peek (name, element);
     if (err != NoError) {
-        impl->frames.push_back (Impl::Frame { pugi::xml_node (), pugi::xml_node (), std::string (name), err });
+        impl->frames.push_back (Impl::Frame { Impl::None, Impl::None, std::string (name), err });
         return err;
     }
-    const pugi::xml_node node = *found;
     impl->Consume ();
-    impl->frames.push_back (Impl::Frame { node, Impl::NextElement (node.first_child ()), std::string (), NoError });
+    impl->frames.push_back (Impl::Frame { element, impl->At (element).firstChild, std::string (), NoError });
     return NoError;
 }
 
 GSErrCode XMLIChannel::EndElement (std::string_view name)
 {
-    if (!DBASSERT (impl->frames.size () > 1) || !DBASSERT (impl->frames.back ().IsNamed (name)))
+    if (!DBASSERT (impl->frames.size () > 1) || !DBASSERT (impl->IsNamed (impl->frames.back (), name)))
         return ErrParam;
     const GSErrCode status = impl->frames.back ().status;
     impl->frames.pop_back ();
@@ -623,7 +631,7 @@ GSErrCode XMLIChannel::EndElement (std::string_view name)
 std::string XMLIChannel::GetNextElementName () const
 {
     const Impl::Frame& frame = impl->frames.back ();
-    return frame.status == NoError && frame.next ? std::string (frame.next.name ()) : std::string ();
+    return frame.status == NoError && frame.next != Impl::None ? std::string (impl->At (frame.next).name) : std::string ();
 }
 
 GSErrCode XMLIChannel::ReadAttribute (std::string_view name, UniString& value) const
@@ -633,31 +641,38 @@ GSErrCode XMLIChannel::ReadAttribute (std::string_view name, UniString& value) c
         return frame.status;
     if (impl->frames.size () == 1)
         return ErrNotFound;
-    const pugi::xml_attribute attribute = frame.element.attribute (std::string (name).c_str ());
-    if (!attribute)
+    const XMLChannelTree::Attribute* attribute = impl->FindAttribute (impl->At (frame.element), name);
+    if (attribute == nullptr)
         return ErrNotFound;
-    value = UniString (attribute.value ());
+    value = UniString (attribute->value);
     return NoError;
 }
 
 GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
 {
-    const pugi::xml_node* found = nullptr;
-    const GSErrCode err = impl->Peek (VersionElement, found);
+    UInt32 index = Impl::None;
+    const GSErrCode err = impl->Peek (VersionElement, index);
     if (err != NoError)
         return err;
-    const pugi::xml_node node = *found;
+    const Impl::Element& element = impl->At (index);
     UInt32 major = 0;
     UInt32 minor = 0;
     // As written: Major, then Minor; otherwise found by name.
-    pugi::xml_attribute majorAttribute = node.first_attribute ();
-    pugi::xml_attribute minorAttribute = majorAttribute.next_attribute ();
-    if (!NameIs (majorAttribute.name (), "Major") || !NameIs (minorAttribute.name (), "Minor")) {
-        majorAttribute = node.attribute ("Major");
-        minorAttribute = node.attribute ("Minor");
+    const XMLChannelTree::Attribute* majorAttribute = nullptr;
+    const XMLChannelTree::Attribute* minorAttribute = nullptr;
+    if (element.attributeCount >= 2) {
+        const XMLChannelTree::Attribute* first = impl->document.attributes.data () + element.firstAttribute;
+        if (first[0].name == "Major" && first[1].name == "Minor") {
+            majorAttribute = first;
+            minorAttribute = first + 1;
+        }
     }
-    if (!ParseInteger (std::string_view (majorAttribute.value ()), major) || !ParseInteger (std::string_view (minorAttribute.value ()), minor) ||
-        major > 255 || minor > 255)
+    if (majorAttribute == nullptr) {
+        majorAttribute = impl->FindAttribute (element, "Major");
+        minorAttribute = impl->FindAttribute (element, "Minor");
+    }
+    if (majorAttribute == nullptr || minorAttribute == nullptr || !ParseInteger (majorAttribute->value, major) ||
+        !ParseInteger (minorAttribute->value, minor) || major > 255 || minor > 255)
         return ErrBadFormat;
     impl->Consume ();
     version = ClassVersion (UInt8 (major), UInt8 (minor));
@@ -667,22 +682,14 @@ GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
 template <typename T, typename Parse>
 GSErrCode XMLIChannel::ReadValue (std::string_view name, T& value, Parse parse)
 {
-    const pugi::xml_node* found = nullptr;
-    const GSErrCode err = impl->Peek (name, found);
+    UInt32 index = Impl::None;
+    const GSErrCode err = impl->Peek (name, index);
     if (err != NoError)
         return err;
-    const pugi::xml_node node = *found;
+    const Impl::Element& element = impl->At (index);
+    // A value holds text only.
     T parsed {};
-    // Most values are text alone, kept in the element itself.
-    if (!node.first_child ()) {
-        if (!parse (std::string_view (node.value ()), parsed))
-            return ErrBadFormat;
-        impl->Consume ();
-        value = std::move (parsed);
-        return NoError;
-    }
-    std::string text;
-    if (!ValueText (node, text) || !parse (std::string_view (text), parsed))
+    if (element.firstChild != Impl::None || !parse (element.text, parsed))
         return ErrBadFormat;
     impl->Consume ();
     value = std::move (parsed);
@@ -745,10 +752,10 @@ GSErrCode XMLIChannel::Read (std::string_view name, Guid& value)
 
 // ---- scoped elements and documents -----------------------------------------------------
 
-XMLTag::XMLTag (XMLOChannel& channel, std::string_view name)
-    : channel (channel), name (name), status (channel.StartElement (name))
+XMLTag::XMLTag (XMLOChannel& channel, std::string_view name) : channel (channel), status (channel.StartElement (name))
 {
     open = status == NoError;
+    depth = channel.GetOpenElementCount ();
 }
 
 XMLTag::~XMLTag ()
@@ -768,12 +775,15 @@ GSErrCode XMLTag::End ()
     if (!open)
         return status;
     open = false;
-    return channel.EndElement (name);
+    // The tag's own element must be the innermost one.
+    if (!DBASSERT (channel.GetOpenElementCount () == depth))
+        return ErrParam;
+    return channel.EndElement (channel.impl->open.back ().name);
 }
 
-XMLITag::XMLITag (XMLIChannel& channel, std::string_view name)
-    : channel (channel), name (name), status (channel.StartElement (name))
+XMLITag::XMLITag (XMLIChannel& channel, std::string_view name) : channel (channel), status (channel.StartElement (name))
 {
+    depth = channel.impl->frames.size ();
 }
 
 XMLITag::~XMLITag ()
@@ -786,7 +796,11 @@ GSErrCode XMLITag::End ()
     if (!open)
         return status;
     open = false;
-    return channel.EndElement (name);
+    if (!DBASSERT (channel.impl->frames.size () == depth))
+        return ErrParam;
+    const GSErrCode code = channel.impl->frames.back ().status;
+    channel.impl->frames.pop_back ();
+    return code;
 }
 
 XMLDocument::~XMLDocument ()

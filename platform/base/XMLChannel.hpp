@@ -78,6 +78,7 @@ public:
     bool HasFile () const;
 
 private:
+    friend class XMLTag;
     struct Impl;
     Owner<Impl> impl;
 };
@@ -100,6 +101,9 @@ public:
     GSErrCode Open (const IO::Location& file);
     // Result of the last Open / OpenText.
     GSErrCode GetStatus () const;
+    // Plain documents are scanned by the channel itself, others parsed by pugixml; this makes
+    // the next opens use pugixml always, so that tests can compare the two.
+    void ParseWithPugixmlOnly (bool always);
     // What was wrong with the input, with its position; empty after a success.
     const std::string& GetErrorText () const;
 
@@ -131,6 +135,7 @@ private:
     template <typename T, typename Parse>
     GSErrCode ReadValue (std::string_view name, T& value, Parse parse);
 
+    friend class XMLITag;
     struct Impl;
     Owner<Impl> impl;
 };
@@ -150,8 +155,8 @@ public:
 
 private:
     XMLOChannel& channel;
-    std::string name;
     GSErrCode status;
+    USize depth = 0;   // open elements with this one
     bool open = true;
 };
 
@@ -168,8 +173,8 @@ public:
 
 private:
     XMLIChannel& channel;
-    std::string name;
     GSErrCode status;
+    USize depth = 0;   // entered elements with this one (a failed start enters a placeholder)
     bool open = true;
 };
 
