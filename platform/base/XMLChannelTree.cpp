@@ -158,6 +158,14 @@ bool Document::Scan ()
         for (;;) {
             // Runs of plain text, then what stops them.
             UInt8 classes = Space;
+            // Four bytes at a time while none of them stops the run.
+            while (end - p >= 4) {
+                const UInt8 k0 = ClassOf (p[0]), k1 = ClassOf (p[1]), k2 = ClassOf (p[2]), k3 = ClassOf (p[3]);
+                if (((k0 | k1 | k2 | k3) & TextStop) != 0)
+                    break;
+                classes &= UInt8 (k0 & k1 & k2 & k3);
+                p += 4;
+            }
             while (p != end && (ClassOf (*p) & TextStop) == 0)
                 classes &= ClassOf (*p++);
             if ((classes & Space) == 0)
@@ -197,13 +205,15 @@ bool Document::Scan ()
         if (*p == '/') {
             // An end tag: the name of the innermost element, white space, '>'.
             ++p;
-            const char* const nameBegin = p;
-            while (p != end && IsNameChar (*p))
-                ++p;
-            const std::string_view name (nameBegin, std::size_t (p - nameBegin));
+            if (open.size () < 2)
+                return false;
+            const std::string_view name = elements[open.back ()].name;
+            if (std::size_t (end - p) <= name.size () || std::memcmp (p, name.data (), name.size ()) != 0 || IsNameChar (p[name.size ()]))
+                return false;
+            p += name.size ();
             while (p != end && IsSpace (*p))
                 ++p;
-            if (p == end || *p != '>' || open.size () < 2 || elements[open.back ()].name != name)
+            if (p == end || *p != '>')
                 return false;
             ++p;
             open.pop_back ();
@@ -216,9 +226,8 @@ bool Document::Scan ()
         while (p != end && IsNameChar (*p))
             ++p;
         const UInt32 index = UInt32 (elements.size ());
-        Element element;
-        element.name = std::string_view (nameBegin, std::size_t (p - nameBegin));
-        element.firstAttribute = UInt32 (attributes.size ());
+        const std::string_view elementName (nameBegin, std::size_t (p - nameBegin));
+        const UInt32 firstAttribute = UInt32 (attributes.size ());
         bool closed = false;
         for (;;) {
             const char* const spaceBegin = p;
@@ -285,8 +294,10 @@ bool Document::Scan ()
             if (p != end && !IsSpace (*p) && *p != '/' && *p != '>')
                 return false;
         }
-        element.attributeCount = UInt32 (attributes.size ()) - element.firstAttribute;
-        elements.push_back (element);
+        Element& element = elements.emplace_back ();
+        element.name = elementName;
+        element.firstAttribute = firstAttribute;
+        element.attributeCount = UInt32 (attributes.size ()) - firstAttribute;
         // Linked in as the last child of the innermost open element.
         const UInt32 parent = open.back ();
         if (lastChild.back () == None)
