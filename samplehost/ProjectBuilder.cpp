@@ -53,6 +53,12 @@ ElemBuilder& ElemBuilder::Geometry (EDB::GeometryKind kind, double value)
     return *this;
 }
 
+ElemBuilder& ElemBuilder::Plan (const EDB::PlanGeometry& geometry)
+{
+    elem->SetPlanGeometry (geometry);
+    return *this;
+}
+
 ElemBuilder& ElemBuilder::AttributeRef (EDB::AttributeRefKind kind, Tavi::AttributeIndex index)
 {
     elem->SetAttributeRef (kind, index);

@@ -28,6 +28,7 @@ public:
     ElemBuilder& Pen (EDB::PenKind kind, Tavi::Int32 pen);
     ElemBuilder& Text (EDB::TextKind kind, const Tavi::UniString& text);
     ElemBuilder& Geometry (EDB::GeometryKind kind, double value);
+    ElemBuilder& Plan (const EDB::PlanGeometry& geometry);
     ElemBuilder& AttributeRef (EDB::AttributeRefKind kind, Tavi::AttributeIndex index);
     ElemBuilder& Value (const Tavi::Guid& guid, const Tavi::DynamicValue& value);
     ElemBuilder& Owner (const Tavi::Id& ownerElem);

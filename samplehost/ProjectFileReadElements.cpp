@@ -124,7 +124,12 @@ auto ReadKind (const FileReader& r, const pugi::xml_node& child, const std::stri
     return *kind;
 }
 
-void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& set, Tavi::Array<PendingOwner>& owners)
+struct PendingReferences {
+    Tavi::Array<PendingOwner> owners;
+    PlanOpenings              openings;
+};
+
+void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& set, PendingReferences& pending)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, { "id", "class", "variation", "floor", "layer", "owner", "module", "xref" });
@@ -155,7 +160,7 @@ void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& s
     }
     const Tavi::Guid owner = r.OptionalGuid (node, "owner");
     if (!owner.IsNull ())
-        owners.Push ({ node, id, Tavi::Id (owner) });
+        pending.owners.Push ({ node, id, Tavi::Id (owner) });
 
     Tavi::Optional<PRJ::ElemIFCData> ifc;
     for (const pugi::xml_node& child : r.Children (node)) {
@@ -195,6 +200,8 @@ void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& s
             if (ifc)
                 r.Fail (child, "a second <IFC>");
             ifc = ReadIFCData (r, child);
+        } else if (name == "Plan") {
+            ReadPlanGeometry (c, child, *elem, pending.openings);
         } else {
             r.UnknownElement (child);
         }
@@ -217,7 +224,7 @@ void ReadElementSets (SectionContext& c, const pugi::xml_node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, {});
-    Tavi::Array<PendingOwner> owners;
+    PendingReferences pending;
     for (const pugi::xml_node& setNode : r.Children (node)) {
         if (std::string_view (setNode.name ()) != "ElementSet")
             r.UnknownElement (setNode);
@@ -233,7 +240,7 @@ void ReadElementSets (SectionContext& c, const pugi::xml_node& node)
         for (const pugi::xml_node& child : r.Children (setNode)) {
             const std::string_view name = child.name ();
             if (name == "Element") {
-                ReadElement (c, child, *set, owners);
+                ReadElement (c, child, *set, pending);
             } else if (name == "HotlinkElem") {
                 r.CheckLeaf (child, { "guid", "group" });
                 const Tavi::Guid groupId = r.GuidAttr (child, "group");
@@ -247,13 +254,14 @@ void ReadElementSets (SectionContext& c, const pugi::xml_node& node)
             }
         }
     }
-    for (const PendingOwner& pending : owners) {
-        if (pending.owner == pending.elem)
-            r.Fail (pending.node, "an element cannot own itself");
-        if (c.project.FindElem (pending.owner) == nullptr)
-            r.Fail (pending.node, "'owner' names element " + pending.owner.ToString () + ", which does not exist");
-        c.project.FindElemForModification (pending.elem)->SetOwnerElemId (pending.owner);
+    for (const PendingOwner& owner : pending.owners) {
+        if (owner.owner == owner.elem)
+            r.Fail (owner.node, "an element cannot own itself");
+        if (c.project.FindElem (owner.owner) == nullptr)
+            r.Fail (owner.node, "'owner' names element " + owner.owner.ToString () + ", which does not exist");
+        c.project.FindElemForModification (owner.elem)->SetOwnerElemId (owner.owner);
     }
+    CheckPlanOpenings (c, pending.openings);
 }
 
 }  // namespace SampleHost::FileReading

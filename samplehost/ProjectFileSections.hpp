@@ -87,3 +87,15 @@ namespace SampleHost::FileReading {
 // Refuses a value for a project property definition that the definition cannot take.
 void CheckElemValue (SectionContext& context, const pugi::xml_node& node, const Tavi::Guid& guid, const Tavi::DynamicValue& value);
 }  // namespace SampleHost::FileReading
+
+namespace SampleHost::FileReading {
+// Plan geometry: a <Plan> of an element; the walls the openings name are checked once all
+// elements are read.
+struct PendingPlanOpening {
+    pugi::xml_node node;
+    Tavi::Id       elem;
+};
+using PlanOpenings = Tavi::Array<PendingPlanOpening>;
+void ReadPlanGeometry (SectionContext& context, const pugi::xml_node& node, EDB::GeneralElem& elem, PlanOpenings& openings);
+void CheckPlanOpenings (SectionContext& context, const PlanOpenings& openings);
+}  // namespace SampleHost::FileReading

@@ -417,6 +417,7 @@ void WriteElement (pugi::xml_node setNode, const PRJ::Project& project, const ED
         SetGuid (child, "guid", guid);
         WriteDynamicValue (child, value);
     });
+    WritePlanGeometry (node, project, elem);
     if (const PRJ::ElemIFCData* ifc = project.GetElemIFCData (elem.GetId ()))
         WriteIFCData (node, *ifc);
 }

@@ -18,5 +18,7 @@ void WriteDynamicValue (pugi::xml_node node, const Tavi::DynamicValue& value);
 
 void WriteProperties (pugi::xml_node root, const PRJ::Project& project);
 void WriteCriteriaSets (pugi::xml_node root, const PRJ::Project& project);
+// The element's <Plan>, when it has plan geometry.
+void WritePlanGeometry (pugi::xml_node elemNode, const PRJ::Project& project, const EDB::GeneralElem& elem);
 
 }  // namespace SampleHost::FileWriting

@@ -4,6 +4,8 @@
 // its railings, the roof; stored criteria sets.
 #include "samplehost/SampleBuilding.hpp"
 
+#include <cmath>
+
 #include "CommonAttributes.hpp"
 #include "IFCEntityType.hpp"
 #include "engine/AttributeGuids.hpp"
@@ -26,6 +28,8 @@ using namespace MirelElem;
 using EDB::AttributeRefKind;
 using EDB::GeometryKind;
 using EDB::PenKind;
+using EDB::PlanGeometry;
+using EDB::PlanPoint;
 using EDB::TextKind;
 using Tavi::AttributeIndex;
 using Tavi::Guid;
@@ -249,9 +253,86 @@ void MakeLibrary (ProjectBuilder& b)
     b.EditLibraryPart (b.LibraryPart ("Door Broken", door)).SetValid (false);
 }
 
-// Four walls around a rectangle and the interior walls of one story.
-void MakeWalls (Context& x, Tavi::Int16 floor, bool basement)
+// ---- the plan -------------------------------------------------------------------------------
+//
+// Every story is 24 m by 14 m on the centre lines of its exterior walls, x to the east and
+// y to the north. Above the basement: the large room in the west (x 0 to 10), the corridor
+// (y 5 to 8) with two rooms north of it (the east one holds the bathroom core module on the
+// upper floors) and two south of it; a short partition in the west room screens the print
+// corner. The basement keeps the west room and one room in the north.
+
+struct WallLine {
+    double x0, y0, x1, y1;
+
+    double Length () const { return std::hypot (x1 - x0, y1 - y0); }
+    PlanGeometry Plan (double thickness) const { return PlanGeometry::Line ({ x0, y0 }, { x1, y1 }, thickness); }
+};
+
+constexpr double BuildingWidth = 24.0, BuildingDepth = 14.0;
+constexpr double InteriorHalf = 0.0625;
+const WallLine ExteriorLines[4] = { { 0, 0, 24, 0 }, { 24, 0, 24, 14 }, { 24, 14, 0, 14 }, { 0, 14, 0, 0 } };
+// West room, corridor south and north wall, between the north rooms, between the south
+// rooms, the print corner partition.
+const WallLine InteriorLines[6] = { { 10, 0, 10, 14 }, { 10, 5, 24, 5 }, { 10, 8, 24, 8 }, { 17, 8, 17, 14 }, { 17, 0, 17, 5 }, { 0, 10, 4, 10 } };
+const int BasementInterior[3] = { 0, 2, 3 };
+
+double ExteriorThickness (bool basement)
 {
+    return basement ? 0.4 : 0.4675;
+}
+
+std::vector<PlanPoint> Rectangle (double x0, double y0, double x1, double y1)
+{
+    return { { x0, y0 }, { x1, y0 }, { x1, y1 }, { x0, y1 } };
+}
+
+// A rectangle of the given size around the origin.
+std::vector<PlanPoint> Box (double width, double depth)
+{
+    return Rectangle (-width / 2.0, -depth / 2.0, width / 2.0, depth / 2.0);
+}
+
+std::vector<PlanPoint> Circle (double radius)
+{
+    std::vector<PlanPoint> points;
+    for (int i = 0; i < 16; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * i / 16.0;
+        points.push_back ({ std::round (radius * std::cos (a) * 1.0e4) / 1.0e4, std::round (radius * std::sin (a) * 1.0e4) / 1.0e4 });
+    }
+    return points;
+}
+
+PlanGeometry At (double x, double y, std::vector<PlanPoint> footprint, double angle = 0.0)
+{
+    return PlanGeometry::Footprint ({ x, y }, angle, std::move (footprint));
+}
+
+// The floor of a room between wall centre lines: inside the faces of its walls.
+std::vector<PlanPoint> RoomOutline (double x0, double y0, double x1, double y1, bool basement)
+{
+    const double exterior = ExteriorThickness (basement) / 2.0;
+    const auto inset = [&] (double v, double edge) { return v == edge ? exterior : InteriorHalf; };
+    return Rectangle (x0 + inset (x0, 0.0), y0 + inset (y0, 0.0), x1 - inset (x1, BuildingWidth), y1 - inset (y1, BuildingDepth));
+}
+
+// The rooms zones take: the west room, the corridor, the north rooms; the south middle room.
+const double RoomLines[5][4] = { { 0, 0, 10, 14 }, { 10, 5, 24, 8 }, { 10, 8, 17, 14 }, { 17, 8, 24, 14 }, { 10, 0, 17, 5 } };
+
+std::vector<PlanPoint> ZoneOutline (int room, bool basement = false)
+{
+    const double (&r)[4] = RoomLines[room];
+    return RoomOutline (r[0], r[1], r[2], r[3], basement);
+}
+
+struct StoryWalls {
+    Tavi::Id exterior[4];
+    Tavi::Id interior[6];
+};
+
+// Four walls around a rectangle and the interior walls of one story.
+StoryWalls MakeWalls (Context& x, Tavi::Int16 floor, bool basement)
+{
+    StoryWalls walls;
     const double lengths[] = { 24.0, 14.0, 24.0, 14.0 };
     for (int side = 0; side < 4; ++side) {
         auto wall = x.b.Elem (x.plan, Wall::GetClassInfo (), floor)
@@ -261,7 +342,8 @@ void MakeWalls (Context& x, Tavi::Int16 floor, bool basement)
                         .Pen (PenKind::CutFill, 91)
                         .Geometry (GeometryKind::Length, lengths[side])
                         .Geometry (GeometryKind::Height, 3.0)
-                        .Geometry (GeometryKind::Thickness, basement ? 0.4 : 0.4675)
+                        .Geometry (GeometryKind::Thickness, ExteriorThickness (basement))
+                        .Plan (ExteriorLines[side].Plan (ExteriorThickness (basement)))
                         .Geometry (GeometryKind::RefLineOffset, side % 2 == 0 ? 0.0 : 0.2)
                         .AttributeRef (AttributeRefKind::Composite, basement ? x.a.basementWall : x.a.exteriorWall)
                         .Value (x.p.fireRating, Tavi::StringValue (basement ? "REI 120" : "REI 90"))
@@ -276,24 +358,29 @@ void MakeWalls (Context& x, Tavi::Int16 floor, bool basement)
         ifc.typeProduct = PRJ::IFCTypeProductRecord { IfcWallType, 1, basement ? "WT-Basement" : "WT-Exterior" };
         ifc.assignments.Push ({ IFCGroup, "Building Envelope" });
         wall.IFC (ifc);
+        walls.exterior[side] = wall.GetId ();
     }
     const int interior = basement ? 3 : 6;
     for (int i = 0; i < interior; ++i) {
         const bool toDemolish = floor == 1 && i == 5;
-        x.b.Elem (x.plan, Wall::GetClassInfo (), floor)
+        const int line = basement ? BasementInterior[i] : i;
+        walls.interior[line] = x.b.Elem (x.plan, Wall::GetClassInfo (), floor)
             .Layer (toDemolish ? x.a.archive : x.a.interiorWalls)
             .Text (TextKind::ElementId, x.NextId ("WI"))
             .Pen (PenKind::Contour, 1)
-            .Geometry (GeometryKind::Length, 3.0 + i)
+            .Geometry (GeometryKind::Length, InteriorLines[line].Length ())
             .Geometry (GeometryKind::Height, 2.8)
             .Geometry (GeometryKind::Thickness, 0.125)
+            .Plan (InteriorLines[line].Plan (0.125))
             .AttributeRef (AttributeRefKind::Composite, x.a.interiorWall)
             .Value (x.p.fireRating, Tavi::StringValue (i % 3 == 0 ? "EI 30" : "none"))
             .Value (x.p.renovation, Tavi::StringValue (toDemolish ? "To Be Demolished" : "New"))
             .Value (x.p.acousticClass, Tavi::IntValue (42 + i))
             .Value (x.p.classification, Tavi::GuidValue (x.c.walls))
-            .IFC (IFC (IfcWall, "Partition", "Pset_WallCommon", "IsExternal", PRJ::IFCPropertyRecord::Logical, "false"));
+            .IFC (IFC (IfcWall, "Partition", "Pset_WallCommon", "IsExternal", PRJ::IFCPropertyRecord::Logical, "false"))
+            .GetId ();
     }
+    return walls;
 }
 
 void MakeStructure (Context& x, Tavi::Int16 floor)
@@ -303,6 +390,7 @@ void MakeStructure (Context& x, Tavi::Int16 floor)
         .Text (TextKind::ElementId, x.NextId ("SL"))
         .Geometry (GeometryKind::Thickness, 0.25)
         .Geometry (GeometryKind::Area, 336.0)
+        .Plan (PlanGeometry::Polygon (Rectangle (0, 0, BuildingWidth, BuildingDepth)))
         .AttributeRef (AttributeRefKind::Composite, x.a.slab)
         .AttributeRef (AttributeRefKind::TopSurface, x.a.oak)
         .AttributeRef (AttributeRefKind::BottomSurface, x.a.plaster)
@@ -311,10 +399,13 @@ void MakeStructure (Context& x, Tavi::Int16 floor)
         .Value (x.p.classification, Tavi::GuidValue (x.c.slabs))
         .IFC (Assigned (IFC (IfcSlab, "Floor slab", "Pset_SlabCommon", "LoadBearing", PRJ::IFCPropertyRecord::Logical, "true"),
                         { { IFCStructuralAnalysisModel, "Main Structure" } }));
+    // The grid: three axes across, two along the building.
+    const double gridX[] = { 5.0, 13.5, 20.5 }, gridY[] = { 2.5, 11.5 };
     for (int i = 0; i < 6; ++i) {
         auto column = x.b.Elem (x.plan, Column::GetClassInfo (), floor)
                           .Layer (x.a.columns)
                           .Text (TextKind::ElementId, x.NextId ("C"))
+                          .Plan (At (gridX[i % 3], gridY[i / 3], i < 4 ? Box (0.2, 0.2) : Circle (0.15)))
                           .Geometry (GeometryKind::Height, 3.0)
                           .AttributeRef (AttributeRefKind::Profile, i < 4 ? x.a.heb200 : x.a.round300)
                           .AttributeRef (AttributeRefKind::BuildingMaterial, i < 4 ? x.a.steel : x.a.concrete)
@@ -325,10 +416,12 @@ void MakeStructure (Context& x, Tavi::Int16 floor)
         if (i == 0)
             x.b.Elem (x.plan, ColumnSegment::GetClassInfo (), floor).Layer (x.a.columns).Owner (column.GetId ()).Geometry (GeometryKind::Height, 3.0);
     }
+    const WallLine beamLines[4] = { { 5, 2.5, 17, 2.5 }, { 5, 11.5, 17, 11.5 }, { 13.5, 2.5, 13.5, 10.5 }, { 20.5, 2.5, 20.5, 10.5 } };
     for (int i = 0; i < 4; ++i) {
         auto beam = x.b.Elem (x.plan, Beam::GetClassInfo (), floor)
                         .Layer (x.a.beams)
                         .Text (TextKind::ElementId, x.NextId ("B"))
+                        .Plan (beamLines[i].Plan (0.2))
                         .Geometry (GeometryKind::Length, i < 2 ? 12.0 : 8.0)
                         .AttributeRef (AttributeRefKind::Profile, x.a.heb200)
                         .Value (x.p.loadBearing, Tavi::BoolValue (true))
@@ -338,14 +431,24 @@ void MakeStructure (Context& x, Tavi::Int16 floor)
     }
 }
 
-void MakeOpenings (Context& x, Tavi::Int16 floor, bool top)
+void MakeOpenings (Context& x, Tavi::Int16 floor, bool top, const StoryWalls& walls)
 {
     const Tavi::UInt32 doorVariations[] = { 0, 0, 0, DoorWallEndVariation, floor == 0 ? DoorGarageVariation : 0 };
-    for (Tavi::UInt32 variation : doorVariations) {
+    // West room to corridor, corridor to the north rooms, at the end of the corridor's south
+    // wall; the garage door in the south front, on the upper floors the south east room's.
+    const struct {
+        const Tavi::Id& wall;
+        double          offset;
+    } doorPlaces[] = { { walls.interior[0], 5.5 }, { walls.interior[2], 3.0 }, { walls.interior[2], 9.5 }, { walls.interior[1], 0.3 },
+                       { floor == 0 ? walls.exterior[0] : walls.interior[1], floor == 0 ? 19.5 : 9.0 } };
+    for (std::size_t d = 0; d < std::size (doorVariations); ++d) {
+        const Tavi::UInt32 variation = doorVariations[d];
+        const double width = variation == DoorGarageVariation ? 3.0 : 1.01;
         x.b.Elem (x.plan, Door::GetClassInfo (), floor, variation)
             .Layer (x.a.openings)
             .Text (TextKind::ElementId, x.NextId ("D"))
-            .Geometry (GeometryKind::Width, variation == DoorGarageVariation ? 3.0 : 1.01)
+            .Geometry (GeometryKind::Width, width)
+            .Plan (PlanGeometry::Opening (doorPlaces[d].wall, doorPlaces[d].offset, width))
             .Geometry (GeometryKind::Height, variation == DoorGarageVariation ? 2.5 : 2.135)
             .Geometry (GeometryKind::RevealDepth, 0.1)
             .Value (x.p.fireRating, Tavi::StringValue (variation == DoorWallEndVariation ? "EI 30" : "none"))
@@ -354,12 +457,20 @@ void MakeOpenings (Context& x, Tavi::Int16 floor, bool top)
             .Value (x.p.classification, Tavi::GuidValue (x.c.doors))
             .IFC (IFC (IfcDoor, "Door", "Pset_DoorCommon", "FireRating", PRJ::IFCPropertyRecord::Text, "EI30"));
     }
+    // The corner window at the south west corner, three more in the south front, three in
+    // the north front, one in the west.
+    const struct {
+        int    side;
+        double offset;
+    } windowPlaces[] = { { 0, 0.3 }, { 0, 4.0 }, { 0, 12.5 }, { 0, 15.0 }, { 2, 4.5 }, { 2, 9.0 }, { 2, 16.0 }, { 3, 6.0 } };
     for (int i = 0; i < 8; ++i) {
         const Tavi::UInt32 variation = i == 0 ? WindowCornerVariation : (top && i == 1 ? WindowDormerVariation : 0);
+        const double width = 1.2 + 0.1 * (i % 3);
         x.b.Elem (x.plan, Window::GetClassInfo (), floor, variation)
             .Layer (x.a.openings)
             .Text (TextKind::ElementId, x.NextId ("WD"))
-            .Geometry (GeometryKind::Width, 1.2 + 0.1 * (i % 3))
+            .Geometry (GeometryKind::Width, width)
+            .Plan (PlanGeometry::Opening (walls.exterior[windowPlaces[i].side], windowPlaces[i].offset, width))
             .Geometry (GeometryKind::Height, 1.5)
             .Geometry (GeometryKind::RevealDepth, 0.12)
             .Value (x.p.renovation, Tavi::StringValue (floor == 0 && i == 7 ? "Existing" : "New"))
@@ -372,12 +483,14 @@ void MakeOpenings (Context& x, Tavi::Int16 floor, bool top)
 void MakeZonesAndFurnishing (Context& x, Tavi::Int16 floor, const char* const (&zones)[4], const AttributeIndex (&categories)[4])
 {
     for (int i = 0; i < 4; ++i) {
+        const std::vector<PlanPoint> outline = ZoneOutline (i);
         x.b.Elem (x.plan, Room::GetClassInfo (), floor)
             .Layer (x.a.zones)
             .Text (TextKind::Name, zones[i])
             .Text (TextKind::ZoneNumber, UniString::Printf ("%d.%02d", floor, i + 1))
             .Text (TextKind::ElementId, x.NextId ("Z"))
-            .Geometry (GeometryKind::Area, 18.0 + 9.0 * i)
+            .Geometry (GeometryKind::Area, std::round (EDB::PolygonArea (outline) * 100.0) / 100.0)
+            .Plan (PlanGeometry::Polygon (outline))
             .AttributeRef (AttributeRefKind::RoomCategory, categories[i])
             .Value (x.p.classification, Tavi::GuidValue (x.c.spaces))
             .IFC (Assigned (IFC (IfcSpace, zones[i], "Pset_SpaceCommon", "IsExternal", PRJ::IFCPropertyRecord::Logical, "false"),
@@ -386,16 +499,24 @@ void MakeZonesAndFurnishing (Context& x, Tavi::Int16 floor, const char* const (&
     const Tavi::UInt32 objects[] = { ObjectFurnitureVariation, ObjectFurnitureVariation, ObjectFurnitureVariation, ObjectFurnitureVariation,
                                      ObjectEquipmentVariation, ObjectPlantVariation, 0 };
     const char* const names[] = { "Desk 160", "Desk 160", "Chair Swivel", "Chair Swivel", "Printer", "Ficus", "Coat Rack" };
+    // In the west room: two desks with their chairs, the printer in the print corner, the
+    // plant and the coat rack by the walls.
+    const PlanGeometry places[] = { At (3.0, 3.0, Box (1.6, 0.8)), At (3.0, 6.5, Box (1.6, 0.8)), At (3.0, 3.75, Box (0.5, 0.5)),
+                                    At (3.0, 7.25, Box (0.5, 0.5)), At (2.0, 12.5, Box (0.6, 0.5)), At (8.8, 13.0, Circle (0.3)),
+                                    At (9.4, 0.8, Circle (0.25)) };
     for (std::size_t i = 0; i < std::size (objects); ++i)
         x.b.Elem (x.plan, Object::GetClassInfo (), floor, objects[i])
+            .Plan (places[i])
             .Layer (x.a.furniture)
             .Text (TextKind::Name, names[i])
             .Text (TextKind::ElementId, x.NextId ("F"))
             .Value (x.p.cost, Tavi::NumValue (80.0 + 40.0 * double (i)))
             .Value (x.p.classification, Tavi::GuidValue (x.c.furniture))
             .IFC (IFC (IfcFurnishingElement, names[i]));
+    const PlanPoint lamps[] = { { 5.0, 7.0 }, { 13.5, 6.5 }, { 20.5, 6.5 }, { 13.5, 10.0 } };
     for (int i = 0; i < 4; ++i)
         x.b.Elem (x.plan, Lamp::GetClassInfo (), floor)
+            .Plan (At (lamps[i].x, lamps[i].y, Circle (0.25)))
             .Layer (x.a.lamps)
             .Text (TextKind::Name, "Ceiling Lamp Round")
             .Text (TextKind::ElementId, x.NextId ("L"))
@@ -431,6 +552,7 @@ void MakeCurtainWall (Context& x)
                   .Layer (x.a.curtainWall)
                   .Text (TextKind::ElementId, "CW-01")
                   .Geometry (GeometryKind::Length, 10.0)
+                  .Plan (WallLine { 2, -0.6, 12, -0.6 }.Plan (0.15))
                   .Geometry (GeometryKind::Height, 9.0)
                   .IFC (Assigned (IFC (IfcCurtainWall, "Entrance facade"),
                                   { { IFCGroup, "Building Envelope" }, { IFCSystem, "Facade System" } }));
@@ -464,6 +586,7 @@ void MakeStairAndRailings (Context& x)
                      .Layer (x.a.stairs)
                      .Text (TextKind::ElementId, "ST-01")
                      .Geometry (GeometryKind::Height, 12.0)
+                     .Plan (PlanGeometry::Polygon (Rectangle (11.0, 1.0, 16.0, 3.5)))
                      .Value (x.p.classification, Tavi::GuidValue (x.c.stairs))
                      .IFC (Assigned (IFC (IfcStair, "Main stair"), { { IFCBuildingSystem, "Vertical Circulation" } }));
     const Tavi::Id owner = stair.GetId ();
@@ -473,7 +596,9 @@ void MakeStairAndRailings (Context& x)
     }
     x.b.Elem (x.plan, StairStructure::GetClassInfo (), -1).Layer (x.a.stairs).Owner (owner).AttributeRef (AttributeRefKind::BuildingMaterial, x.a.concrete);
     for (const char* side : { "RL-L", "RL-R" }) {
-        auto railing = x.b.Elem (x.plan, Railing::GetClassInfo (), -1).Layer (x.a.stairs).Text (TextKind::ElementId, side).IFC (Assigned (IFC (IfcRailing, "Stair railing"), { { IFCBuildingSystem, "Vertical Circulation" } }));
+        const double y = side[3] == 'L' ? 3.5 : 1.0;
+        auto railing = x.b.Elem (x.plan, Railing::GetClassInfo (), -1).Layer (x.a.stairs).Text (TextKind::ElementId, side)
+                           .Plan (WallLine { 11.0, y, 16.0, y }.Plan (0.05)).IFC (Assigned (IFC (IfcRailing, "Stair railing"), { { IFCBuildingSystem, "Vertical Circulation" } }));
         const Tavi::Id rail = railing.GetId ();
         x.b.Elem (x.plan, RailingSegment::GetClassInfo (), -1).Layer (x.a.stairs).Owner (rail).Geometry (GeometryKind::Length, 6.4);
         x.b.Elem (x.plan, RailingToprail::GetClassInfo (), -1).Layer (x.a.stairs).Owner (rail).AttributeRef (AttributeRefKind::BuildingMaterial, x.a.timber);
@@ -490,8 +615,10 @@ void MakeStairAndRailings (Context& x)
 
 void MakeRoofAndMore (Context& x)
 {
+    // Two pitches meeting at the ridge along the building, overhanging the walls.
     for (int i = 0; i < 2; ++i)
         x.b.Elem (x.plan, Roof::GetClassInfo (), 2)
+            .Plan (PlanGeometry::Polygon (i == 0 ? Rectangle (-0.5, -0.5, 24.5, 7.0) : Rectangle (-0.5, 7.0, 24.5, 14.5)))
             .Layer (x.a.roofs)
             .Text (TextKind::ElementId, x.NextId ("R"))
             .Geometry (GeometryKind::Angle, 0.5236)
@@ -500,12 +627,17 @@ void MakeRoofAndMore (Context& x)
             .Value (x.p.classification, Tavi::GuidValue (x.c.roofs))
             .IFC (IFC (IfcRoof, "Pitched roof"));
     for (Tavi::UInt32 variation : { Tavi::UInt32 (0), SkylightFlatVariation })
-        x.b.Elem (x.plan, Skylight::GetClassInfo (), 2, variation).Layer (x.a.openings).Text (TextKind::ElementId, x.NextId ("SK")).Geometry (GeometryKind::Width, 0.94);
-    x.b.Elem (x.plan, Shell::GetClassInfo (), 0).Layer (x.a.roofs).Text (TextKind::ElementId, "SH-01").Text (TextKind::Name, "Entrance canopy");
-    x.b.Elem (x.plan, FreeShape::GetClassInfo (), 0).Layer (x.a.general).Text (TextKind::Name, "Lobby sculpture").AttributeRef (AttributeRefKind::Surface, x.a.metal);
-    x.b.Elem (x.plan, FreeShape::GetClassInfo (), 2).Layer (x.a.roofs).Text (TextKind::Name, "Roof light well").AttributeRef (AttributeRefKind::Surface, x.a.glazing);
+        x.b.Elem (x.plan, Skylight::GetClassInfo (), 2, variation).Layer (x.a.openings).Text (TextKind::ElementId, x.NextId ("SK")).Geometry (GeometryKind::Width, 0.94)
+            .Plan (variation == 0 ? At (6.0, 3.5, Box (0.94, 1.2)) : At (18.0, 10.5, Box (0.94, 1.2)));
+    // In front of the entrance: the canopy over the curtain wall and the wind screen beside it.
+    x.b.Elem (x.plan, Shell::GetClassInfo (), 0).Layer (x.a.roofs).Text (TextKind::ElementId, "SH-01").Text (TextKind::Name, "Entrance canopy")
+        .Plan (PlanGeometry::Polygon (Rectangle (3.0, -2.6, 11.0, -0.8)));
+    x.b.Elem (x.plan, FreeShape::GetClassInfo (), 0).Layer (x.a.general).Text (TextKind::Name, "Lobby sculpture").AttributeRef (AttributeRefKind::Surface, x.a.metal)
+        .Plan (At (7.0, 10.0, Circle (0.6)));
+    x.b.Elem (x.plan, FreeShape::GetClassInfo (), 2).Layer (x.a.roofs).Text (TextKind::Name, "Roof light well").AttributeRef (AttributeRefKind::Surface, x.a.glazing)
+        .Plan (PlanGeometry::Polygon (Rectangle (5.4, 2.8, 6.6, 4.2)));
     x.b.Elem (x.plan, Mesh::GetClassInfo (), -1).Layer (x.a.general).Text (TextKind::Name, "Terrain").Geometry (GeometryKind::Area, 1200.0);
-    x.b.Elem (x.plan, Opening::GetClassInfo (), 0).Layer (x.a.openings).Text (TextKind::ElementId, "OP-01");
+    x.b.Elem (x.plan, Opening::GetClassInfo (), 0).Layer (x.a.openings).Text (TextKind::ElementId, "OP-01").Plan (At (15.5, 3.5, Box (1.0, 1.0)));
 }
 
 // The bathroom core module, placed on the first and second floor, with a sink unit module
@@ -520,18 +652,29 @@ void MakeHotlinkedModules (Context& x)
         node->SetCache (x.b.NextGuid (), PRJ::HotlinkCacheRawData::FromText ("Bathroom Core.pln, revision 7"));
         auto group = x.b.HotlinkGroup (node);
         x.b.HotlinkElem (x.plan, group);
-        for (int i = 0; i < 2; ++i)
-            x.b.Elem (x.plan, Wall::GetClassInfo (), floor)
-                .Layer (x.a.module)
-                .Text (TextKind::ElementId, x.NextId ("MW"))
-                .Geometry (GeometryKind::Length, 2.4)
-                .AttributeRef (AttributeRefKind::Composite, x.a.interiorWall)
-                .Module (group);
-        x.b.Elem (x.plan, Door::GetClassInfo (), floor).Layer (x.a.module).Text (TextKind::ElementId, x.NextId ("MD")).Module (group);
-        x.b.Elem (x.plan, Object::GetClassInfo (), floor, ObjectEquipmentVariation).Layer (x.a.module).Text (TextKind::Name, "WC").Module (group);
+        // The core stands in the north east corner of the east north room.
+        const WallLine coreLines[2] = { { 21.2, 13.77, 21.2, 11.37 }, { 21.2, 11.37, 23.6, 11.37 } };
+        Tavi::Id coreWall;
+        for (int i = 0; i < 2; ++i) {
+            const Tavi::Id wall = x.b.Elem (x.plan, Wall::GetClassInfo (), floor)
+                                      .Layer (x.a.module)
+                                      .Text (TextKind::ElementId, x.NextId ("MW"))
+                                      .Geometry (GeometryKind::Length, 2.4)
+                                      .Plan (coreLines[i].Plan (0.125))
+                                      .AttributeRef (AttributeRefKind::Composite, x.a.interiorWall)
+                                      .Module (group)
+                                      .GetId ();
+            if (i == 0)
+                coreWall = wall;
+        }
+        x.b.Elem (x.plan, Door::GetClassInfo (), floor).Layer (x.a.module).Text (TextKind::ElementId, x.NextId ("MD")).Module (group)
+            .Plan (PlanGeometry::Opening (coreWall, 1.0, 0.9));
+        x.b.Elem (x.plan, Object::GetClassInfo (), floor, ObjectEquipmentVariation).Layer (x.a.module).Text (TextKind::Name, "WC").Module (group)
+            .Plan (At (22.6, 13.2, Box (0.4, 0.7)));
         auto sinkNode = x.b.HotlinkNode ("Sink Unit", floor, PRJ::HotlinkNode::StandaloneModule, sinkSource);
         auto sinkGroup = x.b.HotlinkGroup (sinkNode, group);
-        x.b.Elem (x.plan, Object::GetClassInfo (), floor, ObjectEquipmentVariation).Layer (x.a.module).Text (TextKind::Name, "Basin").Module (sinkGroup);
+        x.b.Elem (x.plan, Object::GetClassInfo (), floor, ObjectEquipmentVariation).Layer (x.a.module).Text (TextKind::Name, "Basin").Module (sinkGroup)
+            .Plan (At (23.3, 12.4, Box (0.5, 0.4)));
     }
 }
 
@@ -569,6 +712,7 @@ void MakeMoreReferences (ProjectBuilder& b, const Attributes& a)
     const Tavi::ConstRef<PRJ::ElemSet> floorPlan = project.GetFloorPlanElemSet ();
     const Tavi::Ref<PRJ::ElemSet> plan = project.FindElemSet (floorPlan->GetGuid ());
     const Guid canopySource = b.HotlinkSource ("/projects/modules/Entrance Canopy.pln");
+    double canopyX = 2.0;
     for (const char* name : { "Entrance Canopy", "Entrance Canopy", "ENTRANCE CANOPY" }) {
         auto node = b.HotlinkNode (name, 1, PRJ::HotlinkNode::StandaloneModule, canopySource);
         auto group = b.HotlinkGroup (node);
@@ -579,7 +723,9 @@ void MakeMoreReferences (ProjectBuilder& b, const Attributes& a)
                 if (candidate->GetKind () == PRJ::ElemSetKind::Detail)
                     set = candidate.Get ();
         b.HotlinkElem (*set, group);
-        b.Elem (*plan, Slab::GetClassInfo (), 1).Layer (a.module).Text (TextKind::Name, "Canopy").Module (group);
+        b.Elem (*plan, Slab::GetClassInfo (), 1).Layer (a.module).Text (TextKind::Name, "Canopy").Module (group)
+            .Plan (PlanGeometry::Polygon (Rectangle (canopyX, -1.8, canopyX + 4.0, -0.25)));
+        canopyX += 7.0;
     }
 
     PRJ::SourceReferenceRoot& root = project.GetProjectData ().GetSourceReferenceRoot ();
@@ -734,14 +880,17 @@ void MakePropertyKindSamples (Context& x)
                                              Property::ListCollectionType);
     const Guid slope = x.b.CustomProperty ("Survey Slope", group, Property::RealValueType, Property::MeasureAngle);
     x.b.Elem (x.plan, Room::GetClassInfo (), 1).Layer (x.a.zones).Text (TextKind::Name, "Quiet Room").Text (TextKind::ZoneNumber, "1.09")
+        .Plan (PlanGeometry::Polygon (ZoneOutline (4)))
         .AttributeRef (AttributeRefKind::RoomCategory, x.a.office)
         .Value (keywords, Tavi::StringListValue ({ "daylight", "quiet" }))
         .Value (sensors, Tavi::IntValue (7));
     x.b.Elem (x.plan, Room::GetClassInfo (), 2).Layer (x.a.zones).Text (TextKind::Name, "Archive Room").Text (TextKind::ZoneNumber, "2.09")
+        .Plan (PlanGeometry::Polygon (ZoneOutline (4)))
         .AttributeRef (AttributeRefKind::RoomCategory, x.a.technical)
         .Value (keywords, Tavi::StringListValue ({ "dark", "dry" }))
         .Value (sensors, Tavi::IntValue (12));
     x.b.Elem (x.plan, Shell::GetClassInfo (), 0).Layer (x.a.roofs).Text (TextKind::ElementId, "SH-02").Text (TextKind::Name, "Wind screen")
+        .Plan (PlanGeometry::Polygon (Rectangle (12.2, -2.6, 12.35, -0.8)))
         .Geometry (GeometryKind::Angle, 1.5707963267948966)
         .Value (slope, Tavi::NumValue (1.5707963267948966));
     const struct {
@@ -789,14 +938,16 @@ Tavi::Owner<PRJ::Project> BuildSampleBuilding ()
                                                   { a.office, a.circulation, a.meeting, a.sanitary } };
     MakeWalls (x, -1, true);
     x.b.Elem (x.plan, Slab::GetClassInfo (), -1).Layer (a.slabs).Text (TextKind::ElementId, x.NextId ("SL")).AttributeRef (AttributeRefKind::Composite, a.slab)
+        .Plan (PlanGeometry::Polygon (Rectangle (0, 0, BuildingWidth, BuildingDepth)))
         .Value (p.loadBearing, Tavi::BoolValue (true));
     x.b.Elem (x.plan, Room::GetClassInfo (), -1).Layer (a.zones).Text (TextKind::Name, "Storage").Text (TextKind::ZoneNumber, "-1.01")
+        .Plan (PlanGeometry::Polygon (ZoneOutline (0, true)))
         .AttributeRef (AttributeRefKind::RoomCategory, a.technical)
         .IFC (Assigned (IFC (IfcSpace, "Storage"), { { IFCZone, "Fire Compartment A" }, { IFCSpatialZone, "Basement Storage" } }));
     for (Tavi::Int16 floor = 0; floor <= 2; ++floor) {
-        MakeWalls (x, floor, false);
+        const StoryWalls walls = MakeWalls (x, floor, false);
         MakeStructure (x, floor);
-        MakeOpenings (x, floor, floor == 2);
+        MakeOpenings (x, floor, floor == 2, walls);
         MakeZonesAndFurnishing (x, floor, storyZones[floor], storyCategories[floor]);
         MakeAnnotation (x, floor, b.GetProject ().GetFloorStructure ().FindFloor (floor)->name);
     }

@@ -58,7 +58,8 @@ GeneralElem::GeneralElem (const GeneralElem& other)
       geometry (other.geometry),
       pens (other.pens),
       attributeRefs (other.attributeRefs),
-      ownerElemId (other.ownerElemId)
+      ownerElemId (other.ownerElemId),
+      plan (other.plan != nullptr ? Tavi::NewOwner<PlanGeometry> (*other.plan) : nullptr)
 {
     values.reserve (other.values.size ());
     for (const ValueEntry& entry : other.values)

@@ -13,6 +13,7 @@
 #include "base/Containers.hpp"
 #include "base/DynamicValue.hpp"
 #include "model/ElemType.hpp"
+#include "model/PlanGeometry.hpp"
 
 namespace EDB {
 
@@ -94,6 +95,11 @@ public:
                                              : Tavi::Optional<AttributeIndex> ();
     }
     void SetAttributeRef (AttributeRefKind kind, AttributeIndex index) { attributeRefs[std::size_t (kind)] = index; Mark (attributeRefSet, kind); }
+    // Where the element lies on the plan of its home story; null for an element without a
+    // place on the plan (annotation, sub-elements drawn with their owner, ...).
+    const PlanGeometry* GetPlanGeometry () const { return plan.get (); }
+    void SetPlanGeometry (const PlanGeometry& geometry) { plan = Tavi::NewOwner<PlanGeometry> (geometry); }
+    void ClearPlanGeometry () { plan.reset (); }
 
     // Values by GUID; null when the element has none.
     const Tavi::DynamicValue* GetValue (const Guid& guid) const;
@@ -163,6 +169,9 @@ private:
     std::array<Int32, std::size_t (PenKind::Count)>                    pens {};
     std::array<AttributeIndex, std::size_t (AttributeRefKind::Count)> attributeRefs {};
     Id                  ownerElemId;
+    // Read only for drawing the plan, never by an evaluation: kept out of the element's
+    // hot fields.
+    Tavi::Owner<PlanGeometry> plan;
 };
 
 }  // namespace EDB

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 
+#include "samplehost/serve/PaletteDrawings.hpp"
+
 #include "toolkit/Buttons.hpp"
 #include "toolkit/Edits.hpp"
+#include "toolkit/FontPopUp.hpp"
 #include "toolkit/ListBox.hpp"
 #include "toolkit/Panel.hpp"
 #include "toolkit/PopUp.hpp"
@@ -268,6 +271,16 @@ void Perform (const json& request, IPaletteModals& modals)
         DG::Item& item = FindAnyItem (request, target);
         const std::string text = TextField (request, "text");
         Type (driver, item, Tavi::UniString (text));
+    } else if (action == "value") {
+        // An attribute control (pen, fill, material...) given the index the user picked.
+        auto& control = FindItem<DG::UserControl> (request, target);
+        if (dynamic_cast<DG::PopupControl*> (&control) != nullptr)
+            throw Refusal { 400, "A pop-up control is chosen from, not given a value." };
+        const Int32 value = IntField (request, "value", control.GetMin (), control.GetMax ());
+        driver.ChangeUserControlValue (control, value);
+    } else if (action == "font") {
+        auto& popUp = FindItem<DG::FontPopUp> (request, target);
+        driver.ChooseFont (popUp, Tavi::UniString (TextField (request, "family")));
     } else if (action == "focus") {
         driver.SetFocus (FindAnyItem (request, target));
     } else if (action == "key") {
@@ -293,6 +306,7 @@ json ModalJson (const PaletteModal& modal)
         case PaletteModal::Dialog:
             result["kind"] = "dialog";
             result["panel"] = json::parse (DG::ToJson (DG::TakeSnapshot (*modal.dialog)).ToUtf8 ());
+            result["drawings"] = CellDrawingsJson (*modal.dialog);
             break;
         case PaletteModal::Alert: {
             result["kind"] = "alert";
@@ -353,6 +367,7 @@ json PaletteStateJson (DG::Panel& root, IPaletteModals& modals)
 {
     json state;
     state["page"] = json::parse (DG::ToJson (DG::TakeSnapshot (root)).ToUtf8 ());
+    state["drawings"] = CellDrawingsJson (root);
     PaletteModal* open = modals.GetOpenModal ();
     state["modal"] = open != nullptr ? ModalJson (*open) : json ();
     return state;

@@ -341,21 +341,26 @@ bool PaletteServer::Start (std::string& error)
         }
         SendReply (response, self.Submit (request.body).get ());
     });
+    // The page's files: the page, its modules and style sheet, and the icons. Names are
+    // matched as a whole, so that no request reaches outside the page's folder.
     const std::filesystem::path webRoot = self.options.webRoot.empty () ? DefaultWebRoot () : self.options.webRoot;
-    const std::pair<const char*, const char*> pages[] = {
-        { "/", "index.html" }, { "/index.html", "index.html" }, { "/palette.js", "palette.js" }, { "/palette.css", "palette.css" }
+    const auto serveFile = [webRoot] (const std::string& name, httplib::Response& response) {
+        const std::filesystem::path path = webRoot / name;
+        const std::string_view      extension = std::string_view (name).substr (name.rfind ('.') + 1);
+        const char* type = extension == "js" ? "text/javascript" : extension == "css" ? "text/css" : extension == "svg" ? "image/svg+xml" : "text/html";
+        if (!std::filesystem::is_regular_file (path)) {
+            response.status = 404;
+            return;
+        }
+        response.set_content (ReadFile (path), std::string (type) + "; charset=utf-8");
     };
-    for (const auto& [route, file] : pages) {
-        const std::filesystem::path path = webRoot / file;
-        const char* type = std::string_view (file).ends_with (".js") ? "text/javascript" : std::string_view (file).ends_with (".css") ? "text/css" : "text/html";
-        http.Get (route, [path, type] (const httplib::Request&, httplib::Response& response) {
-            if (!std::filesystem::is_regular_file (path)) {
-                response.status = 404;
-                return;
-            }
-            response.set_content (ReadFile (path), std::string (type) + "; charset=utf-8");
-        });
-    }
+    http.Get ("/", [serveFile] (const httplib::Request&, httplib::Response& response) { serveFile ("index.html", response); });
+    http.Get (R"(/([a-z][a-z0-9-]*\.(?:html|js|css)))", [serveFile] (const httplib::Request& request, httplib::Response& response) {
+        serveFile (request.matches[1], response);
+    });
+    http.Get (R"(/(icons/[0-9]{1,9}\.svg))", [serveFile] (const httplib::Request& request, httplib::Response& response) {
+        serveFile (request.matches[1], response);
+    });
 
     self.port = self.options.port == 0 ? http.bind_to_any_port (self.options.host) : (http.bind_to_port (self.options.host, self.options.port) ? self.options.port : -1);
     if (self.port < 0) {

@@ -28,8 +28,8 @@ if (!existsSync(chromiumPath)) {
 }
 
 // The server on a free loopback port; its first line names the address.
-function startServer(files) {
-  const server = spawn(mirel, ["serve", "--port", "0", "--files", files], { stdio: ["ignore", "pipe", "inherit"] });
+function startServer(files, context = 1) {
+  const server = spawn(mirel, ["serve", "--port", "0", "--files", files, "--context", String(context)], { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((resolve, reject) => {
     let out = "";
     const timer = setTimeout(() => reject(new Error("the server did not start")), 20000);
@@ -64,6 +64,67 @@ function launch(userDataDir) {
   });
 }
 
+// ---- what a screen reader and a keyboard user meet ---------------------------------------
+
+// Roles a user operates or moves through; each needs a name.
+const namedRoles = new Set(["button", "combobox", "textbox", "spinbutton", "checkbox", "radio", "menuitem", "menu", "grid",
+  "dialog", "listbox", "slider", "switch", "link", "tab", "searchbox", "img", "status"]);
+
+// The controls of the accessibility tree (as the browser gives it to a screen reader) that
+// have no name, as "role (html)" texts.
+async function unnamedControls(page) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    const unnamed = nodes.filter((n) => !n.ignored && n.role && namedRoles.has(n.role.value) && !(n.name && String(n.name.value).trim()));
+    const described = [];
+    for (const n of unnamed) {
+      let html = "";
+      if (n.backendDOMNodeId) {
+        const { object } = await cdp.send("DOM.resolveNode", { backendNodeId: n.backendDOMNodeId });
+        const { result } = await cdp.send("Runtime.callFunctionOn", { objectId: object.objectId, returnByValue: true,
+          functionDeclaration: "function () { return this.outerHTML ? this.outerHTML.slice(0, 120) : String(this); }" });
+        html = result.value;
+      }
+      described.push(n.role.value + " " + html);
+    }
+    return described;
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// Tabs through the page from its start and answers the controls reached and those that
+// could be used but were not (interactive, shown, enabled; a grid's rows are one stop).
+async function tabThrough(page) {
+  await page.evaluate(() => document.activeElement && document.activeElement.blur());
+  const wanted = await page.evaluate(() => [...document.querySelectorAll("#palette button, #palette select, #palette input, #palette tr[tabindex='0']")]
+    .filter((e) => !e.disabled && e.checkVisibility()).map((e) => e.dataset.key));
+  const reached = new Set();
+  for (let i = 0; i < wanted.length + 5; ++i) {
+    await page.keyboard.press("Tab");
+    const key = await page.evaluate(() => document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.key : null);
+    if (key) reached.add(key);
+  }
+  return { wanted, missed: wanted.filter((k) => !reached.has(k)) };
+}
+
+// Every control reached by Tab and named.
+async function auditPage(page, where) {
+  assert.deepEqual(await unnamedControls(page), [], "controls without a name " + where);
+  const { wanted, missed } = await tabThrough(page);
+  assert.ok(wanted.length > 0);
+  assert.deepEqual(missed, [], "controls Tab does not reach " + where);
+}
+
+// The focused element's accessible role and name, as the test reads them.
+async function focused(page) {
+  return page.evaluate(() => {
+    const e = document.activeElement;
+    return e ? e.getAttribute("aria-label") || e.textContent.trim() : null;
+  });
+}
+
 const steps = [];
 function step(name, body) {
   steps.push({ name, body });
@@ -75,70 +136,134 @@ const strip = (page) => page.getByRole("combobox", { name: "Criteria set", exact
 const commands = (page) => page.getByRole("combobox", { name: "Criteria set commands" });
 const total = async (page) => Number(await page.locator("#counts").getAttribute("data-total"));
 const dialog = (page) => page.getByRole("dialog");
+const criteria = (page) => page.getByRole("grid", { name: "Criteria" });
+const cell = (page, name) => criteria(page).getByRole("gridcell", { name, exact: true });
+const waitForTotal = (page, n) => page.waitForFunction((n) => document.querySelector("#counts").dataset.total === String(n), n);
 
 let allCount = 0;
+let wallCount = 0;
 step("opens the palette with the strip, the list and the count", async (page) => {
   await strip(page).waitFor();
   assert.equal(await strip(page).locator("option:checked").textContent(), "All Elements");
-  const grid = page.getByRole("grid", { name: "Criteria" });
-  assert.deepEqual(await grid.getByRole("columnheader").allTextContents(), ["line", "flags", "Criteria", "", "Value", "", "", "", ""]);
+  assert.deepEqual(await criteria(page).getByRole("columnheader").allTextContents(), ["Criteria", "", "Value"]);
   await page.locator("#counts[data-total]").waitFor();
   allCount = await total(page);
   assert.ok(allCount > 0);
+  assert.equal(await page.getByRole("status", { name: "Matching elements" }).textContent(), `${allCount} of ${allCount} elements match`);
+  await auditPage(page, "on the opened palette");
   await page.screenshot({ path: join(screenshots, "01-opened.png"), fullPage: true });
 });
 
-step("chooses walls in the element type pop-up and the count falls", async (page) => {
-  await page.getByRole("gridcell", { name: "All Types" }).click();
-  const types = page.getByRole("combobox", { name: "Choices" });
-  await types.selectOption({ label: "Wall" });
-  await page.getByRole("gridcell", { name: "Wall", exact: true }).waitFor();
+step("chooses walls in the element type pop-up: the count falls and the cell shows the wall icon", async (page) => {
+  await cell(page, "All Types").click();
+  await criteria(page).getByRole("combobox", { name: "Choices of Element Type" }).selectOption({ label: "Wall" });
+  const wall = criteria(page).getByRole("img", { name: "Wall", exact: true });
+  await wall.waitFor();
   assert.equal(await strip(page).locator("option:checked").textContent(), "Custom");
-  const walls = await total(page);
-  assert.ok(walls > 0 && walls < allCount, `walls ${walls} of ${allCount}`);
+  wallCount = await total(page);
+  assert.ok(wallCount > 0 && wallCount < allCount, `walls ${wallCount} of ${allCount}`);
+  // The handler drew the wall tool's icon and the type's name; the icon is our own image.
+  const href = await wall.locator("image").getAttribute("href");
+  assert.equal(href, "/icons/10010.svg");
+  const icon = await page.request.get(new URL(href, page.url()).href);
+  assert.equal(icon.status(), 200);
+  assert.match(icon.headers()["content-type"], /^image\/svg\+xml/);
+  assert.equal(await wall.locator("text").textContent(), "Wall");
   await page.screenshot({ path: join(screenshots, "02-walls.png"), fullPage: true });
 });
 
-step("undoes with Ctrl+Z", async (page) => {
-  await page.locator("body").click({ position: { x: 5, y: 5 } });
+step("undoes and redoes with Ctrl+Z and Ctrl+Y, from the row and from the pop-up", async (page) => {
+  const row = criteria(page).getByRole("row", { name: /^Element Type/ });
+  await row.focus();
   await page.keyboard.press("Control+z");
-  await page.getByRole("gridcell", { name: "All Types" }).waitFor();
-  assert.equal(await total(page), allCount);
-  // Back to walls for what follows.
-  await page.getByRole("gridcell", { name: "All Types" }).click();
-  await page.getByRole("combobox", { name: "Choices" }).selectOption({ label: "Wall" });
-  await page.getByRole("gridcell", { name: "Wall", exact: true }).waitFor();
+  await cell(page, "All Types").waitFor();
+  await waitForTotal(page, allCount);
+  await page.keyboard.press("Control+y");
+  await criteria(page).getByRole("img", { name: "Wall", exact: true }).waitFor();
+  await waitForTotal(page, wallCount);
+  assert.match(await focused(page), /^Element Type/, "the focus stays on the row");
+  // From the element type pop-up in the row the keys go to the list as well.
+  await criteria(page).getByRole("combobox", { name: "Choices of Element Type" }).focus();
+  await page.keyboard.press("Control+z");
+  await waitForTotal(page, allCount);
+  await page.keyboard.press("Control+Shift+z");
+  await waitForTotal(page, wallCount);
+  await page.screenshot({ path: join(screenshots, "03-redone.png"), fullPage: true });
 });
 
-step("adds a property from the chooser and moves between the rows with the arrows", async (page) => {
-  await page.getByRole("combobox", { name: "Add" }).selectOption({ label: "Parameters and Properties…" });
+step("adds a property from the chooser with the keyboard; the focus comes back to Add", async (page) => {
+  const add = page.getByRole("combobox", { name: "Add" });
+  await add.focus();
+  await add.selectOption({ label: "Parameters and Properties…" });
   await dialog(page).waitFor();
-  const groups = dialog(page).getByRole("grid").first();
-  await groups.getByRole("gridcell", { name: "+ ID and Categories" }).dblclick();
-  await groups.getByRole("gridcell", { name: "- ID and Categories" }).waitFor();
-  await groups.getByRole("gridcell", { name: "Element ID" }).click();
+  const available = dialog(page).getByRole("grid", { name: "Available criteria" });
+  assert.deepEqual(await unnamedControls(page), [], "controls without a name in the chooser");
+  // Arrows to the group, Enter opens it.
+  await available.getByRole("row").first().focus();
+  for (let i = 0; i < 2; ++i) {
+    await page.keyboard.press("ArrowDown");
+    await page.waitForFunction((n) => document.activeElement.dataset.line === String(n), i + 2);
+  }
+  assert.equal(await focused(page), "+ ID and Categories");
+  await page.keyboard.press("Enter");
+  await available.getByRole("gridcell", { name: "- ID and Categories" }).waitFor();
+  await available.getByRole("gridcell", { name: "Element ID" }).click();
   await dialog(page).getByRole("button", { name: "Add" }).click();
-  await page.screenshot({ path: join(screenshots, "03-chooser.png"), fullPage: true });
+  await dialog(page).getByRole("grid", { name: "Chosen criteria" }).getByRole("gridcell", { name: "Element ID" }).waitFor();
+  await page.screenshot({ path: join(screenshots, "04-chooser.png"), fullPage: true });
+  // The dialog keeps the focus: Tab goes round its controls only.
+  for (let i = 0; i < 12; ++i) {
+    await page.keyboard.press("Tab");
+    assert.ok(await page.evaluate(() => !!document.activeElement.closest("#modal")), "the focus left the open dialog");
+  }
   await dialog(page).getByRole("button", { name: "OK" }).click();
   await dialog(page).waitFor({ state: "hidden" });
-  const grid = page.getByRole("grid", { name: "Criteria" });
-  await grid.getByRole("gridcell", { name: "Element ID" }).waitFor();
-  // The arrows move between the rows.
-  await grid.getByRole("row").nth(2).focus();
-  await page.keyboard.press("ArrowUp");
-  await page.waitForFunction(() => document.querySelector("table.list tr[data-line='1']").getAttribute("aria-selected") === "true");
-  await page.keyboard.press("ArrowDown");
-  await page.waitForFunction(() => document.querySelector("table.list tr[data-line='2']").getAttribute("aria-selected") === "true");
-  await page.screenshot({ path: join(screenshots, "04-property.png"), fullPage: true });
+  await cell(page, "Element ID").waitFor();
+  assert.equal(await focused(page), "Add");
 });
 
-step("stores the set under a name in the store dialog", async (page) => {
-  // The property row goes again, so that the stored set is walls alone.
-  await page.getByRole("region", { name: "Criteria palette" }).getByRole("button", { name: "Remove" }).click();
-  await page.waitForFunction(() => !document.querySelector("table.list tr[data-line='2']"));
+step("types a value into the row's edit: the cell and the count change, undo and redo bring it back", async (page) => {
+  const value = criteria(page).getByRole("textbox", { name: "Value of Element ID" });
+  await waitForTotal(page, 0);   // an empty value finds nothing
+  await value.fill("WE-0");
+  await value.press("Enter");
+  await page.waitForFunction(() => Number(document.querySelector("#counts").dataset.total) > 0);
+  const typed = await total(page);
+  assert.ok(typed < wallCount, `typed ${typed} of ${wallCount} walls`);
+  assert.equal(await value.inputValue(), "WE-0");
+  await page.screenshot({ path: join(screenshots, "05-typed-value.png"), fullPage: true });
+  // The selection moves away: the row's own cell shows the value now.
+  await criteria(page).getByRole("row", { name: /^Element ID/ }).focus();
+  await page.keyboard.press("ArrowUp");
+  await cell(page, "WE-0").waitFor();
+  await page.keyboard.press("Control+z");
+  await waitForTotal(page, 0);
+  await page.keyboard.press("Control+y");
+  await waitForTotal(page, typed);
+  await cell(page, "WE-0").waitFor();
+});
+
+step("removes the property row with Delete", async (page) => {
+  const row = criteria(page).getByRole("row", { name: /^Element ID/ });
+  await row.click();
+  await row.focus();
+  await page.keyboard.press("Delete");
+  await row.waitFor({ state: "detached" });
+  await waitForTotal(page, wallCount);
+});
+
+step("stores the set under a name in the store dialog; Escape cancels a dialog and gives the focus back", async (page) => {
+  await commands(page).focus();
   await commands(page).selectOption({ label: "Store Criteria Set…" });
   await dialog(page).waitFor();
-  await page.screenshot({ path: join(screenshots, "05-store-dialog.png"), fullPage: true });
+  await page.keyboard.press("Escape");
+  await dialog(page).waitFor({ state: "hidden" });
+  assert.equal(await focused(page), "Criteria set commands");
+
+  await commands(page).selectOption({ label: "Store Criteria Set…" });
+  await dialog(page).waitFor();
+  assert.deepEqual(await unnamedControls(page), [], "controls without a name in the store dialog");
+  await page.screenshot({ path: join(screenshots, "06-store-dialog.png"), fullPage: true });
   const name = dialog(page).getByRole("textbox").first();
   await name.fill("Palette Walls");
   await name.press("Tab");
@@ -146,21 +271,17 @@ step("stores the set under a name in the store dialog", async (page) => {
   await dialog(page).waitFor({ state: "hidden" });
   assert.equal(await strip(page).locator("option:checked").textContent(), "Palette Walls");
 });
-
-step("reloads the page and finds the stored set in the strip", async (page) => {
+step("reloads the page and chooses the stored set again after another one", async (page) => {
   await page.reload();
   await strip(page).waitFor();
   assert.ok((await strip(page).locator("option").allTextContents()).includes("Palette Walls"));
   assert.equal(await strip(page).locator("option:checked").textContent(), "Palette Walls");
-});
-
-step("chooses another set and the stored one again", async (page) => {
-  const walls = await total(page);
   await strip(page).selectOption({ label: "All Elements" });
-  await page.getByRole("gridcell", { name: "All Types" }).waitFor();
+  await cell(page, "All Types").waitFor();
+  await waitForTotal(page, allCount);
   await strip(page).selectOption({ label: "Palette Walls" });
-  await page.getByRole("gridcell", { name: "Wall", exact: true }).waitFor();
-  await page.waitForFunction((n) => document.querySelector("#counts").dataset.total === String(n), walls);
+  await criteria(page).getByRole("img", { name: "Wall", exact: true }).waitFor();
+  await waitForTotal(page, wallCount);
 });
 
 // Clicks a button of a dialog and waits until the server's answer has redrawn it: until then
@@ -183,11 +304,14 @@ step("exports the set through the file dialog and imports it back", async (page)
   await dialog(page).waitFor();
   await dialog(page).getByRole("textbox", { name: "File name" }).fill("palette-walls.xml");
   await clickAndWaitForAnswer(page, dialog(page).getByRole("button", { name: "Open" }));
-  await page.screenshot({ path: join(screenshots, "06-imported.png"), fullPage: true });
   // Whatever the import asks next (a name already used) is answered in the page too.
   for (let i = 0; i < 3 && (await dialog(page).isVisible()); ++i)
     await clickAndWaitForAnswer(page, dialog(page).getByRole("button").first());
   await dialog(page).waitFor({ state: "hidden" });
+  // The imported set is chosen and finds the walls again.
+  assert.match(await strip(page).locator("option:checked").textContent(), /^Palette Walls/);
+  await waitForTotal(page, wallCount);
+  await page.screenshot({ path: join(screenshots, "07-imported.png"), fullPage: true });
 });
 
 step("deletes the imported set", async (page) => {
@@ -199,7 +323,7 @@ step("deletes the imported set", async (page) => {
   for (let i = 0; i < 3 && (await dialog(page).isVisible()); ++i)
     await clickAndWaitForAnswer(page, dialog(page).getByRole("button").first());
   await page.waitForFunction((name) => ![...document.querySelectorAll("option")].some((o) => o.textContent === name), imported);
-  await page.screenshot({ path: join(screenshots, "07-deleted.png"), fullPage: true });
+  await page.screenshot({ path: join(screenshots, "08-deleted.png"), fullPage: true });
 });
 
 step("refuses nothing silently: a refused action shows its message", async (page) => {
@@ -210,33 +334,115 @@ step("refuses nothing silently: a refused action shows its message", async (page
   assert.equal(answer, 400);
 });
 
+// ---- other host dialog contexts ---------------------------------------------------------
+
+// Each context's page: every control named and reached by Tab; where the page has a list
+// with an element type row, walls are chosen and undone and redone; where its Add is a
+// button, the chooser opens from the keyboard.
+const contextSteps = [];
+function contextStep(context, name, body) {
+  contextSteps.push({ context, name, body });
+}
+
+async function chooseWallsUndoRedo(page) {
+  await page.locator("#counts[data-total]").waitFor();
+  const all = await total(page);
+  await cell(page, "All Types").click();
+  await criteria(page).getByRole("combobox", { name: "Choices of Element Type" }).selectOption({ label: "Wall" });
+  await criteria(page).getByRole("img", { name: "Wall", exact: true }).waitFor();
+  const walls = await total(page);
+  assert.ok(walls > 0 && walls < all, `walls ${walls} of ${all}`);
+  await criteria(page).getByRole("row", { name: /^Element Type/ }).focus();
+  await page.keyboard.press("Control+z");
+  await waitForTotal(page, all);
+  await page.keyboard.press("Control+y");
+  await waitForTotal(page, walls);
+}
+
+for (const context of [0, 3, 5, 8])
+  contextStep(context, "chooses walls, undoes and redoes", async (page) => {
+    await auditPage(page, "in context " + context);
+    await chooseWallsUndoRedo(page);
+    await page.screenshot({ path: join(screenshots, `context-${context}.png`), fullPage: true });
+  });
+
+for (const context of [2, 6])
+  contextStep(context, "adds a property from the chooser opened with the keyboard", async (page) => {
+    await auditPage(page, "in context " + context);
+    assert.equal(await strip(page).count(), 0, "this context has no strip");
+    const add = page.getByRole("button", { name: "Add" });
+    await add.focus();
+    await page.keyboard.press("Enter");
+    await dialog(page).waitFor();
+    assert.deepEqual(await unnamedControls(page), [], "controls without a name in the chooser of context " + context);
+    const available = dialog(page).getByRole("grid", { name: "Available criteria" });
+    await available.getByRole("gridcell", { name: "+ ID and Categories" }).dblclick();
+    await available.getByRole("gridcell", { name: "Element ID" }).click();
+    await dialog(page).getByRole("button", { name: "Add" }).click();
+    await dialog(page).getByRole("grid", { name: "Chosen criteria" }).getByRole("gridcell", { name: "Element ID" }).waitFor();
+    await dialog(page).getByRole("button", { name: "OK" }).click();
+    await dialog(page).waitFor({ state: "hidden" });
+    await cell(page, "Element ID").waitFor();
+    assert.equal(await focused(page), "Add", "the focus is back on Add");
+    // Without an element type row the property cannot be edited here: the row is greyed.
+    const row = criteria(page).getByRole("row", { name: /^Element ID/ });
+    assert.equal(await row.evaluate((r) => getComputedStyle(r).color), "rgb(137, 137, 137)");
+    await row.focus();
+    await page.keyboard.press("Control+z");
+    await row.waitFor({ state: "detached" });
+    await page.keyboard.press("Control+y");
+    await row.waitFor();
+    await page.screenshot({ path: join(screenshots, `context-${context}.png`), fullPage: true });
+  });
+
 let failures = 0;
+async function runSteps(page, list, prefix) {
+  for (const { name, body } of list) {
+    try {
+      await body(page);
+      console.log("ok - " + prefix + name);
+    } catch (error) {
+      failures += 1;
+      console.log("not ok - " + prefix + name + "\n  " + String(error.stack || error).split("\n").join("\n  "));
+      await page.screenshot({ path: join(screenshots, "failed-" + (prefix + name).replace(/\W+/g, "-") + ".png"), fullPage: true }).catch(() => {});
+    }
+  }
+}
+
+async function checkStopped(server, what) {
+  const code = await stopServer(server);
+  if (code !== 0) {
+    failures += 1;
+    console.log("not ok - the server " + what + " stops cleanly on SIGTERM (exit " + code + ")");
+  }
+}
+
 const files = mkdtempSync(join(tmpdir(), "mirel-palette-files-"));
 const userDataDir = mkdtempSync(join(tmpdir(), "mirel-palette-chromium-"));
-const { server, url } = await startServer(files);
 let context;
 try {
   context = await launch(userDataDir);
   const page = context.pages()[0] || (await context.newPage());
   page.setDefaultTimeout(10000);
-  await page.goto(url);
-  for (const { name, body } of steps) {
+  const { server, url } = await startServer(files);
+  try {
+    await page.goto(url);
+    await runSteps(page, steps, "");
+  } finally {
+    await checkStopped(server, "of context 1");
+  }
+  for (const number of [...new Set(contextSteps.map((s) => s.context))]) {
+    const { server: other, url: otherUrl } = await startServer(files, number);
     try {
-      await body(page);
-      console.log("ok - " + name);
-    } catch (error) {
-      failures += 1;
-      console.log("not ok - " + name + "\n  " + String(error.stack || error).split("\n").join("\n  "));
-      await page.screenshot({ path: join(screenshots, "failed-" + name.replace(/\W+/g, "-") + ".png"), fullPage: true }).catch(() => {});
+      await page.goto(otherUrl);
+      await strip(page).or(page.getByRole("grid", { name: "Criteria" })).first().waitFor();
+      await runSteps(page, contextSteps.filter((s) => s.context === number), `context ${number}: `);
+    } finally {
+      await checkStopped(other, "of context " + number);
     }
   }
 } finally {
   if (context) await context.close();
-  const code = await stopServer(server);
-  if (code !== 0) {
-    failures += 1;
-    console.log("not ok - the server stops cleanly on SIGTERM (exit " + code + ")");
-  }
   rmSync(userDataDir, { recursive: true, force: true });
   rmSync(files, { recursive: true, force: true });
 }

@@ -711,6 +711,7 @@ bool CriteriaList::IsIFCPropertyAvailableForToolSet () const
 
 void CriteriaList::ListContentChanged ()
 {
+    ++contentChangeCount;
     observers.NotifyAll ([] (CriteriaListObserver& observer) { observer.ListContentChanged (); });
 }
 

@@ -226,6 +226,11 @@ private:
     // Hands an event to the row being edited, with drawing suspended.
     template <typename RowEvent, typename Event>
     void ToSelectedRow (void (CriteriaListItem::*handler) (const RowEvent&), const Event& ev);
+    // Hands a value typed into an on-tab edit to the row being edited (HANDLE returns false
+    // when the event is not the row's), then redraws the row and announces a change of its
+    // criterion, once: rows that announce their own changes are not announced again.
+    template <typename Handle>
+    void ToEditedRow (Handle handle);
     void TakeBackOnTabControls ();
     void QuickRefreshLine (short line, const SingleCriteriaItem& row);
     // Removes rows other than element type rows, given in list order, with the outcome of
@@ -249,6 +254,7 @@ private:
     GroupCriteriaListItem                      group;
     CriteriaEnvironmentDescriptor              descriptor;
     Tavi::EventSource<CriteriaListObserver>    observers;
+    Tavi::UInt64                               contentChangeCount = 0;   // announcements so far
     Tavi::Array<Tavi::Owner<IExternalObserver>> externalObservers;
     ADB::AttributeSet*                         observedAttributeSet = nullptr;
     Tavi::Int32                                minNameWidth = 0;

@@ -2,8 +2,12 @@
 // the row being edited (or the row of the line the event is about), with drawing suspended.
 #include "UI/CriteriaList/CriteriaList.hpp"
 
+#include <vector>
+
 #include "UI/CriteriaList/OnTabItems.hpp"
 #include "UI/CriteriaList/SingleCriteriaItem.hpp"
+#include "base/MemoryChannel.hpp"
+#include "engine/Criterion.hpp"
 #include "toolkit/Buttons.hpp"
 #include "toolkit/Edits.hpp"
 #include "toolkit/FontPopUp.hpp"
@@ -50,49 +54,87 @@ void CriteriaList::ListBoxTabFieldUpdate (const DG::ListBoxTabItemUpdateEvent& e
         row->UpdatePreviewTab (ev);
 }
 
-void CriteriaList::IntEditChanged (const DG::IntEditChangeEvent& ev)
+namespace {
+
+// What the row's criterion is, as bytes to compare; empty when the row builds none.
+std::vector<Tavi::UInt8> CriterionForm (const SingleCriteriaItem& row)
 {
-    ToSelectedRow (&CriteriaListItem::IntEditChanged, ev);
+    const Tavi::Owner<MirelEF::ICriterion> criterion (row.CreateCriterion ());
+    Tavi::MemoryOChannel form;
+    if (criterion == nullptr || MirelEF::WriteCriterion (form, *criterion) != Tavi::NoError)
+        return {};
+    return form.GetData ();
 }
 
-void CriteriaList::PosIntEditChanged (const DG::PosIntEditChangeEvent& ev)
-{
-    ToSelectedRow (&CriteriaListItem::PosIntEditChanged, ev);
-}
+}  // namespace
 
-void CriteriaList::RealEditChanged (const DG::RealEditChangeEvent& ev)
+template <typename Handle>
+void CriteriaList::ToEditedRow (Handle handle)
 {
     DrawSuspension suspension (*this);
     SingleCriteriaItem* row = GetSelectedRow ();
     if (row == nullptr)
         return;
     const short line = listBox->GetSelectedItem ();
+    const std::vector<Tavi::UInt8> before = CriterionForm (*row);
+    const Tavi::UInt64 announced = contentChangeCount;
+    if (!handle (*row))
+        return;
+    // The handler may have refreshed the list; the row is shown only where it still stands.
+    if (GetRowOfLine (line) != row)
+        return;
+    row->DrawListItem (*listBox, line);
+    if (contentChangeCount == announced && CriterionForm (*row) != before)
+        ListContentChanged ();
+}
+
+void CriteriaList::IntEditChanged (const DG::IntEditChangeEvent& ev)
+{
+    ToEditedRow ([&ev] (SingleCriteriaItem& row) {
+        row.IntEditChanged (ev);
+        return true;
+    });
+}
+
+void CriteriaList::PosIntEditChanged (const DG::PosIntEditChangeEvent& ev)
+{
+    ToEditedRow ([&ev] (SingleCriteriaItem& row) {
+        row.PosIntEditChanged (ev);
+        return true;
+    });
+}
+
+void CriteriaList::RealEditChanged (const DG::RealEditChangeEvent& ev)
+{
     const DG::Item* source = ev.GetSource ();
     const OnTabItems& items = *onTabItems;
-    if (source == items.realEdit.get () || source == items.realEdit2.get ())
-        row->RealEditChanged (ev);
-    else if (source == items.lengthEdit.get () || source == items.lengthEdit2.get ())
-        row->LengthEditChanged (ev);
-    else if (source == items.areaEdit.get () || source == items.areaEdit2.get ())
-        row->AreaEditChanged (ev);
-    else if (source == items.volumeEdit.get () || source == items.volumeEdit2.get ())
-        row->VolumeEditChanged (ev);
-    else if (source == items.angleEdit.get () || source == items.angleEdit2.get ())
-        row->AngleEditChanged (ev);
-    else if (source == items.fontSizeEdit.get () || source == items.pointEdit.get ())
-        row->FontSizeEditChanged (ev);
-    else if (source == items.quantityEdit.get () || source == items.quantityEdit2.get ())
-        row->SAMQuantityEditChanged (ev);
-    else
-        return;
-    // The handler may have refreshed the list; redraw the row only where it still stands.
-    if (GetRowOfLine (line) == row)
-        row->DrawListItem (*listBox, line);
+    ToEditedRow ([&] (SingleCriteriaItem& row) {
+        if (source == items.realEdit.get () || source == items.realEdit2.get ())
+            row.RealEditChanged (ev);
+        else if (source == items.lengthEdit.get () || source == items.lengthEdit2.get ())
+            row.LengthEditChanged (ev);
+        else if (source == items.areaEdit.get () || source == items.areaEdit2.get ())
+            row.AreaEditChanged (ev);
+        else if (source == items.volumeEdit.get () || source == items.volumeEdit2.get ())
+            row.VolumeEditChanged (ev);
+        else if (source == items.angleEdit.get () || source == items.angleEdit2.get ())
+            row.AngleEditChanged (ev);
+        else if (source == items.fontSizeEdit.get () || source == items.pointEdit.get ())
+            row.FontSizeEditChanged (ev);
+        else if (source == items.quantityEdit.get () || source == items.quantityEdit2.get ())
+            row.SAMQuantityEditChanged (ev);
+        else
+            return false;
+        return true;
+    });
 }
 
 void CriteriaList::TextEditChanged (const DG::TextEditChangeEvent& ev)
 {
-    ToSelectedRow (&CriteriaListItem::TextEditChanged, ev);
+    ToEditedRow ([&ev] (SingleCriteriaItem& row) {
+        row.TextEditChanged (ev);
+        return true;
+    });
 }
 
 void CriteriaList::UserControlChanged (const DG::UserControlChangeEvent& ev)

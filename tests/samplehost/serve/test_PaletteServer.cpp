@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MirelElemFilterUIMain.hpp"
+#include "UI/TabPage/CriteriaSetTabPagePart.hpp"
 #include "samplehost/SampleBuilding.hpp"
 #include "samplehost/SampleEnvironment.hpp"
 #include "samplehost/serve/PaletteServer.hpp"
@@ -41,6 +42,8 @@ protected:
     {
         client.reset ();
         server.reset ();
+        // The set part keeps the last shown set for the next page of the process.
+        CriteriaSetEditor::CriteriaSetTabPagePart::ClearCache ();
         MirelElemFilterUI::ModuleLoadHook (4718, MirelElemFilterUI::ModuleUnload);
         std::filesystem::remove_all (files);
     }
@@ -96,6 +99,10 @@ std::string SelectedSet (const json& state)
 }
 
 constexpr int AddSplitButton = 6;
+constexpr int ValueTextEdit = 40;
+constexpr int CriteriaList = 46;
+constexpr int ElementTypePopup = 17;
+constexpr int WallEntry = 5;
 constexpr int ImportEntry = 5;
 
 TEST_F (PaletteServerTest, TheStateIsTheTabPageAndAnActionAnswersWithTheFileDialogItOpened)
@@ -139,6 +146,8 @@ TEST_F (PaletteServerTest, BadRequestsAreRefusedWithAMessageAndChangeNothing)
         { "entry of the wrong type", R"({"action":"choose","item":2,"entry":"3"})", 400 },
         { "disabled menu entry", R"({"action":"choose","item":3,"entry":1})", 409 },
         { "unknown key", R"({"action":"key","key":"F13"})", 400 },
+        { "a value for a pop-up control", R"({"action":"value","item":17,"value":1})", 400 },
+        { "a font for what is no font pop-up", R"({"action":"font","item":2,"family":"Arial"})", 400 },
         { "answer with no dialog", R"({"action":"answer-dialog","accept":true})", 409 },
         { "oversized", R"({"action":"state","pad":")" + big + "\"}", 413 },
     };
@@ -172,6 +181,112 @@ TEST_F (PaletteServerTest, AModalDialogWaitsInThePageAndIsAnsweredThere)
     const json closed = Act200 ({ { "action", "answer-dialog" }, { "accept", false } });
     EXPECT_TRUE (closed.at ("modal").is_null ());
     EXPECT_EQ (closed.at ("page").dump (), before.at ("page").dump ());
+}
+
+// The rows of the criteria list as the answer shows them: the cells after line and flags.
+std::vector<std::vector<std::string>> Rows (const json& state)
+{
+    std::vector<std::vector<std::string>> rows;
+    const json* list = FindNode (state.at ("page"), "SingleSelListBox", CriteriaList);
+    for (std::size_t i = 1; i < list->at ("table").size (); ++i) {
+        const json& row = list->at ("table").at (i);
+        rows.push_back ({ row.at (2).get<std::string> (), row.at (3).get<std::string> (), row.at (4).get<std::string> () });
+    }
+    return rows;
+}
+
+long long Total (const json& state)
+{
+    return state.at ("counts").at ("total").get<long long> ();
+}
+
+using Rows3 = std::vector<std::vector<std::string>>;
+
+TEST_F (PaletteServerTest, AnEditIsUndoneAndRedoneWithTheHotKeysAndItsDrawingIsSent)
+{
+    const json start = State ();
+    Act200 ({ { "action", "click" }, { "item", CriteriaList }, { "line", 1 }, { "column", 3 } });
+    const json walls = Act200 ({ { "action", "choose" }, { "item", ElementTypePopup }, { "entry", WallEntry } });
+    EXPECT_EQ (Rows (walls), (Rows3 { { "Element Type", "is", "Wall" } }));
+    ASSERT_LT (Total (walls), Total (start));
+    // The handler drew the tool's icon and the type's name in the value cell.
+    json expected = json::parse (R"([{"panel":0,"item":46,"line":1,"tab":3,"width":90,"height":18,"description":"Wall","commands":[
+        {"kind":"text","rect":[26,2,88,16],"text":"Wall","bold":false,"italic":false,"underline":false,"color":"#141414"},
+        {"kind":"icon","rect":[2,2,22,16],"icon":10010,"name":"","disabled":false}]}])");
+    expected[0]["panel"] = FindNode (walls.at ("page"), "TabPage")->at ("id");
+    EXPECT_EQ (walls.at ("drawings"), expected);
+
+    const json undone = Act200 ({ { "action", "key" }, { "key", "Z" }, { "ctrl", true } });
+    EXPECT_EQ (Rows (undone), (Rows3 { { "Element Type", "is", "All Types" } }));
+    EXPECT_EQ (Total (undone), Total (start));
+    const json redone = Act200 ({ { "action", "key" }, { "key", "Y" }, { "ctrl", true } });
+    EXPECT_EQ (Rows (redone), Rows (walls));
+    EXPECT_EQ (Total (redone), Total (walls));
+    EXPECT_EQ (redone.at ("drawings"), expected);
+}
+
+TEST_F (PaletteServerTest, AValueTypedIntoARowsEditShowsInItsCellAndChangesTheCount)
+{
+    // Element ID from the chooser: its group opened, the property added, the dialog accepted.
+    const int chooser = Act200 ({ { "action", "choose" }, { "item", AddSplitButton }, { "entry", 1 } }).at ("modal").at ("panel").at ("id");
+    const json opened = Act200 ({ { "action", "double-click" }, { "panel", chooser }, { "item", 1 }, { "line", 3 }, { "column", 1 } });
+    const json& groups = FindNode (opened.at ("modal").at ("panel"), "SingleSelListBox", 1)->at ("table");
+    int line = 0;
+    for (std::size_t i = 1; i < groups.size (); ++i)
+        if (groups.at (i).at (2) == "  Element ID")   // indented under its group
+            line = int (i);
+    ASSERT_NE (line, 0) << groups.dump ();
+    Act200 ({ { "action", "click" }, { "panel", chooser }, { "item", 1 }, { "line", line }, { "column", 1 } });
+    Act200 ({ { "action", "press" }, { "panel", chooser }, { "item", 3 } });
+    const json added = Act200 ({ { "action", "press" }, { "panel", chooser }, { "item", 5 } });
+    ASSERT_TRUE (added.at ("modal").is_null ());
+    EXPECT_EQ (Rows (added), (Rows3 { { "Element Type", "is", "All Types" }, { "Element ID", "contains", "" } }));
+    EXPECT_EQ (Total (added), 0);
+
+    const json typed = Act200 ({ { "action", "type" }, { "item", ValueTextEdit }, { "text", "WE-0" } });
+    EXPECT_EQ (Rows (typed), (Rows3 { { "Element Type", "is", "All Types" }, { "Element ID", "contains", "WE-0" } }));
+    EXPECT_GT (Total (typed), 0);
+    EXPECT_LT (Total (typed), typed.at ("counts").at ("elements").get<long long> ());
+    const json narrower = Act200 ({ { "action", "type" }, { "item", ValueTextEdit }, { "text", "WE-00" } });
+    EXPECT_EQ (Rows (narrower).back ().back (), "WE-00");
+    EXPECT_LT (Total (narrower), Total (typed));
+
+    // The typing is one step: undone, the value is empty again; redone, it is back.
+    const json undone = Act200 ({ { "action", "key" }, { "key", "Z" }, { "ctrl", true } });
+    EXPECT_EQ (Rows (undone), Rows (added));
+    EXPECT_EQ (Total (undone), 0);
+    const json redone = Act200 ({ { "action", "key" }, { "key", "Y" }, { "ctrl", true } });
+    EXPECT_EQ (Rows (redone), Rows (narrower));
+    EXPECT_EQ (Total (redone), Total (narrower));
+}
+
+TEST_F (PaletteServerTest, ThePagesModulesAndIconsAreServedAndNothingBesideThem)
+{
+    const struct {
+        const char* path;
+        int         status;
+        const char* type;
+    } cases[] = {
+        { "/", 200, "text/html; charset=utf-8" },
+        { "/palette.js", 200, "text/javascript; charset=utf-8" },
+        { "/palette-panel.js", 200, "text/javascript; charset=utf-8" },
+        { "/palette.css", 200, "text/css; charset=utf-8" },
+        { "/icons/10010.svg", 200, "image/svg+xml; charset=utf-8" },
+        { "/icons/99.svg", 404, "" },
+        { "/no-such-module.js", 404, "" },
+        { "/CMakeLists.txt", 404, "" },
+        { "/%2e%2e/CMakeLists.txt", 404, "" },
+        { "/icons/..%2fpalette.js", 404, "" },
+    };
+    for (const auto& c : cases) {
+        const httplib::Result result = client->Get (c.path);
+        ASSERT_TRUE (result) << c.path;
+        EXPECT_EQ (result->status, c.status) << c.path;
+        if (c.status == 200) {
+            EXPECT_EQ (result->get_header_value ("Content-Type"), c.type) << c.path;
+            EXPECT_FALSE (result->body.empty ()) << c.path;
+        }
+    }
 }
 
 TEST_F (PaletteServerTest, StoppingWithADialogOpenCancelsItAndEnds)

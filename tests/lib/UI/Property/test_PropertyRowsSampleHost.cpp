@@ -111,7 +111,7 @@ TEST_F (PropertyRowsOnTheSampleBuilding, ALengthEditedInItsFieldIsHeldAndPreview
     driver.EnterValue (*Items ().lengthEdit, 4.0);
     EXPECT_EQ (Tavi::NumValue::Get (row.GetCondition ().GetValue ()), 4.0);
     EXPECT_EQ (Text (row.GetPreviewText1 ()), "4.000 m");
-    EXPECT_EQ (CountMatches (), 4);    // the second interior wall of every story
+    EXPECT_EQ (CountMatches (), 3);    // the print corner partition of every story above the basement
 
     DG::UnitPreferences preferences;
     preferences.length = { DG::Millimeter, 0 };
