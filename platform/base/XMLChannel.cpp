@@ -143,22 +143,26 @@ constexpr unsigned int ParseOptions =
 // built as a tree first: that costs several times the save. An attribute added after an
 // element's first child is put into the start tag written already.
 struct XMLOChannel::Impl {
+    // Positions in text of an attribute's name and escaped value.
     struct WrittenAttribute {
-        std::string name;
-        USize valueBegin = 0;   // in text, escaped
+        USize nameBegin = 0;
+        USize nameEnd = 0;
+        USize valueBegin = 0;
         USize valueEnd = 0;
     };
     struct Frame {
         std::string name;
-        bool startOpen = true;   // the start tag is not closed yet: attributes still pending
-        std::vector<std::pair<std::string, std::string>> pending;   // attributes not written yet
+        bool startOpen = true;   // the start tag is not closed yet: the text ends inside it
         USize tagEnd = 0;        // where the start tag's ">" is, once written
-        std::vector<WrittenAttribute> written;
+        USize firstAttribute = 0;   // its attributes are attributes[firstAttribute...]
     };
 
     std::string text;
     std::vector<Frame> open;   // innermost last
     std::vector<std::string> spareNames;
+    // The attributes of the open elements, innermost last: only the innermost element gets
+    // attributes, so its own are at the end.
+    std::vector<WrittenAttribute> attributes;
     std::optional<IO::Location> file;
     std::string errorText;
 
@@ -190,15 +194,17 @@ struct XMLOChannel::Impl {
         }
     }
 
-    void AppendAttribute (std::string_view name, std::string_view value, std::vector<WrittenAttribute>* written)
+    // Writes name="value" at the end of the text: into a start tag still open.
+    void AppendAttribute (std::string_view name, std::string_view value, bool record)
     {
+        const USize nameBegin = text.size () + 1;
         text += ' ';
         text += name;
         text += "=\"";
-        const USize begin = text.size ();
+        const USize valueBegin = text.size ();
         AppendEscaped (text, value, true);
-        if (written != nullptr)
-            written->push_back (WrittenAttribute { std::string (name), begin, text.size () });
+        if (record)
+            attributes.push_back (WrittenAttribute { nameBegin, nameBegin + name.size (), valueBegin, text.size () });
         text += '"';
     }
 
@@ -208,9 +214,6 @@ struct XMLOChannel::Impl {
         if (open.empty () || !open.back ().startOpen)
             return;
         Frame& frame = open.back ();
-        for (const auto& [name, value] : frame.pending)
-            AppendAttribute (name, value, &frame.written);
-        frame.pending.clear ();
         frame.tagEnd = text.size ();
         text += ">\n";
         frame.startOpen = false;
@@ -224,42 +227,44 @@ struct XMLOChannel::Impl {
             if (position >= end)
                 position = position + with.size () - (end - begin);
         };
-        for (Frame& frame : open) {
+        for (Frame& frame : open)
             shift (frame.tagEnd);
-            for (WrittenAttribute& attribute : frame.written) {
-                shift (attribute.valueBegin);
-                shift (attribute.valueEnd);
-            }
+        for (WrittenAttribute& attribute : attributes) {
+            shift (attribute.nameBegin);
+            shift (attribute.nameEnd);
+            shift (attribute.valueBegin);
+            shift (attribute.valueEnd);
         }
     }
 
     void SetAttribute (std::string_view name, std::string_view value)
     {
         Frame& frame = open.back ();
-        if (frame.startOpen) {
-            for (auto& [n, v] : frame.pending)
-                if (n == name) {
-                    v = value;
-                    return;
-                }
-            frame.pending.emplace_back (std::string (name), std::string (value));
-            return;
-        }
-        std::string escaped;
-        AppendEscaped (escaped, value, true);
-        for (WrittenAttribute& attribute : frame.written)
-            if (attribute.name == name) {
+        // A second value for a name replaces the first where it stands.
+        for (USize i = frame.firstAttribute; i < attributes.size (); ++i) {
+            WrittenAttribute& attribute = attributes[i];
+            if (std::string_view (text).substr (attribute.nameBegin, attribute.nameEnd - attribute.nameBegin) == name) {
+                std::string escaped;
+                AppendEscaped (escaped, value, true);
                 const USize begin = attribute.valueBegin;
                 Splice (begin, attribute.valueEnd, escaped);
                 attribute.valueBegin = begin;
                 attribute.valueEnd = begin + escaped.size ();
                 return;
             }
-        // Splicing at the start tag's end moves that end behind the new attribute.
+        }
+        if (frame.startOpen) {
+            AppendAttribute (name, value, true);
+            return;
+        }
+        // After the first child: into the start tag written already. Splicing at the start
+        // tag's end moves that end behind the new attribute.
+        std::string escaped;
+        AppendEscaped (escaped, value, true);
         const USize at = frame.tagEnd;
-        const USize begin = at + 2 + name.size () + 1;
         Splice (at, at, " " + std::string (name) + "=\"" + escaped + "\"");
-        frame.written.push_back (WrittenAttribute { std::string (name), begin, begin + escaped.size () });
+        attributes.push_back (WrittenAttribute { at + 1, at + 1 + name.size (), at + 2 + name.size () + 1,
+                                                 at + 2 + name.size () + 1 + escaped.size () });
     }
 
     void WriteLeaf (std::string_view name, std::string_view value)
@@ -340,6 +345,7 @@ GSErrCode XMLOChannel::StartElement (std::string_view name)
         impl->spareNames.pop_back ();
     }
     impl->open.back ().name.assign (name);
+    impl->open.back ().firstAttribute = impl->attributes.size ();
     return NoError;
 }
 
@@ -348,9 +354,8 @@ GSErrCode XMLOChannel::EndElement (std::string_view name)
     if (!DBASSERT (!impl->open.empty ()) || !DBASSERT (name == impl->open.back ().name))
         return ErrParam;
     Impl::Frame& frame = impl->open.back ();
-    for (const auto& [n, v] : frame.pending)
-        impl->AppendAttribute (n, v, nullptr);
     Impl::Close (impl->text, frame, impl->open.size () - 1);
+    impl->attributes.resize (frame.firstAttribute);
     impl->spareNames.push_back (std::move (frame.name));
     impl->open.pop_back ();
     return NoError;
@@ -358,9 +363,14 @@ GSErrCode XMLOChannel::EndElement (std::string_view name)
 
 GSErrCode XMLOChannel::WriteAttribute (std::string_view name, const UniString& value)
 {
+    return WriteAttributeText (name, value.ToUtf8 ());
+}
+
+GSErrCode XMLOChannel::WriteAttributeText (std::string_view name, std::string_view value)
+{
     if (!DBASSERT (IsXMLName (name)) || !DBASSERT (!impl->open.empty ()))
         return ErrParam;
-    impl->SetAttribute (name, value.ToUtf8 ());
+    impl->SetAttribute (name, value);
     return NoError;
 }
 
@@ -370,8 +380,8 @@ GSErrCode XMLOChannel::WriteVersion (ClassVersion version)
     impl->Indent (impl->open.size ());
     impl->text += '<';
     impl->text += VersionElement;
-    impl->AppendAttribute ("Major", IntegerText (unsigned (version.major)), nullptr);
-    impl->AppendAttribute ("Minor", IntegerText (unsigned (version.minor)), nullptr);
+    impl->AppendAttribute ("Major", IntegerText (unsigned (version.major)), false);
+    impl->AppendAttribute ("Minor", IntegerText (unsigned (version.minor)), false);
     impl->text += " />\n";
     return NoError;
 }
@@ -429,17 +439,7 @@ std::string XMLOChannel::ToString () const
     // Elements still open are shown closed, as a save of the tree so far would.
     std::string out = impl->text;
     for (USize depth = impl->open.size (); depth-- > 0;) {
-        const Impl::Frame& frame = impl->open[depth];
-        if (frame.startOpen) {
-            for (const auto& [n, v] : frame.pending) {
-                out += ' ';
-                out += n;
-                out += "=\"";
-                Impl::AppendEscaped (out, v, true);
-                out += '"';
-            }
-        }
-        Impl::Close (out, frame, depth);
+        Impl::Close (out, impl->open[depth], depth);
     }
     return out;
 }
