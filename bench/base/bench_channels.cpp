@@ -33,7 +33,7 @@ std::string WriteRows (Int64 count)
         oc.Write ("Limit", double (i) * 0.5);
     }
     list.End ();
-    return oc.ToString ();
+    return oc.TakeString ();
 }
 
 void XMLWrite (benchmark::State& state)

@@ -68,7 +68,7 @@ std::string Write (const NamedExpressionContainer& container)
     Tavi::XMLOChannel oc;
     if (NamedExpressionXMLIO::WriteContainerXML (Environment (), container, oc) != Tavi::NoError)
         return {};
-    return oc.ToString ();
+    return oc.TakeString ();
 }
 
 bool Read (const std::string& text, std::size_t expected)

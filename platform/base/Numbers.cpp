@@ -150,7 +150,7 @@ USize FormatShortest (double value, char* buffer)
             const double scaled = magnitude * ExactPowersOfTen[decimals];
             if (scaled >= 1e15)
                 break;
-            const double whole = std::floor (scaled);
+            const double whole = double (Int64 (scaled));   // scaled is below 1e15
             if (whole != scaled || whole / ExactPowersOfTen[decimals] != magnitude)
                 continue;
             UInt64 n = UInt64 (whole);

@@ -271,11 +271,17 @@ struct XMLOChannel::Impl {
     {
         OpenForChild ();
         if (!value.empty () && CleanPrefix (value, EscapedInText) == value.size ()) {
-            // The common case, written in one piece: "  <Name>value</Name>\n".
+            // The common case, written in one piece: "  <Name>value</Name>\n", composed on
+            // the stack where it fits.
             const USize indent = 2 * open.size ();
+            const USize length = indent + 2 * name.size () + value.size () + 6;
+            char local[256];
+            const bool fits = length <= sizeof local;
             const USize at = text.size ();
-            text.resize (at + indent + 2 * name.size () + value.size () + 6);
-            char* p = text.data () + at;
+            if (!fits)
+                text.resize (at + length);
+            char* const start = fits ? local : text.data () + at;
+            char* p = start;
             std::memset (p, ' ', indent);
             p += indent;
             *p++ = '<';
@@ -290,6 +296,8 @@ struct XMLOChannel::Impl {
             p += name.size ();
             *p++ = '>';
             *p++ = '\n';
+            if (fits)
+                text.append (local, length);
             return;
         }
         Indent (open.size ());
@@ -380,9 +388,14 @@ GSErrCode XMLOChannel::WriteVersion (ClassVersion version)
     impl->Indent (impl->open.size ());
     impl->text += '<';
     impl->text += VersionElement;
-    impl->AppendAttribute ("Major", IntegerText (unsigned (version.major)), false);
-    impl->AppendAttribute ("Minor", IntegerText (unsigned (version.minor)), false);
-    impl->text += " />\n";
+    char major[4], minor[4];
+    const auto majorEnd = std::to_chars (major, major + sizeof major, unsigned (version.major)).ptr;
+    const auto minorEnd = std::to_chars (minor, minor + sizeof minor, unsigned (version.minor)).ptr;
+    impl->text += " Major=\"";
+    impl->text.append (major, USize (majorEnd - major));
+    impl->text += "\" Minor=\"";
+    impl->text.append (minor, USize (minorEnd - minor));
+    impl->text += "\" />\n";
     return NoError;
 }
 
@@ -442,6 +455,15 @@ std::string XMLOChannel::ToString () const
         Impl::Close (out, impl->open[depth], depth);
     }
     return out;
+}
+
+std::string XMLOChannel::TakeString ()
+{
+    if (!impl->open.empty ())
+        return ToString ();
+    std::string text = std::move (impl->text);
+    impl->text = std::string ();
+    return text;
 }
 
 GSErrCode XMLOChannel::Flush ()

@@ -68,6 +68,9 @@ public:
 
     // The document so far, indented, without declaration.
     std::string ToString () const;
+    // The whole document, as ToString gives it, moved out of the channel, which is then
+    // empty; with elements still open, the same as ToString.
+    std::string TakeString ();
     // Saves the document with its declaration to the file given at construction. ErrParam
     // without a file or with open elements, ErrParam for an illegal location, ErrIO when
     // the file cannot be written; the file is then as it was.
