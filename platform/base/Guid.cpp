@@ -50,25 +50,26 @@ bool Guid::TryParse (std::string_view text, Guid& result)
     }
     if (s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')
         return false;
-    // Where the 32 digits are in "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX".
-    static constexpr UInt8 digitAt[32] = { 0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 12, 14, 15, 16, 17,
-                                           19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35 };
-    UInt8 bytes[16];
     UInt8 bad = 0;
-    for (int i = 0; i < 16; ++i) {
-        const UInt8 high = Hex.value[static_cast<unsigned char> (s[digitAt[2 * i]])];
-        const UInt8 low = Hex.value[static_cast<unsigned char> (s[digitAt[2 * i + 1]])];
-        bad |= high | low;
-        bytes[i] = UInt8 ((high << 4) | (low & 0xF));
-    }
+    const auto hex = [&bad] (const char* digits, int count) {
+        UInt64 value = 0;
+        for (int i = 0; i < count; ++i) {
+            const UInt8 d = Hex.value[static_cast<unsigned char> (digits[i])];
+            bad |= d;
+            value = (value << 4) | (d & 0xF);
+        }
+        return value;
+    };
+    const UInt64 a = hex (s, 8), b = hex (s + 9, 4), c = hex (s + 14, 4), d = hex (s + 19, 4), e = hex (s + 24, 12);
     // Only 0xFF has the high bit among the table's values.
     if ((bad & 0x80) != 0)
         return false;
     std::array<UInt8, 8> tail {};
-    for (int i = 0; i < 8; ++i)
-        tail[i] = bytes[8 + i];
-    result = Guid (UInt32 (bytes[0]) << 24 | UInt32 (bytes[1]) << 16 | UInt32 (bytes[2]) << 8 | bytes[3], UInt16 (bytes[4] << 8 | bytes[5]),
-                   UInt16 (bytes[6] << 8 | bytes[7]), tail);
+    tail[0] = UInt8 (d >> 8);
+    tail[1] = UInt8 (d);
+    for (int i = 0; i < 6; ++i)
+        tail[2 + i] = UInt8 (e >> (8 * (5 - i)));
+    result = Guid (UInt32 (a), UInt16 (b), UInt16 (c), tail);
     return true;
 }
 

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Tavi::XMLChannelTree {
 
 namespace {
@@ -158,6 +162,22 @@ bool Document::Scan ()
         for (;;) {
             // Runs of plain text, then what stops them.
             UInt8 classes = Space;
+#ifdef __SSE2__
+            // Sixteen bytes at a time while none of them stops the run.
+            while (end - p >= 16) {
+                const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+                const __m128i stops = _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('<')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('&'))),
+                                                    _mm_cmpeq_epi8 (bytes, _mm_setzero_si128 ()));
+                if (_mm_movemask_epi8 (stops) != 0)
+                    break;
+                const __m128i spaces =
+                    _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (' ')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('\n'))),
+                                  _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('\t')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('\r'))));
+                if (_mm_movemask_epi8 (spaces) != 0xFFFF)
+                    classes = 0;
+                p += 16;
+            }
+#endif
             // Four bytes at a time while none of them stops the run.
             while (end - p >= 4) {
                 const UInt8 k0 = ClassOf (p[0]), k1 = ClassOf (p[1]), k2 = ClassOf (p[2]), k3 = ClassOf (p[3]);
@@ -208,8 +228,11 @@ bool Document::Scan ()
             if (open.size () < 2)
                 return false;
             const std::string_view name = elements[open.back ()].name;
-            if (std::size_t (end - p) <= name.size () || std::memcmp (p, name.data (), name.size ()) != 0 || IsNameChar (p[name.size ()]))
+            if (std::size_t (end - p) <= name.size () || IsNameChar (p[name.size ()]))
                 return false;
+            for (std::size_t i = 0; i < name.size (); ++i)
+                if (p[i] != name[i])
+                    return false;
             p += name.size ();
             while (p != end && IsSpace (*p))
                 ++p;
