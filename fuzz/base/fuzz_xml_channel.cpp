@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/XMLChannel.hpp"
 
@@ -81,6 +82,17 @@ std::string Describe (std::string_view text, bool pugixmlOnly)
         return "error " + ic.GetErrorText ();
     std::string out;
     Describe (ic, out, 0);
+    // The element views of the whole document, with places, text marks and attributes.
+    std::vector<Tavi::XMLElementView> pending { ic.GetDocument () };
+    while (!pending.empty () && out.size () < 1000000) {
+        const Tavi::XMLElementView element = pending.back ();
+        pending.pop_back ();
+        out += std::string ("<") + element.GetName () + "@" + std::to_string (element.GetOffset ()) + (element.HasText () ? "t" : "");
+        for (Tavi::UInt32 i = 0; i < element.GetAttributeCount (); ++i)
+            out += std::string (" ") + element.GetAttributeName (i) + "=" + element.GetAttributeValue (i);
+        for (Tavi::XMLElementView child = element.GetFirstChild (); child; child = child.GetNextSibling ())
+            pending.push_back (child);
+    }
     return out;
 }
 

@@ -772,6 +772,71 @@ GSErrCode XMLIChannel::Read (std::string_view name, Guid& value)
     return ReadValue (name, value, [] (std::string_view text, Guid& v) { return Guid::TryParse (TrimAscii (text), v); });
 }
 
+XMLElementView XMLIChannel::GetDocument () const
+{
+    return impl->openStatus == NoError && !impl->document.elements.empty () ? XMLElementView (&impl->document, 0) : XMLElementView ();
+}
+
+const char* XMLElementView::GetName () const
+{
+    const std::string_view name = document->elements[index].name;
+    return name.empty () ? "" : name.data ();
+}
+
+USize XMLElementView::GetOffset () const
+{
+    return document->elements[index].offset;
+}
+
+bool XMLElementView::HasText () const
+{
+    return document->elements[index].hasText;
+}
+
+UInt32 XMLElementView::GetAttributeCount () const
+{
+    return document->elements[index].attributeCount;
+}
+
+const char* XMLElementView::GetAttributeName (UInt32 i) const
+{
+    return document->attributes[document->elements[index].firstAttribute + i].name.data ();
+}
+
+const char* XMLElementView::GetAttributeValue (UInt32 i) const
+{
+    return document->attributes[document->elements[index].firstAttribute + i].value.data ();
+}
+
+const char* XMLElementView::FindAttribute (std::string_view name) const
+{
+    const XMLChannelTree::Element& element = document->elements[index];
+    for (UInt32 i = 0; i < element.attributeCount; ++i) {
+        const XMLChannelTree::Attribute& attribute = document->attributes[element.firstAttribute + i];
+        if (attribute.name == name)
+            return attribute.value.data ();
+    }
+    return nullptr;
+}
+
+XMLElementView XMLElementView::GetFirstChild () const
+{
+    const UInt32 child = document->elements[index].firstChild;
+    return child != XMLChannelTree::None ? XMLElementView (document, child) : XMLElementView ();
+}
+
+XMLElementView XMLElementView::GetNextSibling () const
+{
+    const UInt32 next = document->elements[index].nextSibling;
+    return next != XMLChannelTree::None ? XMLElementView (document, next) : XMLElementView ();
+}
+
+XMLElementView XMLElementView::GetParent () const
+{
+    const UInt32 parent = document->elements[index].parent;
+    return parent != XMLChannelTree::None ? XMLElementView (document, parent) : XMLElementView ();
+}
+
 // ---- scoped elements and documents -----------------------------------------------------
 
 XMLTag::XMLTag (XMLOChannel& channel, std::string_view name) : channel (channel), status (channel.StartElement (name))

@@ -87,6 +87,47 @@ private:
     Owner<Impl> impl;
 };
 
+namespace XMLChannelTree {
+class Document;
+}
+
+// An element of the document an input channel holds, for readers that look elements up out
+// of order rather than read them one after another. Valid while the channel keeps the
+// document (until its next Open); a null view stands for no element. Names and values are
+// C strings.
+class XMLElementView {
+public:
+    XMLElementView () = default;
+
+    explicit operator bool () const { return document != nullptr; }
+    bool operator== (const XMLElementView& other) const = default;
+
+    // Empty for the document itself.
+    const char* GetName () const;
+    // Where its start tag begins in the text.
+    USize GetOffset () const;
+    // Text other than white space, or CDATA, among its children.
+    bool HasText () const;
+
+    UInt32 GetAttributeCount () const;
+    const char* GetAttributeName (UInt32 i) const;
+    const char* GetAttributeValue (UInt32 i) const;
+    // The value of the first attribute of that name; nullptr when there is none.
+    const char* FindAttribute (std::string_view name) const;
+
+    XMLElementView GetFirstChild () const;
+    XMLElementView GetNextSibling () const;
+    // Null for the document.
+    XMLElementView GetParent () const;
+
+private:
+    friend class XMLIChannel;
+    XMLElementView (const XMLChannelTree::Document* document, UInt32 index) : document (document), index (index) {}
+
+    const XMLChannelTree::Document* document = nullptr;
+    UInt32 index = 0;
+};
+
 class XMLIChannel {
 public:
     // An empty channel: every read fails with ErrNotFound until Open succeeds.
@@ -120,6 +161,8 @@ public:
     GSErrCode EndElement (std::string_view name);
     // The name of the next unread child element; empty when there is none.
     std::string GetNextElementName () const;
+    // The document as a whole, whatever has been read; a null view when none is open.
+    XMLElementView GetDocument () const;
     // An attribute of the innermost element; ErrNotFound when absent.
     GSErrCode ReadAttribute (std::string_view name, UniString& value) const;
 

@@ -43,6 +43,14 @@ struct ByteClasses {
 constexpr ByteClasses Bytes;
 
 UInt8 ClassOf (char c) { return Bytes.of[static_cast<unsigned char> (c)]; }
+
+bool IsBlank (std::string_view text)
+{
+    for (const char c : text)
+        if ((ClassOf (c) & Space) == 0)
+            return false;
+    return true;
+}
 bool IsSpace (char c) { return (ClassOf (c) & Space) != 0; }
 bool IsNameStart (char c) { return (ClassOf (c) & NameStart) != 0; }
 bool IsNameChar (char c) { return (ClassOf (c) & NameChar) != 0; }
@@ -112,6 +120,26 @@ pugi::xml_parse_result Document::Parse (std::string&& text, unsigned int pugiOpt
             piece = Unescape (piece, fixup.attribute);
         }
         fixups.clear ();
+        // Each name, value and text ends at a delimiter of the text (a space, '=', a quote,
+        // '<', '>', '/') or inside its escaped form: a NUL there ends it as a C string too.
+        const auto terminate = [] (std::string_view piece) {
+            if (!piece.empty ())
+                const_cast<char*> (piece.data ())[piece.size ()] = '\0';
+        };
+        for (std::size_t i = 1; i < elements.size (); ++i) {
+            terminate (elements[i].name);
+            if (elements[i].text.empty ())
+                elements[i].text = "";
+            else
+                terminate (elements[i].text);
+        }
+        for (Attribute& attribute : attributes) {
+            terminate (attribute.name);
+            if (attribute.value.empty ())
+                attribute.value = "";
+            else
+                terminate (attribute.value);
+        }
         pugi::xml_parse_result ok;
         ok.status = pugi::status_ok;
         ok.offset = 0;
@@ -204,6 +232,8 @@ bool Document::Scan ()
         }
         if (p != textBegin) {
             const UInt32 parent = open.back ();
+            if (!blank)
+                elements[parent].hasText = true;
             if (parent == 0) {
                 if (!blank)
                     return false;
@@ -245,6 +275,7 @@ bool Document::Scan ()
         }
         if (!IsNameStart (*p))
             return false;
+        const UInt32 tagOffset = UInt32 (p - 1 - buffer.data ());
         const char* const nameBegin = p;
         while (p != end && IsNameChar (*p))
             ++p;
@@ -321,8 +352,10 @@ bool Document::Scan ()
         element.name = elementName;
         element.firstAttribute = firstAttribute;
         element.attributeCount = UInt32 (attributes.size ()) - firstAttribute;
+        element.offset = tagOffset;
         // Linked in as the last child of the innermost open element.
         const UInt32 parent = open.back ();
+        element.parent = parent;
         if (lastChild.back () == None)
             elements[parent].firstChild = index;
         else
@@ -355,11 +388,13 @@ void Document::TakeOver (const pugi::xml_document& document)
         bool hasElements = false;
         std::string text = current.node.value ();
         bool pieces = false;
+        bool hasText = !IsBlank (text);
         for (pugi::xml_node child = current.node.first_child (); child; child = child.next_sibling ()) {
             const pugi::xml_node_type type = child.type ();
             if (type == pugi::node_pcdata || type == pugi::node_cdata) {
                 text += child.value ();
                 pieces = true;
+                hasText = hasText || type == pugi::node_cdata || !IsBlank (child.value ());
                 continue;
             }
             if (type != pugi::node_element)
@@ -372,6 +407,8 @@ void Document::TakeOver (const pugi::xml_document& document)
             for (pugi::xml_attribute attribute = child.first_attribute (); attribute; attribute = attribute.next_attribute ())
                 attributes.push_back (Attribute { attribute.name (), attribute.value () });
             element.attributeCount = UInt32 (attributes.size ()) - element.firstAttribute;
+            element.parent = current.index;
+            element.offset = UInt32 (child.offset_debug () > 0 ? child.offset_debug () - 1 : 0);
             elements.push_back (element);
             if (previous == None)
                 elements[current.index].firstChild = index;
@@ -380,6 +417,7 @@ void Document::TakeOver (const pugi::xml_document& document)
             previous = index;
             pending.push_back (Pending { child, index });
         }
+        elements[current.index].hasText = hasText;
         if (current.index != 0 && !hasElements) {
             if (pieces) {
                 joined.push_back (std::move (text));

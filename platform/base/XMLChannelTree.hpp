@@ -21,6 +21,7 @@ namespace Tavi::XMLChannelTree {
 
 constexpr UInt32 None = 0xFFFFFFFFu;
 
+// Names, values and texts are followed by a NUL in memory.
 struct Attribute {
     std::string_view name;
     std::string_view value;
@@ -28,11 +29,14 @@ struct Attribute {
 
 struct Element {
     std::string_view name;
-    std::string_view text;       // all its text; only meaningful without child elements
+    std::string_view text = "";  // all its text; only meaningful without child elements
     UInt32 firstAttribute = 0;
     UInt32 attributeCount = 0;
     UInt32 firstChild = None;    // the first child element
     UInt32 nextSibling = None;   // the next sibling element
+    UInt32 parent = None;
+    UInt32 offset = 0;           // of its '<' in the text
+    bool hasText = false;        // text other than white space, or CDATA, among its children
 };
 
 class Document {

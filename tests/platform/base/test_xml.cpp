@@ -403,6 +403,21 @@ std::string DescribeDocument (std::string_view text, bool pugixmlOnly)
         walk (0);
         out += "\n";
     }
+    // And the whole document as element views, attributes and places included.
+    XMLIChannel ic;
+    ic.ParseWithPugixmlOnly (pugixmlOnly);
+    ic.OpenText (text);
+    std::function<void (XMLElementView)> view = [&] (XMLElementView element) {
+        out += std::string ("<") + element.GetName () + " @" + std::to_string (element.GetOffset ()) + (element.HasText () ? " text" : "");
+        for (UInt32 i = 0; i < element.GetAttributeCount (); ++i)
+            out += std::string (" ") + element.GetAttributeName (i) + "=[" + element.GetAttributeValue (i) + "]";
+        out += ">";
+        for (XMLElementView child = element.GetFirstChild (); child; child = child.GetNextSibling ()) {
+            EXPECT_TRUE (child.GetParent () == element);
+            view (child);
+        }
+    };
+    view (ic.GetDocument ());
     return out;
 }
 
@@ -433,6 +448,10 @@ TEST (XMLChannel, ScannedAndPugixmlParsedDocumentsReadTheSame)
         "<V><W/>text</V>",
         "<V>text<W/></V>",
         "<A x=\"1\" x=\"2\"/>",
+        "<A> <B/> x </A>",
+        "<A><![CDATA[ ]]></A>",
+        "<A x=\"\" y=\"&lt;\">  </A>",
+        "<A>\n  <B>1</B>\n  <C x=\"2\" />\n</A>\n",
         "<V>1 &gt; 0 ]]> 2</V>",
         "<A x = \"1\"\ty=\"2\"\n/>",
         "<A></A >",
