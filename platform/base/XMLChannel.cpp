@@ -777,10 +777,9 @@ XMLElementView XMLIChannel::GetDocument () const
     return impl->openStatus == NoError && !impl->document.elements.empty () ? XMLElementView (&impl->document, 0) : XMLElementView ();
 }
 
-const char* XMLElementView::GetName () const
+std::string_view XMLElementView::GetName () const
 {
-    const std::string_view name = document->elements[index].name;
-    return name.empty () ? "" : name.data ();
+    return document->elements[index].name;
 }
 
 USize XMLElementView::GetOffset () const
@@ -798,25 +797,27 @@ UInt32 XMLElementView::GetAttributeCount () const
     return document->elements[index].attributeCount;
 }
 
-const char* XMLElementView::GetAttributeName (UInt32 i) const
+std::string_view XMLElementView::GetAttributeName (UInt32 i) const
 {
-    return document->attributes[document->elements[index].firstAttribute + i].name.data ();
+    return document->attributes[document->elements[index].firstAttribute + i].name;
 }
 
-const char* XMLElementView::GetAttributeValue (UInt32 i) const
+std::string_view XMLElementView::GetAttributeValue (UInt32 i) const
 {
-    return document->attributes[document->elements[index].firstAttribute + i].value.data ();
+    return document->attributes[document->elements[index].firstAttribute + i].value;
 }
 
-const char* XMLElementView::FindAttribute (std::string_view name) const
+bool XMLElementView::FindAttribute (std::string_view name, std::string_view& value) const
 {
     const XMLChannelTree::Element& element = document->elements[index];
     for (UInt32 i = 0; i < element.attributeCount; ++i) {
         const XMLChannelTree::Attribute& attribute = document->attributes[element.firstAttribute + i];
-        if (attribute.name == name)
-            return attribute.value.data ();
+        if (attribute.name == name) {
+            value = attribute.value;
+            return true;
+        }
     }
-    return nullptr;
+    return false;
 }
 
 XMLElementView XMLElementView::GetFirstChild () const
@@ -829,12 +830,6 @@ XMLElementView XMLElementView::GetNextSibling () const
 {
     const UInt32 next = document->elements[index].nextSibling;
     return next != XMLChannelTree::None ? XMLElementView (document, next) : XMLElementView ();
-}
-
-XMLElementView XMLElementView::GetParent () const
-{
-    const UInt32 parent = document->elements[index].parent;
-    return parent != XMLChannelTree::None ? XMLElementView (document, parent) : XMLElementView ();
 }
 
 // ---- scoped elements and documents -----------------------------------------------------

@@ -93,8 +93,7 @@ class Document;
 
 // An element of the document an input channel holds, for readers that look elements up out
 // of order rather than read them one after another. Valid while the channel keeps the
-// document (until its next Open); a null view stands for no element. Names and values are
-// C strings.
+// document (until its next Open); a null view stands for no element.
 class XMLElementView {
 public:
     XMLElementView () = default;
@@ -103,22 +102,20 @@ public:
     bool operator== (const XMLElementView& other) const = default;
 
     // Empty for the document itself.
-    const char* GetName () const;
+    std::string_view GetName () const;
     // Where its start tag begins in the text.
     USize GetOffset () const;
     // Text other than white space, or CDATA, among its children.
     bool HasText () const;
 
     UInt32 GetAttributeCount () const;
-    const char* GetAttributeName (UInt32 i) const;
-    const char* GetAttributeValue (UInt32 i) const;
-    // The value of the first attribute of that name; nullptr when there is none.
-    const char* FindAttribute (std::string_view name) const;
+    std::string_view GetAttributeName (UInt32 i) const;
+    std::string_view GetAttributeValue (UInt32 i) const;
+    // The value of the first attribute of that name; false when there is none.
+    bool FindAttribute (std::string_view name, std::string_view& value) const;
 
     XMLElementView GetFirstChild () const;
     XMLElementView GetNextSibling () const;
-    // Null for the document.
-    XMLElementView GetParent () const;
 
 private:
     friend class XMLIChannel;

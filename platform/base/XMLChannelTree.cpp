@@ -120,26 +120,6 @@ pugi::xml_parse_result Document::Parse (std::string&& text, unsigned int pugiOpt
             piece = Unescape (piece, fixup.attribute);
         }
         fixups.clear ();
-        // Each name, value and text ends at a delimiter of the text (a space, '=', a quote,
-        // '<', '>', '/') or inside its escaped form: a NUL there ends it as a C string too.
-        const auto terminate = [] (std::string_view piece) {
-            if (!piece.empty ())
-                const_cast<char*> (piece.data ())[piece.size ()] = '\0';
-        };
-        for (std::size_t i = 1; i < elements.size (); ++i) {
-            terminate (elements[i].name);
-            if (elements[i].text.empty ())
-                elements[i].text = "";
-            else
-                terminate (elements[i].text);
-        }
-        for (Attribute& attribute : attributes) {
-            terminate (attribute.name);
-            if (attribute.value.empty ())
-                attribute.value = "";
-            else
-                terminate (attribute.value);
-        }
         pugi::xml_parse_result ok;
         ok.status = pugi::status_ok;
         ok.offset = 0;
@@ -355,7 +335,6 @@ bool Document::Scan ()
         element.offset = tagOffset;
         // Linked in as the last child of the innermost open element.
         const UInt32 parent = open.back ();
-        element.parent = parent;
         if (lastChild.back () == None)
             elements[parent].firstChild = index;
         else
@@ -407,7 +386,6 @@ void Document::TakeOver (const pugi::xml_document& document)
             for (pugi::xml_attribute attribute = child.first_attribute (); attribute; attribute = attribute.next_attribute ())
                 attributes.push_back (Attribute { attribute.name (), attribute.value () });
             element.attributeCount = UInt32 (attributes.size ()) - element.firstAttribute;
-            element.parent = current.index;
             element.offset = UInt32 (child.offset_debug () > 0 ? child.offset_debug () - 1 : 0);
             elements.push_back (element);
             if (previous == None)

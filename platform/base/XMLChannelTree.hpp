@@ -21,7 +21,6 @@ namespace Tavi::XMLChannelTree {
 
 constexpr UInt32 None = 0xFFFFFFFFu;
 
-// Names, values and texts are followed by a NUL in memory.
 struct Attribute {
     std::string_view name;
     std::string_view value;
@@ -34,7 +33,6 @@ struct Element {
     UInt32 attributeCount = 0;
     UInt32 firstChild = None;    // the first child element
     UInt32 nextSibling = None;   // the next sibling element
-    UInt32 parent = None;
     UInt32 offset = 0;           // of its '<' in the text
     bool hasText = false;        // text other than white space, or CDATA, among its children
 };

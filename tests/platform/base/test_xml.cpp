@@ -408,14 +408,12 @@ std::string DescribeDocument (std::string_view text, bool pugixmlOnly)
     ic.ParseWithPugixmlOnly (pugixmlOnly);
     ic.OpenText (text);
     std::function<void (XMLElementView)> view = [&] (XMLElementView element) {
-        out += std::string ("<") + element.GetName () + " @" + std::to_string (element.GetOffset ()) + (element.HasText () ? " text" : "");
+        out += "<" + std::string (element.GetName ()) + " @" + std::to_string (element.GetOffset ()) + (element.HasText () ? " text" : "");
         for (UInt32 i = 0; i < element.GetAttributeCount (); ++i)
-            out += std::string (" ") + element.GetAttributeName (i) + "=[" + element.GetAttributeValue (i) + "]";
+            out += " " + std::string (element.GetAttributeName (i)) + "=[" + std::string (element.GetAttributeValue (i)) + "]";
         out += ">";
-        for (XMLElementView child = element.GetFirstChild (); child; child = child.GetNextSibling ()) {
-            EXPECT_TRUE (child.GetParent () == element);
+        for (XMLElementView child = element.GetFirstChild (); child; child = child.GetNextSibling ())
             view (child);
-        }
     };
     view (ic.GetDocument ());
     return out;
