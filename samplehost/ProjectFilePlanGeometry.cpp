@@ -6,8 +6,9 @@
 //     <Plan shape="opening" wall="{...}" offset="5.5" width="1.01"/>
 //
 // An opening names its wall, an element of the same story with a line; the reader checks
-// that once every element is read, and the writer leaves out an opening whose wall is gone,
-// so that what it writes always reads back.
+// that once every element is read. The writer leaves out geometry the reader would refuse
+// (a damaged value, an opening whose wall is gone), so that what it writes always reads
+// back.
 #include <algorithm>
 
 #include "base/TextEscaping.hpp"
@@ -58,7 +59,7 @@ void ReadPlanGeometry (SectionContext& c, const pugi::xml_node& node, EDB::Gener
         const Elements children = r.Children (node);
         // Counted before anything is kept, so that a huge list costs no memory.
         if (children.GetSize () > EDB::PlanGeometry::MaxPoints)
-            r.Fail (node, "more than " + std::to_string (EDB::PlanGeometry::MaxPoints) + " points");
+            r.Fail (node, "plan geometry with more than " + std::to_string (EDB::PlanGeometry::MaxPoints) + " points");
         points.reserve (children.GetSize ());
         for (const pugi::xml_node& child : children) {
             if (std::string_view (child.name ()) != "Point")
@@ -108,7 +109,7 @@ namespace FileWriting {
 void WritePlanGeometry (pugi::xml_node elemNode, const PRJ::Project& project, const EDB::GeneralElem& elem)
 {
     const EDB::PlanGeometry* plan = elem.GetPlanGeometry ();
-    if (plan == nullptr || (plan->GetShape () == EDB::PlanShape::Opening && FindOpeningWall (project, elem) == nullptr))
+    if (plan == nullptr || !plan->Problem ().empty () || (plan->GetShape () == EDB::PlanShape::Opening && FindOpeningWall (project, elem) == nullptr))
         return;
     pugi::xml_node node = elemNode.append_child ("Plan");
     node.append_attribute ("shape").set_value (ShapeNames[std::size_t (plan->GetShape ())]);

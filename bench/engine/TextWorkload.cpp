@@ -197,6 +197,13 @@ bool ReportTextWorkload (int elementCount, int rounds)
             matches += ready.Evaluate (elem) ? 1 : 0;
         return matches;
     };
+    // The same range on one thread, in batches.
+    EvaluationRangeOptions oneThread;
+    oneThread.threadCount = 1;
+    const auto range = [&] {
+        const PreparedExpression ready (expression, settings);
+        return ready.EvaluateRange (elems.data (), elems.size (), nullptr, oneThread).matchCount;
+    };
     const auto tree = [&] {
         std::size_t matches = 0;
         for (const EDB::GeneralElem& elem : elems)
@@ -204,14 +211,15 @@ bool ReportTextWorkload (int elementCount, int rounds)
         return matches;
     };
     const std::size_t expected = byHand ();
-    if (prepared () != expected || tree () != expected) {
-        std::cerr << "bench_evaluate: text workload: the loop matched " << expected << ", prepared " << prepared () << ", tree " << tree ()
-                  << "\n";
+    if (prepared () != expected || range () != expected || tree () != expected) {
+        std::cerr << "bench_evaluate: text workload: the loop matched " << expected << ", prepared " << prepared () << ", range "
+                  << range () << ", tree " << tree () << "\n";
         return false;
     }
     std::size_t sink = 0;
     const double loopTime = MedianSeconds (rounds, [&] { sink += byHand (); });
     const double preparedTime = MedianSeconds (rounds, [&] { sink += prepared (); });
+    const double rangeTime = MedianSeconds (rounds, [&] { sink += range (); });
     const double treeTime = MedianSeconds (rounds, [&] { sink += tree (); });
     benchmark::DoNotOptimize (sink);
 
@@ -222,6 +230,10 @@ bool ReportTextWorkload (int elementCount, int rounds)
     for (const EDB::GeneralElem& elem : elems)
         sink += ready.Evaluate (elem) ? 1 : 0;
     const std::uint64_t preparedAllocations = AllocationCount () - before;
+    // The range: the first batches grow the fold storage, later ones reuse it.
+    before = AllocationCount ();
+    sink += ready.EvaluateRange (elems.data (), elems.size (), nullptr, oneThread).matchCount;
+    const std::uint64_t rangeAllocations = AllocationCount () - before;
     before = AllocationCount ();
     sink += tree ();
     const std::uint64_t treeAllocations = AllocationCount () - before;
@@ -232,9 +244,12 @@ bool ReportTextWorkload (int elementCount, int rounds)
               << "    hand-written loop (utf8proc, folded once per element)  " << loopTime * 1e9 / count << "\n"
               << "    prepared                                             " << preparedTime * 1e9 / count
               << "   prepared / loop speed: " << 100.0 * loopTime / preparedTime << " %\n"
+              << "    prepared, range on one thread                        " << rangeTime * 1e9 / count
+              << "   range / loop speed: " << 100.0 * loopTime / rangeTime << " %\n"
               << "    tree (the rows as the engine ran them before)        " << treeTime * 1e9 / count
               << "   prepared is " << std::setprecision (2) << treeTime / preparedTime << "x the tree\n"
-              << std::setprecision (2) << "  operator new calls per element: prepared " << double (preparedAllocations) / count << ", tree "
+              << std::setprecision (2) << "  operator new calls per element: prepared " << double (preparedAllocations) / count << ", range "
+              << double (rangeAllocations) / count << ", tree "
               << double (treeAllocations) / count << "\n";
     return true;
 }

@@ -110,7 +110,7 @@ constexpr int GeneratedCount = 100000;
 std::string elementsPath;   // empty: generated
 int rounds = 5;
 bool quick = false;
-std::string only;   // --only=loop|prepared|tree: that path alone, for a profiler
+std::string only;   // --only=loop|prepared|each|tree: that path alone, for a profiler
 
 // One line of the file, as the plain loop reads it.
 struct Record {
@@ -396,8 +396,19 @@ std::size_t EvaluateAll (const CriterionExpression& expression, const Workload& 
     return matches;
 }
 
-// The same through the prepared form, made once per run (its making is timed too).
+// The same through the prepared form, made once per run (its making is timed too), over
+// the range on the caller's thread.
 [[gnu::noinline]] std::size_t EvaluateAllPrepared (const CriterionExpression& expression, const Workload& w, std::size_t count)
+{
+    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &w.definitions, &w.attributes });
+    const PreparedExpression prepared (expression, settings);
+    EvaluationRangeOptions oneThread;
+    oneThread.threadCount = 1;
+    return prepared.EvaluateRange (w.elems.data (), count, nullptr, oneThread).matchCount;
+}
+
+// The prepared form asked element by element.
+[[gnu::noinline]] std::size_t EvaluateEachPrepared (const CriterionExpression& expression, const Workload& w, std::size_t count)
 {
     const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &w.definitions, &w.attributes });
     const PreparedExpression prepared (expression, settings);
@@ -543,11 +554,13 @@ bool CheckWorkload ()
     const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
     const std::size_t engine = EvaluateAll (expression, w, w.elems.size ());
     const std::size_t prepared = EvaluateAllPrepared (expression, w, w.elems.size ());
+    const std::size_t each = EvaluateEachPrepared (expression, w, w.elems.size ());
     const std::size_t byHand = CountByHand (w.records, w.records.size ());
     const bool shared = elementsPath.size () >= std::strlen (SharedWorkloadName) &&
                         elementsPath.compare (elementsPath.size () - std::strlen (SharedWorkloadName), std::string::npos, SharedWorkloadName) == 0;
-    if (engine != byHand || prepared != byHand || (shared && byHand != ExpectedMatches)) {
-        std::cerr << "bench_evaluate: " << engine << " elements matched (prepared: " << prepared << ", plain loop: " << byHand << ")";
+    if (engine != byHand || prepared != byHand || each != byHand || (shared && byHand != ExpectedMatches)) {
+        std::cerr << "bench_evaluate: " << engine << " elements matched (prepared: " << prepared << ", element by element: " << each
+                  << ", plain loop: " << byHand << ")";
         if (shared)
             std::cerr << ", expected " << ExpectedMatches;
         std::cerr << "\n";
@@ -579,25 +592,32 @@ bool ReportFilterWorkload ()
     std::size_t sink = 0;
     const double loop = MedianSeconds (rounds, [&] { sink += CountByHand (w.records, count); });
     const double prepared = MedianSeconds (rounds, [&] { sink += EvaluateAllPrepared (expression, w, count); });
+    const double each = MedianSeconds (rounds, [&] { sink += EvaluateEachPrepared (expression, w, count); });
     const double tree = MedianSeconds (rounds, [&] { sink += EvaluateAll (expression, w, count); });
     benchmark::DoNotOptimize (sink);
 
-    // Allocations while evaluating, once prepared.
+    // Allocations while evaluating, once prepared (the range allocates nothing on one thread).
     const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &w.definitions, &w.attributes });
     const PreparedExpression ready (expression, settings);
-    const std::uint64_t before = EvaluateBench::AllocationCount ();
+    std::uint64_t before = EvaluateBench::AllocationCount ();
     for (const EDB::GeneralElem& elem : w.elems)
         sink += ready.Evaluate (elem) ? 1 : 0;
-    const std::uint64_t allocated = EvaluateBench::AllocationCount () - before;
+    const std::uint64_t allocatedEach = EvaluateBench::AllocationCount () - before;
+    before = EvaluateBench::AllocationCount ();
+    sink += ready.EvaluateRange (w.elems.data (), count, nullptr, OnThreads (1)).matchCount;
+    const std::uint64_t allocatedRange = EvaluateBench::AllocationCount () - before;
 
     std::cout << std::fixed << std::setprecision (1);
     std::cout << "  median of " << rounds << " rounds, ns per element:\n"
               << "    hand-written loop (short-circuiting, parsed records)  " << NanosecondsPer (loop, count) << "\n"
-              << "    prepared (making it included)                        " << NanosecondsPer (prepared, count)
+              << "    prepared, range on one thread (making it included)   " << NanosecondsPer (prepared, count)
               << "   prepared / loop speed: " << 100.0 * loop / prepared << " %\n"
+              << "    prepared, element by element                         " << NanosecondsPer (each, count)
+              << "   element by element / loop speed: " << 100.0 * loop / each << " %\n"
               << "    tree                                                 " << NanosecondsPer (tree, count)
               << "   tree / loop speed: " << 100.0 * loop / tree << " %\n"
-              << "  operator new calls while evaluating " << count << " prepared: " << allocated << "\n";
+              << "  operator new calls while evaluating " << count << " prepared: range " << allocatedRange << ", element by element "
+              << allocatedEach << "\n";
 
     // Threads over a million elements: the workload's elements over and over.
     const std::size_t many = quick ? 200000 : 1000000;
@@ -664,8 +684,9 @@ int main (int argc, char** argv)
         const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
         std::size_t matches = 0;
         for (int i = 0; i < 10; ++i)
-            matches += only == "loop" ? CountByHand (w.records, w.records.size ())
+            matches += only == "loop"   ? CountByHand (w.records, w.records.size ())
                        : only == "tree" ? EvaluateAll (expression, w, w.elems.size ())
+                       : only == "each" ? EvaluateEachPrepared (expression, w, w.elems.size ())
                                         : EvaluateAllPrepared (expression, w, w.elems.size ());
         std::cout << only << ": " << matches / 10 << " matches\n";
         return 0;

@@ -1,8 +1,11 @@
 #include "engine/PreparedExpression.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 #include "engine/AttributedCriterion.hpp"
@@ -52,43 +55,130 @@ bool TextOperator (Int32 operationType, CriteriaOperatorEnum& op)
     }
 }
 
+// Text tests the batch loops compare in line (no call in the loop), for needles up to
+// this long.
+enum TextOp : UInt8 { NoTextOp, EqualText, NotEqualText, BeginsWithText, EndsWithText };
+constexpr USize MaxInlineNeedle = 64;
+
+UInt8 InlineTextOp (CriteriaOperatorEnum op, USize needleSize)
+{
+    if (needleSize > MaxInlineNeedle)
+        return NoTextOp;
+    switch (op) {
+        case Equal:      return EqualText;
+        case NotEqual:   return NotEqualText;
+        case BeginsWith: return BeginsWithText;
+        case EndsWith:   return EndsWithText;
+        default:         return NoTextOp;
+    }
+}
+
+inline bool SameBytes (const char* a, const char* b, USize n)
+{
+    for (USize j = 0; j < n; ++j)
+        if (a[j] != b[j])
+            return false;
+    return true;
+}
+
+// MeetsText for the operators of InlineTextOp.
+inline bool InlineText (UInt8 op, std::string_view text, std::string_view needle)
+{
+    const USize n = needle.size ();
+    switch (op) {
+        case EqualText:      return text.size () == n && SameBytes (text.data (), needle.data (), n);
+        case NotEqualText:   return !(text.size () == n && SameBytes (text.data (), needle.data (), n));
+        case BeginsWithText: return text.size () >= n && SameBytes (text.data (), needle.data (), n);
+        default:             return text.size () >= n && SameBytes (text.data () + (text.size () - n), needle.data (), n);
+    }
+}
+
+// What a batch test's fast form gives for an element the full test must answer.
+constexpr UInt8 Ask = 2;
+
+// How many listed elements ahead a batch test asks for an element's memory.
+constexpr Tavi::UInt32 PrefetchDistance = 8;
+
 // Attribute tables stop at this many entries; larger indices ask the definition.
 constexpr Int32 MaxTableSize = 1 << 16;
+// Integer rows take a table when their values lie no further apart than this.
+constexpr USize MaxIntTableSize = 4096;
 
 constexpr USize DefaultChunkSize = 4096;
+
+// The SplitMix64 finaliser: well spread bits from a counter.
+Tavi::UInt64 MixBits (Tavi::UInt64 z)
+{
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
 
 
 }  // namespace
 
-PreparedExpression::ClassSet::ClassSet (USize count)
+PreparedExpression::ClassSet::ClassSet (const std::vector<Tavi::Guid>& guids)
 {
-    USize size = 4;
-    while (size < 2 * count)
-        size *= 2;
-    mask = size - 1;
-    words.assign (2 * size, 0);
+    std::vector<std::array<Tavi::UInt64, 2>> keys;
+    for (const Tavi::Guid& guid : guids) {
+        Tavi::UInt64 key[2];
+        Words (guid, key);
+        if ((key[0] | key[1]) != 0 && std::find (keys.begin (), keys.end (), std::array<Tavi::UInt64, 2> { key[0], key[1] }) == keys.end ())
+            keys.push_back ({ key[0], key[1] });
+    }
+    if (keys.empty ())
+        return;
+    // Tables from twice the count up, each tried with some odd multipliers, until the keys
+    // fall in slots of their own. Random GUIDs part at once; keys made to collide (or that
+    // share their first word) are kept in a list instead.
+    Tavi::UInt64 seed = 0x5EEDull;
+    for (unsigned bits = 1; bits <= 16; ++bits) {
+        if ((USize (1) << bits) < 2 * keys.size ())
+            continue;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            multiplier = MixBits (seed += 0x9E3779B97F4A7C15ull) | 1u;
+            shift = 63 - bits;
+            std::vector<Tavi::UInt64> table (USize (2) << bits, 0);
+            bool apart = true;
+            for (const auto& key : keys) {
+                const Tavi::UInt64 pair[2] = { key[0], key[1] };
+                Tavi::UInt64* at = table.data () + 2 * Slot (pair);
+                if ((at[0] | at[1]) != 0) {
+                    apart = false;
+                    break;
+                }
+                at[0] = key[0];
+                at[1] = key[1];
+            }
+            if (apart) {
+                words = std::move (table);
+                return;
+            }
+        }
+    }
+    for (const auto& key : keys)
+        unhashed.insert (unhashed.end (), key.begin (), key.end ());
+    words = unhashed;
 }
 
-USize PreparedExpression::ClassSet::Insert (const Tavi::Guid& guid)
+USize PreparedExpression::ClassSet::FindUnhashed (const Tavi::UInt64 (&key)[2]) const
 {
-    Tavi::UInt64 key[2];
-    Words (guid, key);
-    if ((key[0] | key[1]) == 0)
-        return None;
-    USize slot = Slot (key, mask);
-    while ((words[2 * slot] | words[2 * slot + 1]) != 0 && !(words[2 * slot] == key[0] && words[2 * slot + 1] == key[1]))
-        slot = (slot + 1) & mask;
-    words[2 * slot] = key[0];
-    words[2 * slot + 1] = key[1];
-    return slot;
+    for (USize i = 0; i < unhashed.size (); i += 2)
+        if (unhashed[i] == key[0] && unhashed[i + 1] == key[1])
+            return i / 2;
+    return None;
 }
-
 
 PreparedExpression::PreparedExpression (const CriterionExpression& expression, const IEvaluationSettings& settings)
     : settings (settings), environment (settings.GetPropertyEvaluationEnvironment ())
 {
     if (expression.GetCriterion () != nullptr)
         Prepare (*expression.GetCriterion ());
+    else {
+        // Without criteria nothing matches.
+        rootNode = AddNode (Node ());
+        ReadyForBatches (ownState);
+    }
 }
 
 PreparedExpression::PreparedExpression (const ICriterion& criterion, const IEvaluationSettings& settings)
@@ -102,17 +192,11 @@ PreparedExpression::~PreparedExpression () = default;
 void PreparedExpression::Prepare (const ICriterion& criterion)
 {
     root = &criterion;
-    entry = Compile (criterion, Accept, Reject);
-    // The steps were made last first; turn them round so that they lie in the order they run.
-    const Int32 last = Int32 (steps.size ()) - 1;
-    const auto turn = [last] (Int32 target) { return target >= 0 ? last - target : target; };
-    std::reverse (steps.begin (), steps.end ());
-    for (Step& step : steps) {
-        step.onTrue = turn (step.onTrue);
-        step.onFalse = turn (step.onFalse);
-    }
-    entry = turn (entry);
+    rootNode = Build (criterion);
+    entry = Emit (rootNode, Accept, Reject);
+    levels = Depth (rootNode) + 1;
     ownState.valueHints.assign (valueHintCount, 0);
+    ReadyForBatches (ownState);
     // Every thread but the caller's runs copies of the criteria that run by themselves.
     for (const ICriterion* c : runByThemselves) {
         const Tavi::Owner<ICriterion> copy (c->Clone ());
@@ -121,102 +205,307 @@ void PreparedExpression::Prepare (const ICriterion& criterion)
     }
 }
 
+void PreparedExpression::ReadyForBatches (RunState& state) const
+{
+    state.batch.assign (BatchSize, nullptr);
+    state.answers.assign (BatchSize, Answer::No);
+    state.undecided.assign (USize (levels) * BatchSize, 0);
+    state.deferred.assign (BatchSize, 0);
+    state.foldedOf.assign (BatchSize, nullptr);
+    state.foldedAt.assign (BatchSize, 0);
+    state.foldedSize.assign (BatchSize, 0);
+}
+
 PreparedExpression::RunState PreparedExpression::MakeRunState () const
 {
     RunState state;
     state.valueHints.assign (valueHintCount, 0);
+    ReadyForBatches (state);
     for (const ICriterion* c : runByThemselves)
         state.criteria.emplace_back (c->Clone ());
     return state;
 }
 
-Int32 PreparedExpression::Compile (const ICriterion& criterion, Int32 onTrue, Int32 onFalse)
+Tavi::UInt32 PreparedExpression::AddNode (const Node& node)
 {
-    if (IsExactly<CompositeCriterion> (criterion)) {
-        const auto& composite = static_cast<const CompositeCriterion&> (criterion);
-        std::vector<std::pair<int, const ICriterion*>> children;
-        for (const Tavi::Owner<ICriterion>& child : composite.GetCriteria ())
-            children.emplace_back (CostClass (*child), child.get ());
-        std::stable_sort (children.begin (), children.end (), [] (const auto& a, const auto& b) { return a.first < b.first; });
-        // Neighbouring element type rows become one test: "is" rows joined by or, "is not"
-        // rows joined by and (none of the types).
-        const bool isOr = composite.GetOperatorType () == CompositeCriterion::Or;
-        const Int32 joinable = isOr ? ElemTypeCriterion::Is : ElemTypeCriterion::IsNot;
-        struct Item {
-            const ICriterion* criterion = nullptr;   // the first row of a group
-            std::vector<const CritToolType*> types;   // empty: not a group
-        };
-        std::vector<Item> items;
-        for (const auto& [cost, child] : children) {
-            const auto* typeCriterion = dynamic_cast<const ElemTypeCriterion*> (child);
-            if (typeCriterion == nullptr || typeCriterion->GetOperator () != joinable) {
-                items.push_back ({ child, {} });
-                continue;
-            }
-            if (items.empty () || items.back ().types.empty ())
-                items.push_back ({ child, {} });
-            items.back ().types.push_back (&typeCriterion->GetTool ());
-        }
-        // An empty or matches nothing, an empty and everything.
-        Int32 next = isOr ? onFalse : onTrue;
-        for (auto item = items.rbegin (); item != items.rend (); ++item) {
-            if (item->types.size () < 2) {
-                next = isOr ? Compile (*item->criterion, onTrue, next) : Compile (*item->criterion, next, onFalse);
-                continue;
-            }
-            Step step;
-            step.kind = Kind::ElemTypeAny;
-            step.negate = !isOr;
-            step.toolsStart = Tavi::UInt32 (tools.size ());
-            step.toolCount = Tavi::UInt32 (item->types.size ());
-            tools.insert (tools.end (), item->types.begin (), item->types.end ());
-            TypeSet set;
-            set.classes = ClassSet (item->types.size ());
-            set.wholeClass.assign (set.classes.mask + 1, 0);
-            for (const CritToolType* tool : item->types) {
-                if (tool->IsEmpty ()) {
-                    set.everything = true;
-                    continue;
-                }
-                const USize slot = set.classes.Insert (tool->GetElemType ().GetClassGuid ());
-                if (tool->GetElemType ().IsBaseType ())
-                    set.wholeClass[slot] = 1;
-                else
-                    set.variations.emplace_back (slot, tool->GetElemType ().GetVariation ());
-            }
-            step.slot = Tavi::UInt32 (typeSets.size ());
-            typeSets.push_back (std::move (set));
-            next = isOr ? AddStep (step, onTrue, next) : AddStep (step, next, onFalse);
-        }
-        return next;
-    }
-    Step step;
-    bool fixedAnswer = false;
-    if (!MakeStep (criterion, step, fixedAnswer, false))
-        return fixedAnswer ? onTrue : onFalse;
-    return AddStep (step, onTrue, onFalse);
+    nodes.push_back (node);
+    return Tavi::UInt32 (nodes.size () - 1);
 }
 
-Int32 PreparedExpression::AddStep (Step step, Int32 onTrue, Int32 onFalse)
+Tavi::UInt32 PreparedExpression::Build (const ICriterion& criterion)
 {
-    step.onTrue = onTrue;
-    step.onFalse = onFalse;
+    if (IsExactly<CompositeCriterion> (criterion))
+        return BuildComposite (static_cast<const CompositeCriterion&> (criterion));
+    Step step;
+    bool fixedAnswer = false;
+    Node node;
+    if (!MakeStep (criterion, step, fixedAnswer)) {
+        node.answer = fixedAnswer;
+        return AddNode (node);
+    }
+    if (step.kind == Kind::ElemType) {
+        // One tool is a set of one: groups of type rows join them.
+        std::vector<const CritToolType*> type { static_cast<const CritToolType*> (step.subject) };
+        return AddTypeStep (type, step.negate);
+    }
+    node.type = Node::Leaf;
+    node.cost = CostClass (step);
+    node.step = Tavi::UInt32 (steps.size ());
     steps.push_back (step);
-    return Int32 (steps.size ()) - 1;
+    const Tavi::UInt32 id = AddNode (node);
+    // A row on an integer field is answered from a table of its values.
+    if (step.kind == Kind::FloorNumber || step.kind == Kind::LayerNumber || step.kind == Kind::PenNumber ||
+        step.kind == Kind::AttributeRefNumber || step.kind == Kind::StoredValue)
+        return AddRowsStep ({ id }, false);
+    return id;
 }
 
-int PreparedExpression::CostClass (const ICriterion& criterion)
+Tavi::UInt32 PreparedExpression::BuildComposite (const CompositeCriterion& composite)
 {
-    if (IsExactly<CompositeCriterion> (criterion)) {
-        int cost = 0;
-        for (const Tavi::Owner<ICriterion>& child : static_cast<const CompositeCriterion&> (criterion).GetCriteria ())
-            cost = std::max (cost, CostClass (*child));
-        return cost;
+    const bool isOr = composite.GetOperatorType () == CompositeCriterion::Or;
+    const Node::Type type = isOr ? Node::Or : Node::And;
+    // Rows with a fixed answer: the one that decides decides the group, the others drop
+    // out; a group of the same operator joins its rows to this one (and/or are associative).
+    std::vector<Tavi::UInt32> rows;
+    for (const Tavi::Owner<ICriterion>& child : composite.GetCriteria ()) {
+        const Tavi::UInt32 id = Build (*child);
+        const Node built = nodes[id];
+        if (built.type == Node::Constant) {
+            if (built.answer == isOr) {
+                Node decided;
+                decided.answer = isOr;
+                return AddNode (decided);
+            }
+        } else if (built.type == type)
+            rows.insert (rows.end (), children.begin () + built.first, children.begin () + built.first + built.count);
+        else
+            rows.push_back (id);
     }
+    // An empty or matches nothing, an empty and everything.
+    if (rows.empty ()) {
+        Node fixed;
+        fixed.answer = !isOr;
+        return AddNode (fixed);
+    }
+    std::stable_sort (rows.begin (), rows.end (), [this] (Tavi::UInt32 a, Tavi::UInt32 b) { return nodes[a].cost < nodes[b].cost; });
+    // Neighbouring element type rows become one test: "is" rows joined by or, "is not" rows
+    // joined by and (none of the types).
+    std::vector<Tavi::UInt32> joined;
+    std::vector<const CritToolType*> types;
+    const auto isTypeRow = [this, isOr] (Tavi::UInt32 id) {
+        return nodes[id].type == Node::Leaf && steps[nodes[id].step].kind == Kind::ElemTypeAny && steps[nodes[id].step].negate == !isOr;
+    };
+    for (USize i = 0; i < rows.size ();) {
+        USize end = i + 1;
+        while (isTypeRow (rows[i]) && end < rows.size () && isTypeRow (rows[end]))
+            ++end;
+        if (end - i < 2) {
+            joined.push_back (rows[i++]);
+            continue;
+        }
+        types.clear ();
+        for (; i < end; ++i) {
+            const Step& step = steps[nodes[rows[i]].step];
+            types.insert (types.end (), tools.begin () + step.toolsStart, tools.begin () + step.toolsStart + step.toolCount);
+        }
+        joined.push_back (AddTypeStep (types, !isOr));
+    }
+    // Rows that read the same value (of the same cost, so neighbours once gathered) read it
+    // once.
+    std::vector<Tavi::UInt32> fused;
+    std::vector<bool> taken (joined.size (), false);
+    std::vector<Tavi::UInt32> sharing;
+    const auto leafStep = [this] (Tavi::UInt32 id) { return nodes[id].type == Node::Leaf ? &steps[nodes[id].step] : nullptr; };
+    for (USize i = 0; i < joined.size (); ++i) {
+        if (taken[i])
+            continue;
+        const Step* step = leafStep (joined[i]);
+        sharing.assign (1, joined[i]);
+        for (USize j = i + 1; step != nullptr && j < joined.size (); ++j) {
+            const Step* other = leafStep (joined[j]);
+            if (!taken[j] && other != nullptr && CanShareRead (*step, *other)) {
+                sharing.push_back (joined[j]);
+                taken[j] = true;
+            }
+        }
+        fused.push_back (sharing.size () < 2 ? joined[i] : AddRowsStep (sharing, isOr));
+    }
+    joined.swap (fused);
+    if (joined.size () == 1)
+        return joined.front ();
+    Node group;
+    group.type = type;
+    group.first = Tavi::UInt32 (children.size ());
+    group.count = Tavi::UInt32 (joined.size ());
+    for (const Tavi::UInt32 id : joined)
+        group.cost = std::max (group.cost, nodes[id].cost);
+    children.insert (children.end (), joined.begin (), joined.end ());
+    return AddNode (group);
+}
+
+Tavi::UInt32 PreparedExpression::AddTypeStep (const std::vector<const CritToolType*>& types, bool negate)
+{
     Step step;
-    bool fixedAnswer = false;
-    if (!MakeStep (criterion, step, fixedAnswer, true))
-        return 0;
+    step.kind = Kind::ElemTypeAny;
+    step.negate = negate;
+    step.toolsStart = Tavi::UInt32 (tools.size ());
+    step.toolCount = Tavi::UInt32 (types.size ());
+    tools.insert (tools.end (), types.begin (), types.end ());
+    TypeSet set;
+    std::vector<Tavi::Guid> classes;
+    for (const CritToolType* tool : types)
+        if (!tool->IsEmpty ())
+            classes.push_back (tool->GetElemType ().GetClassGuid ());
+    set.classes = ClassSet (classes);
+    set.wholeClass.assign (set.classes.words.size () / 2, 0);
+    for (const CritToolType* tool : types) {
+        if (tool->IsEmpty ()) {
+            set.everything = true;
+            continue;
+        }
+        const USize slot = set.classes.Find (tool->GetElemType ().GetClassGuid ());
+        if (slot == ClassSet::None)   // the invalid type of a composite tool: covers no element type
+            continue;
+        if (tool->GetElemType ().IsBaseType ())
+            set.wholeClass[slot] = 1;
+        else
+            set.variations.emplace_back (slot, tool->GetElemType ().GetVariation ());
+    }
+    step.slot = Tavi::UInt32 (typeSets.size ());
+    typeSets.push_back (std::move (set));
+    Node node;
+    node.type = Node::Leaf;
+    node.cost = CostClass (step);
+    node.step = Tavi::UInt32 (steps.size ());
+    steps.push_back (step);
+    return AddNode (node);
+}
+
+bool PreparedExpression::CanShareRead (const Step& a, const Step& b) const
+{
+    // One row made a table of its own joins others (several rows never do: they may be
+    // joined by another operator).
+    const auto isRows = [] (const Step& step) { return step.kind == Kind::NumberRows || step.kind == Kind::StoredRows; };
+    if (isRows (a) || isRows (b)) {
+        const bool single = (!isRows (a) || a.rowCount == 1) && (!isRows (b) || b.rowCount == 1);
+        return single && CanShareRead (isRows (a) ? rows[a.rowsStart] : a, isRows (b) ? rows[b.rowsStart] : b);
+    }
+    switch (a.kind) {
+        case Kind::FloorNumber:
+        case Kind::LayerNumber:        return b.kind == a.kind;
+        case Kind::GeometryNumber:
+        case Kind::PenNumber:
+        case Kind::AttributeRefNumber: return b.kind == a.kind && b.fieldKind == a.fieldKind;
+        case Kind::StoredValue:        return b.kind == a.kind && *b.guid == *a.guid;
+        default:                       return false;
+    }
+}
+
+Tavi::UInt32 PreparedExpression::AddRowsStep (const std::vector<Tavi::UInt32>& leaves, bool isOr)
+{
+    Step step;
+    const Kind first = steps[nodes[leaves.front ()].step].kind;
+    step.kind = first == Kind::StoredValue || first == Kind::StoredRows ? Kind::StoredRows : Kind::NumberRows;
+    step.rowsStart = Tavi::UInt32 (rows.size ());
+    step.rowCount = Tavi::UInt32 (leaves.size ());
+    step.rowsOr = isOr;
+    for (const Tavi::UInt32 leaf : leaves) {
+        const Step& row = steps[nodes[leaf].step];
+        rows.push_back (row.kind == Kind::NumberRows || row.kind == Kind::StoredRows ? rows[row.rowsStart] : row);
+    }
+    // What the rows answer together, where it does not depend on more than the stored
+    // value's presence or flag.
+    const auto join = [isOr] (bool sum, bool row, bool first) { return first ? row : isOr ? sum || row : sum && row; };
+    step.rowsRanges = true;
+    step.rowsText = true;
+    for (Tavi::UInt32 r = 0; r < step.rowCount; ++r) {
+        const Step& row = rows[step.rowsStart + r];
+        step.rowsRanges = step.rowsRanges && row.numberAsRange;
+        step.rowsText = step.rowsText && row.fastText && row.textOp != 0;
+        step.rowsMissing = join (step.rowsMissing, row.missingAnswer, r == 0);
+        for (int f = 0; f < 3; ++f)
+            step.rowsFlags[f] = join (step.rowsFlags[f], row.flagAnswers[f], r == 0);
+    }
+    if (step.kind == Kind::NumberRows)
+        MakeIntTable (step);
+    Node node;
+    node.type = Node::Leaf;
+    node.cost = CostClass (step);
+    node.step = Tavi::UInt32 (steps.size ());
+    steps.push_back (step);
+    return AddNode (node);
+}
+
+void PreparedExpression::MakeIntTable (Step& step)
+{
+    const Kind kind = rows[step.rowsStart].kind;
+    if (kind != Kind::FloorNumber && kind != Kind::LayerNumber && kind != Kind::PenNumber && kind != Kind::AttributeRefNumber)
+        return;
+    // An integer two or more below every finite value of the rows (or above) compares with
+    // each as the last one in the table does, so the table spans the values and two more.
+    double low = 0.0;
+    double high = 0.0;
+    bool any = false;
+    for (Tavi::UInt32 r = 0; r < step.rowCount; ++r) {
+        const double value = rows[step.rowsStart + r].number;
+        if (!std::isfinite (value))
+            continue;
+        low = any ? std::min (low, value) : value;
+        high = any ? std::max (high, value) : value;
+        any = true;
+    }
+    low = std::floor (low) - 2.0;
+    high = std::ceil (high) + 2.0;
+    if (high - low + 1.0 > double (MaxIntTableSize) || low < double (std::numeric_limits<Int32>::min ()) ||
+        high > double (std::numeric_limits<Int32>::max ()))
+        return;
+    std::vector<UInt8> table (USize (high - low) + 1, 0);
+    const Int32 first = Int32 (low);
+    for (USize i = 0; i < table.size (); ++i) {
+        const Tavi::Optional<Int32> value (first + Int32 (i));
+        table[i] = UInt8 (NumberRowsAnswer (step, EDB::GeneralElem (), [&value] (const EDB::GeneralElem&) { return value; }));
+    }
+    step.intTable = true;
+    step.tableLow = first;
+    step.slot = Tavi::UInt32 (intTables.size ());
+    intTables.push_back (std::move (table));
+}
+
+Int32 PreparedExpression::Emit (Tavi::UInt32 id, Int32 onTrue, Int32 onFalse)
+{
+    const Node& node = nodes[id];
+    switch (node.type) {
+        case Node::Constant: return node.answer ? onTrue : onFalse;
+        case Node::Leaf:
+            steps[node.step].onTrue = onTrue;
+            steps[node.step].onFalse = onFalse;
+            ++stepCount;
+            return Int32 (node.step);
+        default: break;
+    }
+    // The rows from the last: each row goes on to the one after it.
+    const bool isOr = node.type == Node::Or;
+    Int32 next = isOr ? onFalse : onTrue;
+    for (Tavi::UInt32 i = node.count; i-- > 0;)
+        next = isOr ? Emit (children[node.first + i], onTrue, next) : Emit (children[node.first + i], next, onFalse);
+    return next;
+}
+
+Tavi::UInt32 PreparedExpression::Depth (Tavi::UInt32 id) const
+{
+    const Node& node = nodes[id];
+    Tavi::UInt32 depth = 0;
+    if (node.type == Node::And || node.type == Node::Or)
+        for (Tavi::UInt32 i = 0; i < node.count; ++i) {
+            const Tavi::UInt32 child = children[node.first + i];
+            if (nodes[child].type == Node::And || nodes[child].type == Node::Or)
+                depth = std::max (depth, Depth (child) + 1);
+        }
+    return depth;
+}
+
+int PreparedExpression::CostClass (const Step& step)
+{
     switch (step.kind) {
         case Kind::ElemType:
         case Kind::ElemTypeAny:
@@ -226,8 +515,10 @@ int PreparedExpression::CostClass (const ICriterion& criterion)
         case Kind::LayerNumber:
         case Kind::FloorNumber:
         case Kind::AttributeTable:
+        case Kind::NumberRows:
         case Kind::Pen:            return 0;
         case Kind::FieldText:
+        case Kind::StoredRows:
         case Kind::StoredValue:    return 1;
         case Kind::ContentText:    return step.folded ? 2 : 1;
         case Kind::FieldValue:     return 2;
@@ -238,7 +529,7 @@ int PreparedExpression::CostClass (const ICriterion& criterion)
     return 4;
 }
 
-bool PreparedExpression::MakeStep (const ICriterion& criterion, Step& step, bool& fixedAnswer, bool dry)
+bool PreparedExpression::MakeStep (const ICriterion& criterion, Step& step, bool& fixedAnswer)
 {
     fixedAnswer = false;
     step.subject = &criterion;
@@ -258,11 +549,11 @@ bool PreparedExpression::MakeStep (const ICriterion& criterion, Step& step, bool
         const PropertyCondition* condition = static_cast<const PropertyCriterion&> (criterion).GetCondition ();
         if (condition == nullptr)
             return false;
-        return MakePropertyStep (criterion, *condition, step, dry);
+        return MakePropertyStep (criterion, *condition, step);
     }
 
     if (IsExactly<StringCriterion> (criterion))
-        return MakeStringStep (criterion, step, dry);
+        return MakeStringStep (criterion, step);
 
     if (IsExactly<IntCriterion> (criterion)) {
         const auto& intCriterion = static_cast<const IntCriterion&> (criterion);
@@ -272,7 +563,7 @@ bool PreparedExpression::MakeStep (const ICriterion& criterion, Step& step, bool
         // Only an attribute that is the same for every element type is resolved here.
         const AttributeRegistry::Entry* found = AttributeRegistry::GetInstance ().FindEntry (intCriterion.GetAttributeGuid ());
         if (found == nullptr || !found->specific.IsEmpty ())
-            return FinishCriterionStep (criterion, step, dry);
+            return FinishCriterionStep (criterion, step);
         const auto* attribute = dynamic_cast<const IntAttribute*> (found->common.get ());
         if (attribute == nullptr)
             return false;
@@ -281,11 +572,25 @@ bool PreparedExpression::MakeStep (const ICriterion& criterion, Step& step, bool
             const auto& pen = static_cast<const PenAttribute&> (*attribute);
             step.kind = Kind::Pen;
             step.fieldKind = Tavi::UInt8 (pen.GetPenKind ());
+            constexpr Tavi::Int64 lowest = std::numeric_limits<Tavi::Int64>::min ();
+            constexpr Tavi::Int64 highest = std::numeric_limits<Tavi::Int64>::max ();
+            const Tavi::Int64 value = condition->GetValue ();
+            step.intKnown = true;
+            switch (condition->GetOperationType ()) {
+                case IntCondition::Equal:          step.intLow = value; step.intHigh = value; break;
+                case IntCondition::NotEqual:       step.intLow = value; step.intHigh = value; step.intInvert = true; break;
+                case IntCondition::Less:           step.intLow = lowest; step.intHigh = value - 1; break;
+                case IntCondition::Greater:        step.intLow = value + 1; step.intHigh = highest; break;
+                case IntCondition::LessOrEqual:    step.intLow = lowest; step.intHigh = value; break;
+                case IntCondition::GreaterOrEqual: step.intLow = value; step.intHigh = highest; break;
+                default:                           step.intKnown = false; break;
+            }
             step.classes = &pen.GetValidClasses ();
-            if (!dry && !pen.GetValidClasses ().IsEmpty ()) {
-                ClassSet set (pen.GetValidClasses ().GetSize ());
+            if (!pen.GetValidClasses ().IsEmpty ()) {
+                std::vector<Tavi::Guid> valid;
                 for (const Tavi::Guid& guid : pen.GetValidClasses ())
-                    set.Insert (guid);
+                    valid.push_back (guid);
+                ClassSet set (valid);
                 step.slot = Tavi::UInt32 (classSets.size ());
                 classSets.push_back (std::move (set));
             }
@@ -295,21 +600,19 @@ bool PreparedExpression::MakeStep (const ICriterion& criterion, Step& step, bool
         }
         return true;
     }
-    return FinishCriterionStep (criterion, step, dry);
+    return FinishCriterionStep (criterion, step);
 }
 
-bool PreparedExpression::FinishCriterionStep (const ICriterion& criterion, Step& step, bool dry)
+bool PreparedExpression::FinishCriterionStep (const ICriterion& criterion, Step& step)
 {
     step.kind = Kind::Criterion;
     step.subject = &criterion;
-    if (!dry) {
-        step.slot = Tavi::UInt32 (runByThemselves.size ());
-        runByThemselves.push_back (&criterion);
-    }
+    step.slot = Tavi::UInt32 (runByThemselves.size ());
+    runByThemselves.push_back (&criterion);
     return true;
 }
 
-bool PreparedExpression::MakePropertyStep (const ICriterion& criterion, const PropertyCondition& condition, Step& step, bool dry)
+bool PreparedExpression::MakePropertyStep (const ICriterion& criterion, const PropertyCondition& condition, Step& step)
 {
     // A property the project does not have never matches.
     Property::ConstSharedPtr<Property::PropertyDefinition> definition =
@@ -321,7 +624,7 @@ bool PreparedExpression::MakePropertyStep (const ICriterion& criterion, const Pr
     step.op = condition.GetOperator ();
     // Lists are tested by the criterion itself.
     if (definition->GetCollectionType () == Property::ListCollectionType)
-        return FinishCriterionStep (criterion, step, dry);
+        return FinishCriterionStep (criterion, step);
     const ElemFieldSource field = definition->GetElemField ();
     step.fieldSource = field.source;
     step.fieldKind = field.kind;
@@ -331,22 +634,23 @@ bool PreparedExpression::MakePropertyStep (const ICriterion& criterion, const Pr
             step.guid = &definition->GetGuid ();
             // Without a stored value every element has the default.
             step.missingAnswer = condition.Meets (Property::ValueView::Of (definition->GetDefaultValue ()));
+            // Stored flags, the commonest stored values, are answered from their value.
+            step.flagAnswers[0] = condition.Meets (Property::ValueView::Of (Tavi::BoolValue ()));
+            step.flagAnswers[1] = condition.Meets (Property::ValueView::Of (Tavi::BoolValue (false)));
+            step.flagAnswers[2] = condition.Meets (Property::ValueView::Of (Tavi::BoolValue (true)));
             if (condition.IsTextTest ()) {
                 step.fastText = true;
-                if (!dry) {
-                    step.needle = Tavi::UInt32 (needles.size ());
-                    needles.push_back (condition.GetValueText ()->ToUtf8 ());
-                }
+                step.needle = Tavi::UInt32 (needles.size ());
+                needles.push_back (condition.GetValueText ()->ToUtf8 ());
+                step.textOp = InlineTextOp (step.op, needles.back ().size ());
             }
-            if (!dry)
-                step.slot = Tavi::UInt32 (valueHintCount++);
+            step.slot = Tavi::UInt32 (valueHintCount++);
         } else if (definition->GetAttributeEvaluator () && (definition->GetAttributeField ().source == ElemFieldSource::Layer ||
                                                              definition->GetAttributeField ().source == ElemFieldSource::AttributeRef)) {
             step.kind = Kind::AttributeTable;
             step.fieldSource = definition->GetAttributeField ().source;
             step.fieldKind = definition->GetAttributeField ().kind;
-            if (!dry)
-                MakeAttributeTable (*definition, condition, step);
+            MakeAttributeTable (*definition, condition, step);
         } else
             step.kind = Kind::PropertyValue;
     } else if (IsNumberSource (field.source) && condition.IsNumberTest ()) {
@@ -361,14 +665,12 @@ bool PreparedExpression::MakePropertyStep (const ICriterion& criterion, const Pr
         step.numberAsRange = ValueTests::MakeNumberRange (step.op, step.number, step.range);
     } else if (field.source == ElemFieldSource::Text && condition.IsTextTest ()) {
         step.kind = Kind::FieldText;
-        if (!dry) {
-            step.needle = Tavi::UInt32 (needles.size ());
-            needles.push_back (condition.GetValueText ()->ToUtf8 ());
-        }
+        step.needle = Tavi::UInt32 (needles.size ());
+        needles.push_back (condition.GetValueText ()->ToUtf8 ());
+        step.textOp = InlineTextOp (step.op, needles.back ().size ());
     } else
         step.kind = Kind::FieldValue;
-    if (!dry)
-        definitions.push_back (std::move (definition));
+    definitions.push_back (std::move (definition));
     return true;
 }
 
@@ -397,7 +699,7 @@ void PreparedExpression::MakeAttributeTable (const Property::PropertyDefinition&
     tables.push_back (std::move (table));
 }
 
-bool PreparedExpression::MakeStringStep (const ICriterion& criterion, Step& step, bool dry)
+bool PreparedExpression::MakeStringStep (const ICriterion& criterion, Step& step)
 {
     // The content text attribute, the same for every element type, with one of the two
     // text conditions themselves (not a class derived from them).
@@ -409,7 +711,7 @@ bool PreparedExpression::MakeStringStep (const ICriterion& criterion, Step& step
         return false;
     const IAttribute* common = found->common.get ();
     if (!found->specific.IsEmpty () || common == nullptr || typeid (*common) != typeid (TextContentAttribute))
-        return FinishCriterionStep (criterion, step, dry);
+        return FinishCriterionStep (criterion, step);
     Int32 operationType = 0;
     const Tavi::UniString* needle = nullptr;
     if (typeid (*condition) == typeid (StringSimpleCondition)) {
@@ -423,18 +725,19 @@ bool PreparedExpression::MakeStringStep (const ICriterion& criterion, Step& step
         needle = &folded.GetValue ();
         step.folded = true;
     } else
-        return FinishCriterionStep (criterion, step, dry);
+        return FinishCriterionStep (criterion, step);
     if (!TextOperator (operationType, step.op))
         return false;
     step.kind = Kind::ContentText;
     step.fieldKind = UInt8 (EDB::TextKind::Content);
-    if (!dry) {
-        step.needle = Tavi::UInt32 (needles.size ());
-        if (step.folded) {
-            Tavi::CaseFoldBuffer buffer;
-            needles.emplace_back (Tavi::FoldCase (needle->ToUtf8 (), buffer));
-        } else
-            needles.push_back (needle->ToUtf8 ());
+    foldsContent = foldsContent || step.folded;
+    step.needle = Tavi::UInt32 (needles.size ());
+    if (step.folded) {
+        Tavi::CaseFoldBuffer buffer;
+        needles.emplace_back (Tavi::FoldCase (needle->ToUtf8 (), buffer));
+    } else {
+        needles.push_back (needle->ToUtf8 ());
+        step.textOp = InlineTextOp (step.op, needles.back ().size ());
     }
     return true;
 }
@@ -462,8 +765,15 @@ bool PreparedExpression::Run (const EDB::GeneralElem& elem, const IElemDataGette
         const Kind kind = step.kind;
         if (kind == Kind::ElemTypeAny) {
             holds = typeSets[step.slot].Covers (elem.GetElemType ()) != step.negate;
-        } else if (kind == Kind::FloorNumber) {
-            holds = MeetsNumber (step, double (elem.GetFloorIndex ()));
+        } else if (kind == Kind::NumberRows && step.intTable && rows[step.rowsStart].kind == Kind::FloorNumber) {
+            // Stories, the commonest integer rows, from their table.
+            const std::vector<UInt8>& table = intTables[step.slot];
+            const Tavi::Int64 index = std::clamp<Tavi::Int64> (Tavi::Int64 (elem.GetFloorIndex ()) - step.tableLow, 0, Tavi::Int64 (table.size ()) - 1);
+            holds = table[USize (index)] != 0;
+        } else if (kind == Kind::NumberRows) {
+            holds = NumberRowsAnswer (step, elem);
+        } else if (kind == Kind::StoredRows) {
+            holds = StoredRowsAnswer (step, elem, state.valueHints[rows[step.rowsStart].slot]);
         } else if (kind == Kind::GeometryNumber) {
             // A field the element lacks is read as the property criterion reads it (Test).
             const Tavi::Optional<double> value = elem.GetGeometry (EDB::GeometryKind (step.fieldKind));
@@ -474,11 +784,6 @@ bool PreparedExpression::Run (const EDB::GeneralElem& elem, const IElemDataGette
             const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (step.fieldKind));
             holds = pen.has_value () && (step.classes->IsEmpty () || classSets[step.slot].Contains (elem.GetElemType ().GetClassGuid ())) &&
                     static_cast<const IntCondition*> (step.subject)->Meets (*pen);
-        } else if (kind == Kind::AttributeRefNumber) {
-            const Tavi::Optional<Tavi::AttributeIndex> value = elem.GetAttributeRef (EDB::AttributeRefKind (step.fieldKind));
-            holds = value ? MeetsNumber (step, double (value->ToInt32 ())) : FromDefinition (step, elem);
-        } else if (kind == Kind::ElemType) {
-            holds = static_cast<const CritToolType*> (step.subject)->Covers (elem.GetElemType ()) != step.negate;
         } else
             holds = Test (step, elem, elemData, state);
         at = holds ? step.onTrue : step.onFalse;
@@ -539,15 +844,9 @@ bool PreparedExpression::Test (const Step& step, const EDB::GeneralElem& elem, c
             }
             return MeetsText (step.op, state.folded, needles[step.needle]);
         }
-        case Kind::StoredValue: {
-            const Tavi::DynamicValue* stored = elem.GetValue (*step.guid, state.valueHints[step.slot]);
-            if (stored == nullptr)
-                return step.missingAnswer;
-            if (step.fastText && stored->GetKind () == Tavi::DynamicValue::Kind::String && !stored->IsUndefined ())
-                return MeetsText (step.op, static_cast<const Tavi::StringValue&> (*stored).GetValue ().ToUtf8 (),
-                                  needles[step.needle]);
-            return condition ()->Meets (Property::ValueView::Of (*stored));
-        }
+        case Kind::StoredValue: return StoredAnswer (step, elem, state.valueHints[step.slot]);
+        case Kind::StoredRows:  return StoredRowsAnswer (step, elem, state.valueHints[rows[step.rowsStart].slot]);
+        case Kind::NumberRows:  return NumberRowsAnswer (step, elem);
         case Kind::AttributeTable: return TableAnswer (step, elem);
         case Kind::FieldValue: {
             const Property::ValueView value =
@@ -576,6 +875,323 @@ bool PreparedExpression::Test (const Step& step, const EDB::GeneralElem& elem, c
     return criterion->Evaluate (ElemDataGetter (elem), settings, nullptr);
 }
 
+template <typename Use>
+auto PreparedExpression::WithNumberRead (Kind kind, UInt8 fieldKind, const Use& use)
+{
+    using K = Kind;
+    switch (kind) {
+        case K::GeometryNumber: {
+            const auto field = EDB::GeometryKind (fieldKind);
+            return use ([field] (const EDB::GeneralElem& elem) { return elem.GetGeometry (field); });
+        }
+        case K::PenNumber: {
+            const auto field = EDB::PenKind (fieldKind);
+            return use ([field] (const EDB::GeneralElem& elem) { return elem.GetPen (field); });
+        }
+        case K::AttributeRefNumber: {
+            const auto field = EDB::AttributeRefKind (fieldKind);
+            return use ([field] (const EDB::GeneralElem& elem) {
+                const Tavi::Optional<Tavi::AttributeIndex> index = elem.GetAttributeRef (field);
+                return index ? Tavi::Optional<Int32> (index->ToInt32 ()) : Tavi::Optional<Int32> ();
+            });
+        }
+        case K::LayerNumber:
+            return use ([] (const EDB::GeneralElem& elem) { return Tavi::Optional<Int32> (elem.GetLayer ().ToInt32 ()); });
+        default:
+            return use ([] (const EDB::GeneralElem& elem) { return Tavi::Optional<Int32> (elem.GetFloorIndex ()); });
+    }
+}
+
+bool PreparedExpression::StoredValueAnswer (const Step& step, const Tavi::DynamicValue* stored) const
+{
+    if (stored == nullptr)
+        return step.missingAnswer;
+    // Exact classes only: a class derived from them may answer for itself. The type
+    // information is compared by address (a name comparison would cost more than the
+    // test); where the same class has two, the general test below answers.
+    const std::type_info* type = &typeid (*stored);
+    if (type == &typeid (Tavi::BoolValue)) {
+        const auto& flag = static_cast<const Tavi::BoolValue&> (*stored);
+        return step.flagAnswers[flag.Tavi::BoolValue::IsUndefined () ? 0 : flag.GetValue () ? 2 : 1];
+    }
+    if (step.fastText && type == &typeid (Tavi::StringValue)) {
+        const auto& text = static_cast<const Tavi::StringValue&> (*stored);
+        if (!text.Tavi::StringValue::IsUndefined ())
+            return ValueTests::MeetsText (step.op, text.GetValue ().ToUtf8 (), needles[step.needle]);
+    }
+    return static_cast<const PropertyCondition*> (step.subject)->Meets (Property::ValueView::Of (*stored));
+}
+
+bool PreparedExpression::NumberRowsAnswer (const Step& step, const EDB::GeneralElem& elem) const
+{
+    const Step& first = rows[step.rowsStart];
+    return WithNumberRead (first.kind, first.fieldKind, [&] (const auto& read) { return NumberRowsAnswer (step, elem, read); });
+}
+
+std::string_view PreparedExpression::FoldedContent (Tavi::UInt32 i, const Tavi::UniString& text, RunState& state) const
+{
+    if (state.foldedOf[i] != &text) {
+        const std::string_view folded = Tavi::FoldCase (text.ToUtf8 (), state.fold);
+        state.foldedAt[i] = Tavi::UInt32 (state.foldArena.size ());
+        state.foldedSize[i] = Tavi::UInt32 (folded.size ());
+        state.foldArena.append (folded);
+        state.foldedOf[i] = &text;
+    }
+    return std::string_view (state.foldArena).substr (state.foldedAt[i], state.foldedSize[i]);
+}
+
+namespace {
+
+// The loop every test of a batch runs: the answer of each listed element, and the list
+// narrowed to those whose answer is keep. Written without a branch on the answer, which
+// varies from one element to the next.
+using Answer = PreparedExpression::Answer;
+
+// The loop every test of a batch runs: the answer of each listed element, and the list
+// narrowed to those whose answer is keep. fast answers 0 or 1, or 2 for an element the full
+// test (full) must answer: those are answered after the loop, which so has no call in it
+// and keeps its values in registers. No branch on the answer, which varies from one
+// element to the next.
+template <typename Fast, typename Full>
+Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
+                     Tavi::UInt32 count, bool keep, Answer* __restrict answers, Tavi::UInt32* __restrict deferred)
+{
+    Tavi::UInt32 kept = 0;
+    Tavi::UInt32 later = 0;
+    const UInt8 kept1 = UInt8 (keep);
+    for (Tavi::UInt32 k = 0; k < count; ++k) {
+        const Tavi::UInt32 i = list[k];
+        // The elements a row reaches lie apart in memory, so the processor does not fetch
+        // them ahead by itself: the lines after the first (fields, pens, references) of the
+        // element eight on are asked for now.
+        if (k + PrefetchDistance < count) {
+            const char* ahead = reinterpret_cast<const char*> (batch[list[k + PrefetchDistance]]);
+            __builtin_prefetch (ahead + 64);
+            __builtin_prefetch (ahead + 128);
+            __builtin_prefetch (ahead + 192);
+        }
+        const UInt8 answer = fast (*batch[i]);
+        if (answer > 1) {
+            deferred[later++] = i;
+            continue;
+        }
+        answers[i] = Answer (answer);
+        list[kept] = i;
+        kept += Tavi::UInt32 (answer == kept1);
+    }
+    for (Tavi::UInt32 d = 0; d < later; ++d) {
+        const Tavi::UInt32 i = deferred[d];
+        const bool answer = full (*batch[i], i);
+        answers[i] = Answer (answer);
+        list[kept] = i;
+        kept += Tavi::UInt32 (answer == keep);
+    }
+    return kept;
+}
+
+Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool keep, const Answer* __restrict answers)
+{
+    Tavi::UInt32 kept = 0;
+    for (Tavi::UInt32 k = 0; k < count; ++k) {
+        const Tavi::UInt32 i = list[k];
+        list[kept] = i;
+        kept += Tavi::UInt32 ((answers[i] == Answer::Yes) == keep);
+    }
+    return kept;
+}
+
+}  // namespace
+
+Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tavi::UInt32 count, bool keep, RunState& state) const
+{
+    using ValueTests::InNumberRange;
+    const EDB::GeneralElem* const* batch = state.batch.data ();
+    const auto full = [&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return Test (step, elem, nullptr, state); };
+    const auto sift = [&] (const auto& fast) { return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data ()); };
+    const auto fullOnly = [] (const EDB::GeneralElem&) { return Ask; };
+    // The class's slot in a set, or None; every class asks where the set has no hash.
+    const auto classSlot = [] (const ClassSet& set) {
+        return [words = set.words.data (), multiplier = set.multiplier, shift = set.shift] (const EDB::GeneralElem& elem) {
+            Tavi::UInt64 key[2];
+            ClassSet::Words (elem.GetClassGuid (), key);
+            const USize slot = USize ((key[0] * multiplier) >> shift >> 1);
+            const Tavi::UInt64* at = words + 2 * slot;
+            return at[0] == key[0] && at[1] == key[1] && (key[0] | key[1]) != 0 ? slot : ClassSet::None;
+        };
+    };
+    switch (step.kind) {
+        case Kind::ElemTypeAny: {
+            const TypeSet& set = typeSets[step.slot];
+            const UInt8 covered = UInt8 (!step.negate);
+            if (set.everything)
+                return sift ([covered] (const EDB::GeneralElem&) { return covered; });
+            if (!set.classes.unhashed.empty ())
+                return sift (fullOnly);
+            // A class with variations of its own asks.
+            return sift ([slotOf = classSlot (set.classes), whole = set.wholeClass.data (), covered] (const EDB::GeneralElem& elem) {
+                const USize slot = slotOf (elem);
+                return slot == ClassSet::None ? UInt8 (1 - covered) : whole[slot] != 0 ? covered : Ask;
+            });
+        }
+        case Kind::GeometryNumber: {
+            if (!step.numberAsRange)
+                return sift (fullOnly);
+            return sift ([field = EDB::GeometryKind (step.fieldKind), range = step.range, number = step.number] (const EDB::GeneralElem& elem) {
+                const Tavi::Optional<double> value = elem.GetGeometry (field);
+                return value ? UInt8 (InNumberRange (range, *value, number)) : Ask;
+            });
+        }
+        case Kind::NumberRows: {
+            const Step& first = rows[step.rowsStart];
+            if (step.intTable) {
+                const std::vector<UInt8>& table = intTables[step.slot];
+                return WithNumberRead (first.kind, first.fieldKind, [&] (const auto& read) {
+                    return sift ([read, entries = table.data (), last = Tavi::Int64 (table.size ()) - 1, low = Tavi::Int64 (step.tableLow)] (
+                                     const EDB::GeneralElem& elem) {
+                        const auto value = read (elem);
+                        return value ? entries[std::clamp<Tavi::Int64> (Tavi::Int64 (*value) - low, 0, last)] : Ask;
+                    });
+                });
+            }
+            if (!step.rowsRanges)
+                return sift (fullOnly);
+            return WithNumberRead (first.kind, first.fieldKind, [&] (const auto& read) {
+                return sift ([read, row0 = &first, end = &first + step.rowCount, isOr = step.rowsOr] (const EDB::GeneralElem& elem) {
+                    const auto value = read (elem);
+                    if (!value)
+                        return Ask;
+                    for (const Step* row = row0; row != end; ++row)
+                        if (InNumberRange (row->range, double (*value), row->number) == isOr)
+                            return UInt8 (isOr);
+                    return UInt8 (!isOr);
+                });
+            });
+        }
+        case Kind::AttributeTable: {
+            if (step.fieldSource != ElemFieldSource::Layer)
+                return sift (fullOnly);
+            const std::vector<UInt8>& table = tables[step.slot];
+            // TableAsk is Ask: the definition answers.
+            static_assert (TableAsk == 2 && TableTrue == 1 && TableFalse == 0);
+            return sift ([entries = table.data (), size = table.size ()] (const EDB::GeneralElem& elem) {
+                const USize index = USize (Tavi::UInt32 (elem.GetLayer ().ToInt32 ()));
+                return index < size ? entries[index] : Ask;
+            });
+        }
+        case Kind::Pen: {
+            if (!step.intKnown)
+                return sift (fullOnly);
+            const auto test = [field = EDB::PenKind (step.fieldKind), low = step.intLow, high = step.intHigh, invert = step.intInvert] (
+                                  const EDB::GeneralElem& elem) {
+                const Tavi::Optional<Int32> pen = elem.GetPen (field);
+                return pen && ((low <= *pen && *pen <= high) != invert);
+            };
+            if (step.classes->IsEmpty ())
+                return sift ([test] (const EDB::GeneralElem& elem) { return UInt8 (test (elem)); });
+            const ClassSet& valid = classSets[step.slot];
+            if (!valid.unhashed.empty ())
+                return sift (fullOnly);
+            return sift ([test, slotOf = classSlot (valid)] (const EDB::GeneralElem& elem) {
+                return UInt8 (slotOf (elem) != ClassSet::None && test (elem));
+            });
+        }
+        case Kind::FieldText: {
+            if (step.textOp == NoTextOp)
+                return sift (fullOnly);
+            return sift ([field = EDB::TextKind (step.fieldKind), op = step.textOp, needle = std::string_view (needles[step.needle])] (
+                             const EDB::GeneralElem& elem) {
+                const Tavi::Optional<Tavi::UniString>& text = elem.GetText (field);
+                return text ? UInt8 (InlineText (op, text->ToUtf8 (), needle)) : Ask;
+            });
+        }
+        case Kind::ContentText: {
+            if (step.folded) {
+                // The batch's texts are folded once, whichever rows read them.
+                const std::string_view needle = needles[step.needle];
+                const auto folded = [&] (const EDB::GeneralElem& elem, Tavi::UInt32 i) {
+                    const Tavi::Optional<Tavi::UniString>& text = elem.GetText (EDB::TextKind::Content);
+                    return text && ValueTests::MeetsText (step.op, FoldedContent (i, *text, state), needle);
+                };
+                return SiftBy (fullOnly, folded, batch, list, count, keep, state.answers.data (), state.deferred.data ());
+            }
+            if (step.textOp == NoTextOp)
+                return sift (fullOnly);
+            return sift ([op = step.textOp, needle = std::string_view (needles[step.needle])] (const EDB::GeneralElem& elem) {
+                const Tavi::Optional<Tavi::UniString>& text = elem.GetText (EDB::TextKind::Content);
+                return UInt8 (text && InlineText (op, text->ToUtf8 (), needle));
+            });
+        }
+        case Kind::StoredRows: {
+            const Step& first = rows[step.rowsStart];
+            // Stored flags and texts are answered in the loop; other values ask.
+            return sift ([guid = *first.guid, hint = &state.valueHints[first.slot], missing = UInt8 (step.rowsMissing),
+                          flags = step.rowsFlags, text = step.rowsText, row0 = &first, end = &first + step.rowCount, isOr = step.rowsOr,
+                          texts = needles.data ()] (const EDB::GeneralElem& elem) {
+                const Tavi::DynamicValue* stored = elem.GetValue (guid, *hint);
+                if (stored == nullptr)
+                    return missing;
+                const std::type_info* type = &typeid (*stored);
+                if (type == &typeid (Tavi::BoolValue)) {
+                    const auto& flag = static_cast<const Tavi::BoolValue&> (*stored);
+                    return UInt8 (flags[flag.Tavi::BoolValue::IsUndefined () ? 0 : flag.GetValue () ? 2 : 1]);
+                }
+                if (!text || type != &typeid (Tavi::StringValue))
+                    return Ask;
+                const auto& string = static_cast<const Tavi::StringValue&> (*stored);
+                if (string.Tavi::StringValue::IsUndefined ())
+                    return Ask;
+                const std::string_view value = string.GetValue ().ToUtf8 ();
+                for (const Step* row = row0; row != end; ++row)
+                    if (InlineText (row->textOp, value, texts[row->needle]) == isOr)
+                        return UInt8 (isOr);
+                return UInt8 (!isOr);
+            });
+        }
+        default:
+            return sift (fullOnly);
+    }
+}
+
+void PreparedExpression::RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state) const
+{
+    const Answer* answers = state.answers.data ();
+    // An and keeps the elements its rows have not yet failed, an or those they have not yet
+    // matched; whoever leaves has the group's answer already written, whoever stays to the
+    // end has the last row's.
+    const bool keep = node.type == Node::And;
+    for (Tavi::UInt32 c = 0; c < node.count && count != 0; ++c) {
+        const Node& child = nodes[children[node.first + c]];
+        if (child.type == Node::Leaf) {
+            count = Sift (steps[child.step], list, count, keep, state);
+            continue;
+        }
+        Tavi::UInt32* sub = state.undecided.data () + USize (level + 1) * BatchSize;
+        std::copy (list, list + count, sub);
+        RunGroup (child, sub, count, level + 1, state);
+        count = Narrow (list, count, keep, answers);
+    }
+}
+
+void PreparedExpression::RunBatch (Tavi::UInt32 count, RunState& state) const
+{
+    const Node& node = nodes[rootNode];
+    if (node.type == Node::Constant) {
+        std::fill (state.answers.begin (), state.answers.begin () + count, Answer (node.answer));
+        return;
+    }
+    if (foldsContent) {
+        std::fill (state.foldedOf.begin (), state.foldedOf.begin () + count, nullptr);
+        state.foldArena.clear ();
+    }
+    Tavi::UInt32* list = state.undecided.data ();
+    for (Tavi::UInt32 i = 0; i < count; ++i)
+        list[i] = i;
+    if (node.type == Node::Leaf)
+        Sift (steps[node.step], list, count, true, state);
+    else
+        RunGroup (node, list, count, 0, state);
+}
+
 template <typename ElemAt>
 PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemAt& elemAt, USize count, UInt8* matches,
                                                                      const RangeOptions& options) const
@@ -602,11 +1218,19 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemA
             if (chunk >= chunkCount)
                 break;
             const USize end = std::min (count, (chunk + 1) * chunkSize);
-            for (USize i = chunk * chunkSize; i < end; ++i) {
-                const bool match = Run (elemAt (i), nullptr, state);
+            for (USize begin = chunk * chunkSize; begin < end; begin += BatchSize) {
+                const Tavi::UInt32 n = Tavi::UInt32 (std::min<USize> (BatchSize, end - begin));
+                for (Tavi::UInt32 i = 0; i < n; ++i)
+                    state.batch[i] = &elemAt (begin + i);
+                RunBatch (n, state);
+                const Answer* answers = state.answers.data ();
+                USize yes = 0;
+                for (Tavi::UInt32 i = 0; i < n; ++i)
+                    yes += USize (answers[i]);
+                found += yes;
                 if (matches != nullptr)
-                    matches[i] = match ? 1 : 0;
-                found += match ? 1 : 0;
+                    for (Tavi::UInt32 i = 0; i < n; ++i)
+                        matches[begin + i] = UInt8 (answers[i]);
             }
         }
         matchCount += found;

@@ -4,9 +4,18 @@
 // criterion's property definition, element field, attribute and comparison; the position of
 // stored values; needles of case-insensitive tests, folded; and, for properties computed
 // from an attribute (a layer's name, say), the answer for every attribute of the project.
-// The tree becomes a flat list of small tests, each naming the test to run next when it
-// holds and when it fails, so that and/or short-circuit as in the tree. Criteria of kinds
-// it does not know are run through their own Evaluate.
+// The tree becomes small typed tests (a direct read of an element field, a stored-value
+// slot, an attribute table, a folded text, ...) under and/or groups with constant rows
+// folded away; rows of one group that read the same field or stored value read it once,
+// and rows on an integer field (stories, pens, attribute indices) are answered from a table
+// of their values. One element runs the tests as a flat list, each naming the test to run next
+// when it holds and when it fails, so that and/or short-circuit as in the tree. Many
+// elements (EvaluateRange) run in batches: each test runs once over the batch's elements
+// still undecided at that row, in a loop specialised for its kind, which leaves only the
+// elements its group has not decided for the next row; every element runs the tests it
+// would run alone. The loop answers the common cases in line and leaves the others (a
+// missing field, a value of another kind, ...) to the test's full form after it. Criteria
+// of kinds it does not know are run through their own Evaluate.
 //
 // Answers are those of CriterionExpression::Evaluate. Within a composite, cheap tests
 // (element fields, types, attribute tables) run before texts and stored values, those
@@ -22,6 +31,7 @@
 // without a state uses the prepared form's own, so one thread at a time calls it; threads
 // that each hold a state of their own (MakeRunState) evaluate at once. EvaluateRange
 // spreads a range of elements over the shared evaluation pool.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -57,6 +67,10 @@ struct EvaluationRangeResult {
 
 class PreparedExpression {
 public:
+    // An answer for one element of a batch: a type of its own, so that storing one tells
+    // the compiler no other value changed (a store through a byte pointer could change any).
+    enum class Answer : Tavi::UInt8 { No = 0, Yes = 1 };
+
     // What one thread changes while it evaluates: where stored values were last found, room
     // for folding texts, its own copies of the criteria run by themselves (they keep caches).
     class RunState {
@@ -71,6 +85,16 @@ public:
         const Tavi::UniString* foldedText = nullptr;
         std::string_view folded;
         std::vector<Tavi::Owner<ICriterion>> criteria;   // empty: the expression's own
+        // Batches: the elements, the answers, a list of undecided elements per group level,
+        // and each element's content text folded once (offsets into foldArena).
+        std::vector<const EDB::GeneralElem*> batch;
+        std::vector<Answer> answers;
+        std::vector<Tavi::UInt32> undecided;
+        std::vector<Tavi::UInt32> deferred;   // elements a test sends to its full form
+        std::vector<const Tavi::UniString*> foldedOf;
+        std::vector<Tavi::UInt32> foldedAt;
+        std::vector<Tavi::UInt32> foldedSize;
+        std::string foldArena;
     };
 
     using RangeOptions = EvaluationRangeOptions;
@@ -106,7 +130,7 @@ public:
                                const RangeOptions& options = {}) const;
 
     // The number of tests the expression became.
-    Tavi::USize GetStepCount () const { return steps.size (); }
+    Tavi::USize GetStepCount () const { return stepCount; }
 
 private:
     enum class Kind : Tavi::UInt8 {
@@ -127,6 +151,10 @@ private:
         Pen,             // a pen of the element through an integer condition
         IntAttribute,    // an integer attribute valid for every element type
         Criterion,       // the criterion's own evaluation
+        // Rows of one group that read the same value, which is read once: number rows on
+        // one field, rows on one stored value. The rows are rows[rowsStart] on.
+        NumberRows,
+        StoredRows,
     };
 
     // Entries of an attribute table.
@@ -140,11 +168,34 @@ private:
         bool folded = false;          // ContentText: compare with the case folded
         bool fastText = false;        // StoredValue: a text test on a text takes the needle
         bool missingAnswer = false;   // StoredValue: the answer for the default
+        // StoredValue: the answers for a stored undefined, false and true flag.
+        bool flagAnswers[3] = { false, false, false };
         Tavi::UInt8 fieldSource = 0;
         Tavi::UInt8 fieldKind = 0;
         CriteriaOperatorEnum op = Equal;
         Tavi::UInt32 toolsStart = 0;   // in tools, for ElemTypeAny
         Tavi::UInt32 toolCount = 0;
+        Tavi::UInt32 rowsStart = 0;    // NumberRows, StoredRows
+        Tavi::UInt32 rowCount = 0;
+        bool rowsOr = false;           // the rows are joined by or (else by and)
+        // NumberRows on an integer field: the answer for every value from tableLow on is in
+        // intTables[slot] (the first and last entries hold below and above it).
+        bool intTable = false;
+        Tavi::Int32 tableLow = 0;
+        bool rowsRanges = false;       // NumberRows: every row is a range test
+        // StoredRows: the rows' answer without a stored value and for a stored flag
+        // (undefined, false, true); whether every row compares texts in line.
+        bool rowsMissing = false;
+        bool rowsFlags[3] = { false, false, false };
+        bool rowsText = false;
+        // Text tests compared in line: 0 none, else one of the TextOp values.
+        Tavi::UInt8 textOp = 0;
+        // Pen: the condition as a range of pens (outside it when inverted); intKnown when
+        // the condition is one.
+        bool intKnown = false;
+        bool intInvert = false;
+        Tavi::Int64 intLow = 0;
+        Tavi::Int64 intHigh = 0;
         Tavi::UInt32 slot = 0;         // value hint, table or criterion copy
         Tavi::UInt32 needle = 0;       // text tests
         Tavi::Int32 onTrue = 0;
@@ -158,36 +209,41 @@ private:
         const Tavi::Array<Tavi::Guid>* classes = nullptr;
     };
 
-    // Class GUIDs as a small open-addressing set of their words, at most half full.
+    // Class GUIDs as a small set with a slot of its own for each (the hash is chosen when
+    // the set is made so that no two share one), so that a look-up reads one slot.
     struct ClassSet {
         static constexpr Tavi::USize None = Tavi::USize (-1);
-        std::vector<Tavi::UInt64> words;   // two per slot; a null GUID marks a free slot
-        Tavi::UInt64 mask = 0;
-        explicit ClassSet (Tavi::USize count = 0);
-        // The slot of the GUID; the null GUID is never in the set.
-        Tavi::USize Insert (const Tavi::Guid& guid);
+        std::vector<Tavi::UInt64> words { 0, 0 };   // two per slot; a null GUID marks a free slot
+        Tavi::UInt64 multiplier = 0;
+        unsigned shift = 63;
+        // The keys one by one, where no hash kept them apart (never for GUIDs that were made
+        // at random).
+        std::vector<Tavi::UInt64> unhashed;
+        ClassSet () = default;
+        // The null GUID is never in the set.
+        explicit ClassSet (const std::vector<Tavi::Guid>& guids);
         bool Contains (const Tavi::Guid& guid) const { return Find (guid) != None; }
         Tavi::USize Find (const Tavi::Guid& guid) const
         {
             Tavi::UInt64 key[2];
             Words (guid, key);
-            for (Tavi::USize slot = Slot (key, mask);; slot = (slot + 1) & mask) {
-                const Tavi::UInt64 a = words[2 * slot];
-                const Tavi::UInt64 b = words[2 * slot + 1];
-                if (a == key[0] && b == key[1])
-                    return (a | b) != 0 ? slot : None;
-                if ((a | b) == 0)
-                    return None;
-            }
+            if (!unhashed.empty ())
+                return FindUnhashed (key);
+            const Tavi::USize slot = Slot (key);
+            const Tavi::UInt64* at = words.data () + 2 * slot;
+            return at[0] == key[0] && at[1] == key[1] && (key[0] | key[1]) != 0 ? slot : None;
         }
+        Tavi::USize FindUnhashed (const Tavi::UInt64 (&key)[2]) const;
         static void Words (const Tavi::Guid& guid, Tavi::UInt64 (&words)[2])
         {
             static_assert (sizeof (Tavi::Guid) == sizeof words);
             std::memcpy (words, &guid, sizeof words);
         }
-        static Tavi::USize Slot (const Tavi::UInt64 (&words)[2], Tavi::UInt64 mask)
+        Tavi::USize Slot (const Tavi::UInt64 (&key)[2]) const
         {
-            return Tavi::USize (((words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull)) >> 17) & mask);
+            // The top bits of the first word's product (shift is 63 - bits for 2^bits slots):
+            // the first words of random GUIDs differ already.
+            return Tavi::USize ((key[0] * multiplier) >> shift >> 1);
         }
     };
     // What several tools cover together, answered with one look-up of the class.
@@ -212,26 +268,97 @@ private:
         }
     };
 
+    // Elements run together in EvaluateRange: the lists of a batch stay in the first cache.
+    static constexpr Tavi::UInt32 BatchSize = 1024;
+
     // Targets past the steps: the whole answer.
     static constexpr Tavi::Int32 Accept = -1;
     static constexpr Tavi::Int32 Reject = -2;
 
+    // The expression as groups over tests: a group's children are children[first] to
+    // children[first + count - 1], in the order they run.
+    struct Node {
+        enum Type : Tavi::UInt8 { Leaf, And, Or, Constant };
+        Type type = Constant;
+        bool answer = false;         // Constant
+        int cost = 0;                // CostClass of the subtree
+        Tavi::UInt32 step = 0;       // Leaf
+        Tavi::UInt32 first = 0;
+        Tavi::UInt32 count = 0;
+    };
+
     void Prepare (const ICriterion& root);
-    Tavi::Int32 Compile (const ICriterion& criterion, Tavi::Int32 onTrue, Tavi::Int32 onFalse);
-    Tavi::Int32 AddStep (Step step, Tavi::Int32 onTrue, Tavi::Int32 onFalse);
+    Tavi::UInt32 AddNode (const Node& node);
+    Tavi::UInt32 Build (const ICriterion& criterion);
+    Tavi::UInt32 BuildComposite (const CompositeCriterion& composite);
+    // One ElemTypeAny step over the tools.
+    Tavi::UInt32 AddTypeStep (const std::vector<const CritToolType*>& types, bool negate);
+    // The flat list: sets the targets of the node's steps; the step the node starts at.
+    Tavi::Int32 Emit (Tavi::UInt32 node, Tavi::Int32 onTrue, Tavi::Int32 onFalse);
+    // Group levels below the node.
+    Tavi::UInt32 Depth (Tavi::UInt32 node) const;
     // A leaf as a step without its targets; false when the leaf has a fixed answer (given in
-    // fixedAnswer). Only a dry run (for the cost) when dry is set: nothing is kept.
-    bool MakeStep (const ICriterion& criterion, Step& step, bool& fixedAnswer, bool dry);
-    bool MakePropertyStep (const ICriterion& criterion, const PropertyCondition& condition, Step& step, bool dry);
+    // fixedAnswer).
+    bool MakeStep (const ICriterion& criterion, Step& step, bool& fixedAnswer);
+    bool MakePropertyStep (const ICriterion& criterion, const PropertyCondition& condition, Step& step);
     // The criterion runs by itself (a copy of it on threads other than the caller's).
-    bool FinishCriterionStep (const ICriterion& criterion, Step& step, bool dry);
-    bool MakeStringStep (const ICriterion& criterion, Step& step, bool dry);
+    bool FinishCriterionStep (const ICriterion& criterion, Step& step);
+    bool MakeStringStep (const ICriterion& criterion, Step& step);
     void MakeAttributeTable (const Property::PropertyDefinition& definition, const PropertyCondition& condition, Step& step);
-    // A rough cost class of a subtree: 0 numbers, types and attribute tables, 1 exact texts
+    // A rough cost class of a test: 0 numbers, types and attribute tables, 1 exact texts
     // and stored values, 2 folded texts and fields through the condition, 3 computed values
     // and attributes, 4 criteria evaluated by themselves.
-    int CostClass (const ICriterion& criterion);
+    static int CostClass (const Step& step);
     bool Run (const EDB::GeneralElem& elem, const IElemDataGetter* elemData, RunState& state) const;
+    // Batches: state.answers[i] for state.batch[0] to state.batch[count - 1].
+    void RunBatch (Tavi::UInt32 count, RunState& state) const;
+    // The group's answer for the elements of the list (which it reorders).
+    void RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state) const;
+    // The step's answer for the elements of the list; keeps in the list (in order) those
+    // whose answer is keep and gives their number.
+    Tavi::UInt32 Sift (const Step& step, Tavi::UInt32* list, Tavi::UInt32 count, bool keep, RunState& state) const;
+    // The content text of the batch's element folded, once per batch.
+    std::string_view FoldedContent (Tavi::UInt32 i, const Tavi::UniString& text, RunState& state) const;
+    bool StoredAnswer (const Step& step, const EDB::GeneralElem& elem, Tavi::USize& hint) const
+    {
+        return StoredValueAnswer (step, elem.GetValue (*step.guid, hint));
+    }
+    bool StoredValueAnswer (const Step& step, const Tavi::DynamicValue* stored) const;
+    bool StoredRowsAnswer (const Step& step, const EDB::GeneralElem& elem, Tavi::USize& hint) const
+    {
+        const Tavi::DynamicValue* stored = elem.GetValue (*rows[step.rowsStart].guid, hint);
+        const Step* row = rows.data () + step.rowsStart;
+        for (const Step* end = row + step.rowCount; row != end; ++row)
+            if (StoredValueAnswer (*row, stored) == step.rowsOr)
+                return step.rowsOr;
+        return !step.rowsOr;
+    }
+    // The number rows over the value read gives (an optional number).
+    template <typename Read>
+    bool NumberRowsAnswer (const Step& step, const EDB::GeneralElem& elem, const Read& read) const
+    {
+        const auto value = read (elem);
+        if (step.intTable && value) {
+            const std::vector<Tavi::UInt8>& table = intTables[step.slot];
+            const Tavi::Int64 at = std::clamp<Tavi::Int64> (Tavi::Int64 (*value) - step.tableLow, 0, Tavi::Int64 (table.size ()) - 1);
+            return table[std::size_t (at)] != 0;
+        }
+        const Step* row = rows.data () + step.rowsStart;
+        for (const Step* end = row + step.rowCount; row != end; ++row)
+            if ((value ? MeetsNumber (*row, double (*value)) : FromDefinition (*row, elem)) == step.rowsOr)
+                return step.rowsOr;
+        return !step.rowsOr;
+    }
+    bool NumberRowsAnswer (const Step& step, const EDB::GeneralElem& elem) const;
+    // Calls use with the read of the number field of a number step's kind.
+    template <typename Use>
+    static auto WithNumberRead (Kind kind, Tavi::UInt8 fieldKind, const Use& use);
+    // Rows that can join a NumberRows or StoredRows step, when they read the same value.
+    bool CanShareRead (const Step& a, const Step& b) const;
+    Tavi::UInt32 AddRowsStep (const std::vector<Tavi::UInt32>& leaves, bool isOr);
+    // Fills the integer table of a NumberRows step whose field holds integers.
+    void MakeIntTable (Step& step);
+    void ReadyForBatches (RunState& state) const;
     bool Test (const Step& step, const EDB::GeneralElem& elem, const IElemDataGetter* elemData, RunState& state) const;
     bool FromDefinition (const Step& step, const EDB::GeneralElem& elem) const;
     bool TableAnswer (const Step& step, const EDB::GeneralElem& elem) const
@@ -254,6 +381,14 @@ private:
     PropertyEvaluationEnvironment environment;
     const ICriterion* root = nullptr;
     std::vector<Step> steps;
+    std::vector<Step> rows;        // of NumberRows and StoredRows steps
+    std::vector<std::vector<Tavi::UInt8>> intTables;
+    bool foldsContent = false;     // some step folds the content text
+    std::vector<Node> nodes;
+    std::vector<Tavi::UInt32> children;
+    Tavi::UInt32 rootNode = 0;
+    Tavi::UInt32 levels = 1;       // lists a batch needs
+    Tavi::USize stepCount = 0;     // steps the flat list runs
     std::vector<const CritToolType*> tools;
     Tavi::Int32 entry = Reject;
     std::vector<Property::ConstSharedPtr<Property::PropertyDefinition>> definitions;

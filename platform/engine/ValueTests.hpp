@@ -76,6 +76,9 @@ inline bool MeetsText (CriteriaOperatorEnum op, std::string_view text, std::stri
         case DoesNotContain: return text.find (value) == std::string_view::npos;
         case BeginsWith:     return text.size () >= value.size () && text.compare (0, value.size (), value) == 0;
         case EndsWith:       return text.size () >= value.size () && text.compare (text.size () - value.size (), value.size (), value) == 0;
+        // Texts of another length are told apart by it.
+        case Equal:          return text == value;
+        case NotEqual:       return text != value;
         default: {
             const int c = text.compare (value);
             return CompareOrdered (op, c == 0 ? 0 : (c < 0 ? -1 : 1));

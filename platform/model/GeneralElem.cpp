@@ -34,18 +34,6 @@ void GeneralElem::ValueEntry::Set (const Tavi::DynamicValue& v)
         value = v.Clone ();
 }
 
-const Tavi::DynamicValue* GeneralElem::ValueEntry::Get () const
-{
-    return std::visit (
-        [] (const auto& v) -> const Tavi::DynamicValue* {
-            if constexpr (std::is_same_v<std::decay_t<decltype (v)>, Tavi::Owner<Tavi::DynamicValue>>)
-                return v.get ();
-            else
-                return &v;
-        },
-        value);
-}
-
 GeneralElem::GeneralElem (const GeneralElem& other)
     : type (other.type),
       floorIndex (other.floorIndex),
@@ -75,10 +63,10 @@ GeneralElem& GeneralElem::operator= (const GeneralElem& other)
     return *this;
 }
 
-const Tavi::Optional<UniString>& GeneralElem::GetText (TextKind kind) const
+const Tavi::Optional<UniString>& GeneralElem::NoText ()
 {
     static const Tavi::Optional<UniString> none;
-    return texts != nullptr ? (*texts)[std::size_t (kind)] : none;
+    return none;
 }
 
 void GeneralElem::SetText (TextKind kind, const UniString& text)

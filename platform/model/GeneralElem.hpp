@@ -6,6 +6,7 @@
 // in a small table by GUID (custom property values and whatever a higher layer records
 // under its own attribute GUIDs), in the order the values were first set.
 #include <array>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -81,8 +82,9 @@ public:
         return IsSet (penSet, kind) ? Tavi::Optional<Int32> (pens[std::size_t (kind)]) : Tavi::Optional<Int32> ();
     }
     void SetPen (PenKind kind, Int32 pen) { pens[std::size_t (kind)] = pen; Mark (penSet, kind); }
-    // The reference stays valid while the element lives.
-    const Tavi::Optional<UniString>& GetText (TextKind kind) const;
+    // The reference stays valid while the element lives. Inline, as the value reads below:
+    // evaluations over many elements read these in their innermost loops.
+    const Tavi::Optional<UniString>& GetText (TextKind kind) const { return texts != nullptr ? (*texts)[std::size_t (kind)] : NoText (); }
     void SetText (TextKind kind, const UniString& text);
     Tavi::Optional<double> GetGeometry (GeometryKind kind) const
     {
@@ -150,8 +152,19 @@ private:
         ValueEntry (ValueEntry&&) = default;
         ValueEntry& operator= (ValueEntry&&) = default;
         void Set (const Tavi::DynamicValue& v);
-        const Tavi::DynamicValue* Get () const;
+        const Tavi::DynamicValue* Get () const
+        {
+            return std::visit (
+                [] (const auto& v) -> const Tavi::DynamicValue* {
+                    if constexpr (std::is_same_v<std::decay_t<decltype (v)>, Tavi::Owner<Tavi::DynamicValue>>)
+                        return v.get ();
+                    else
+                        return &v;
+                },
+                value);
+        }
     };
+    static const Tavi::Optional<UniString>& NoText ();
 
     // What most tests read first (type, story, layer, where texts and values are) comes
     // first, in one cache line.

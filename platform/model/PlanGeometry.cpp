@@ -24,6 +24,17 @@ std::string PointsProblem (const std::vector<PlanPoint>& points, Tavi::USize lea
     return {};
 }
 
+// A thickness, width or offset: a finite number above zero (or zero, when allowed), at most
+// as large as a coordinate.
+std::string MeasureProblem (double value, const char* what, bool zeroAllowed)
+{
+    if (!std::isfinite (value) || value < 0.0 || (value == 0.0 && !zeroAllowed))
+        return std::string (zeroAllowed ? "an " : "a ") + what + (zeroAllowed ? " that is not a number of 0 or more" : " that is not a positive number");
+    if (value > PlanGeometry::MaxCoordinate)
+        return std::string (zeroAllowed ? "an " : "a ") + what + " over " + std::to_string (long (PlanGeometry::MaxCoordinate)) + " m";
+    return {};
+}
+
 }  // namespace
 
 PlanGeometry PlanGeometry::Line (PlanPoint start, PlanPoint end, double thickness)
@@ -73,9 +84,7 @@ std::string PlanGeometry::Problem () const
                 return p;
             if (points[0] == points[1])
                 return "a line of zero length";
-            if (!Sound (thickness) || thickness <= 0.0)
-                return "a thickness that is not a positive number";
-            return {};
+            return MeasureProblem (thickness, "thickness", false);
         case PlanShape::Polygon:
             return PointsProblem (points, 3);
         case PlanShape::Footprint:
@@ -87,11 +96,9 @@ std::string PlanGeometry::Problem () const
         case PlanShape::Opening:
             if (wall.IsNull ())
                 return "an opening without its wall";
-            if (!Sound (offset) || offset < 0.0)
-                return "an offset that is not a number of 0 or more";
-            if (!Sound (width) || width <= 0.0)
-                return "a width that is not a positive number";
-            return {};
+            if (std::string p = MeasureProblem (offset, "offset", true); !p.empty ())
+                return p;
+            return MeasureProblem (width, "width", false);
     }
     return "an unknown shape";
 }

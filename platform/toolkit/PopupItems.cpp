@@ -51,11 +51,14 @@ const PopupEntry& PopupEntryList::Get (Int16 index) const
 
 void PopupEntryList::Describe (SnapshotNode& node, Int16 selected) const
 {
-    node.table.push_back ({ "entry", "flags", "text", "icon", "data" });
+    // An entry's data is the program's own (often the address of what the entry stands
+    // for): what the user sees of an entry is its text, icon and state, so a snapshot shows
+    // those and stays the same from run to run.
+    node.table.push_back ({ "entry", "flags", "text", "icon" });
     for (Int16 i = 1; i <= GetCount (); ++i) {
         const PopupEntry& e = entries[Tavi::USize (i - 1)];
         if (e.separator) {
-            node.table.push_back ({ Tavi::UniString::Printf ("%d", Int32 (i)), "separator", "", "", "" });
+            node.table.push_back ({ Tavi::UniString::Printf ("%d", Int32 (i)), "separator", "", "" });
             continue;
         }
         Tavi::UniString flags;
@@ -69,8 +72,7 @@ void PopupEntryList::Describe (SnapshotNode& node, Int16 selected) const
             flags += Tavi::UniString::Printf ("style=%d ", e.fontStyle);
         flags.Trim ();
         node.table.push_back ({ Tavi::UniString::Printf ("%d", Int32 (i)), flags, e.text,
-                                e.icon.IsEmpty () ? Tavi::UniString () : Tavi::UniString::Printf ("%d", e.icon.GetResourceId ()),
-                                e.data != 0 ? Tavi::UniString::Printf ("%ld", long (e.data)) : Tavi::UniString () });
+                                e.icon.IsEmpty () ? Tavi::UniString () : Tavi::UniString::Printf ("%d", e.icon.GetResourceId ()) });
     }
 }
 

@@ -18,6 +18,7 @@
 #include "samplehost/ContextPage.hpp"
 #include "samplehost/SampleEnvironment.hpp"
 #include "samplehost/serve/PaletteRequests.hpp"
+#include "samplehost/serve/PlanView.hpp"
 #include "toolkit/Snapshot.hpp"
 #include "toolkit/Testing/Driver.hpp"
 
@@ -50,6 +51,7 @@ struct Reply {
 
 struct Job {
     std::string         body;
+    PlanQuestion        question;   // asked instead of an action when set
     std::promise<Reply> reply;
 };
 
@@ -85,6 +87,23 @@ public:
         return result;
     }
 
+    // The plan's questions, answered on the user-interface thread.
+    PlanAnswer AskPlan (PlanQuestion question)
+    {
+        Job job;
+        job.question = std::move (question);
+        std::future<Reply> result = job.reply.get_future ();
+        {
+            std::lock_guard<std::mutex> lock (mutex);
+            if (stopping)
+                return { 503, ErrorBody ("The palette is stopping.") };
+            jobs.push_back (std::move (job));
+        }
+        wake.notify_one ();
+        const Reply reply = result.get ();
+        return { reply.status, json::parse (reply.body) };
+    }
+
     void RequestStop ()
     {
         {
@@ -113,6 +132,7 @@ public:
             if (criteriaPage != nullptr) {
                 history = std::make_unique<CriteriaSetEditor::CriteriaListHistory> (criteriaPage->GetCriteriaList ());
                 counter = std::make_unique<CriteriaSetEditor::LiveMatchCounter> (criteriaPage->GetCriteriaList ());
+                plan = std::make_unique<PlanView> (*project, criteriaPage->GetCriteriaList (), *counter);
             }
             root = &dialog;
             Open (dialog);
@@ -120,6 +140,7 @@ public:
             Serve ([] { return false; });
             root = nullptr;
             Close (dialog);
+            plan.reset ();
             counter.reset ();
         }
         // Requests that came after the stop get their answer.
@@ -212,6 +233,12 @@ private:
                 job = std::move (jobs.front ());
                 jobs.pop_front ();
             }
+            if (job.question) {
+                WaitForCounts ();
+                const PlanAnswer answer = job.question (plan.get ());
+                job.reply.set_value ({ answer.status, answer.body.dump () });
+                continue;
+            }
             pending.emplace (std::move (job.reply));
             const PaletteActionResult result = PerformPaletteRequest (job.body, *this);
             if (!result.ok) {
@@ -228,12 +255,17 @@ private:
         }
     }
 
-    json StateJson ()
+    // The sample building is counted in a few idle rounds; answers wait for them (bounded:
+    // a large project answers with the counts not ready yet).
+    void WaitForCounts ()
     {
-        // The sample building is counted in a few idle rounds; the answer waits for them
-        // (bounded: a large project answers with the counts not ready yet).
         for (int round = 0; counter != nullptr && modals.empty () && round < 64 && (counter->IsCounting () || counter->GetCounts () == nullptr); ++round)
             Idle ();
+    }
+
+    json StateJson ()
+    {
+        WaitForCounts ();
         json state = PaletteStateJson (*root, *this);
         const CriteriaSetEditor::MatchCounts* counts = counter != nullptr ? counter->GetCounts () : nullptr;
         if (counts != nullptr) {
@@ -251,6 +283,7 @@ private:
 
     DG::Panel*                         root = nullptr;
     std::unique_ptr<CriteriaSetEditor::LiveMatchCounter> counter;
+    std::unique_ptr<PlanView>          plan;
     std::vector<PaletteModal>          modals;
     std::optional<std::promise<Reply>> pending;
     std::mutex                         mutex;
@@ -341,6 +374,7 @@ bool PaletteServer::Start (std::string& error)
         }
         SendReply (response, self.Submit (request.body).get ());
     });
+    RegisterPlanRoutes (http, [&self] (PlanQuestion question) { return self.AskPlan (std::move (question)); });
     // The page's files: the page, its modules and style sheet, and the icons. Names are
     // matched as a whole, so that no request reaches outside the page's folder.
     const std::filesystem::path webRoot = self.options.webRoot.empty () ? DefaultWebRoot () : self.options.webRoot;

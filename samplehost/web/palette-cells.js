@@ -95,7 +95,7 @@ function drawIcon(group, command) {
     return;
   }
   // An icon we have no image of: a neutral box with its id, named by the resources.
-  const fallback = svg("g", { class: "icon-fallback", ...look });
+  const fallback = svg("g", { ...look, class: "icon-fallback" + (command.disabled ? " disabled-look" : "") });
   fallback.appendChild(svg("rect", { ...b, rx: 2, fill: "#eee", stroke: "#888" }));
   const label = svg("text", { x: b.x + b.width / 2, y: b.y + b.height / 2 + 3, "text-anchor": "middle", "font-size": 7, fill: "#444" });
   label.textContent = String(command.icon);

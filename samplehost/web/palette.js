@@ -3,6 +3,7 @@
 // the drawn cells and icons (palette-cells.js), the modal dialogs (palette-dialogs.js).
 import { PanelRenderer } from "./palette-panel.js";
 import { cancelAction, modalKind, renderModal } from "./palette-dialogs.js";
+import { planChanged } from "./plan.js";
 
 const palette = document.getElementById("palette");
 const statusLine = document.getElementById("status");
@@ -77,6 +78,7 @@ function show(state) {
     const row = palette.querySelector("table.list tr[tabindex='0']");
     if (row) row.focus();
   }
+  planChanged();
 }
 
 // Keys: arrows move the selection in a list, Enter goes into the controls of the selected

@@ -320,10 +320,37 @@ step("deletes the imported set", async (page) => {
   const entry = (await commands(page).locator("option").allTextContents()).find((t) => t.startsWith("Delete"));
   assert.ok(entry, "the menu has a delete entry");
   await commands(page).selectOption({ label: entry });
+  if (await dialog(page).isVisible()) assert.deepEqual(await unnamedControls(page), [], "controls without a name in the question");
   for (let i = 0; i < 3 && (await dialog(page).isVisible()); ++i)
     await clickAndWaitForAnswer(page, dialog(page).getByRole("button").first());
   await page.waitForFunction((name) => ![...document.querySelectorAll("option")].some((o) => o.textContent === name), imported);
   await page.screenshot({ path: join(screenshots, "08-deleted.png"), fullPage: true });
+});
+
+step("draws cells as the drawing records say: samples, swatches, a labelled box for unknown icons, the disabled look", async (page) => {
+  // Records of the kinds the handlers draw that the sample building's first rows do not show.
+  const drawn = await page.evaluate(async () => {
+    const { drawCell } = await import("/palette-cells.js");
+    const image = drawCell({ width: 120, height: 18, description: "", commands: [
+      { kind: "icon", rect: [2, 2, 18, 16], icon: 424242, name: "", disabled: true },
+      { kind: "icon", rect: [20, 2, 36, 16], icon: 2202, name: "layer locked", disabled: false },
+      { kind: "fill", rect: [40, 2, 50, 16], color: "#ff0000" },
+      { kind: "sample", rect: [52, 2, 70, 16], sample: "fill", value: 3, text: "Brick 8040201008040201", color: "#000000", back: "#ffffff", disabled: false },
+      { kind: "sample", rect: [72, 2, 118, 16], sample: "lineType", value: 2, text: "Dashed [0.50 0.25]", color: "#0000ff", back: "#ffffff", disabled: false },
+    ] });
+    document.body.appendChild(image);
+    return {
+      name: image.getAttribute("aria-label"),
+      fallback: image.querySelector(".icon-fallback text").textContent,
+      fallbackDimmed: image.querySelector(".icon-fallback").getAttribute("opacity"),
+      image: image.querySelector("image").getAttribute("href"),
+      swatch: image.querySelector("rect[fill='#ff0000']") !== null,
+      patternDots: image.querySelectorAll("pattern rect").length,
+      dashes: image.querySelector("line[stroke='#0000ff']").getAttribute("stroke-dasharray"),
+    };
+  });
+  assert.deepEqual(drawn, { name: "icon 424242, layer locked, Brick, Dashed", fallback: "424242", fallbackDimmed: "0.4",
+    image: "/icons/2202.svg", swatch: true, patternDots: 1 + 8, dashes: "4 2" });
 });
 
 step("refuses nothing silently: a refused action shows its message", async (page) => {

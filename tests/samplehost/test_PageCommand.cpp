@@ -1,5 +1,8 @@
 // mirel page: the tab page of a host dialog context over the sample building, as text.
+#include <algorithm>
+#include <cctype>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,4 +60,42 @@ TEST (PageCommand, AVisualOverridePageHasNoStripAndBadContextsAreRefused)
         EXPECT_TRUE (Contains (refused.err, "--context")) << refused.err;
         EXPECT_TRUE (refused.out.empty ());
     }
+}
+
+// The table lines of a page (pop-up entries, list lines), without what precedes them.
+std::vector<std::string> TableLines (const std::string& page)
+{
+    std::vector<std::string> tables;
+    std::istringstream lines (page);
+    for (std::string line; std::getline (lines, line);)
+        if (const std::size_t bar = line.find_first_not_of (' '); bar != std::string::npos && line[bar] == '|')
+            tables.push_back (line.substr (bar));
+    return tables;
+}
+
+TEST (PageCommand, PopUpEntriesShowWhatTheUserSeesTheSameEveryRun)
+{
+    // The strip's and the add menu's entries hold addresses as their data; a page shown twice
+    // in one run allocates them anew, so any address printed would differ.
+    const PageRun first = MirelPage ({});
+    const PageRun second = MirelPage ({});
+    ASSERT_EQ (first.code, 0) << first.err;
+    const std::vector<std::string> tables = TableLines (first.out);
+    EXPECT_EQ (TableLines (second.out), tables);
+    int entries = 0;
+    for (const std::string& line : tables) {
+        if (line.find (" All Elements ") != std::string::npos || line.find (" Parameters and Properties… ") != std::string::npos) {
+            ++entries;
+            EXPECT_EQ (std::count (line.begin (), line.end (), '|'), 5) << "entry, flags, text and icon only: " << line;
+        }
+        // No cell holds a number of nine digits or more, as an address would be.
+        std::size_t digits = 0;
+        for (const char c : line) {
+            digits = std::isdigit (static_cast<unsigned char> (c)) ? digits + 1 : 0;
+            if (digits >= 9)
+                break;
+        }
+        EXPECT_LT (digits, 9u) << line;
+    }
+    EXPECT_EQ (entries, 2);
 }

@@ -96,7 +96,7 @@ TEST (ProjectFilePlanGeometry, EveryShapeReadsAndWritesBackTheSame)
     EXPECT_EQ (WriteProjectToText (*again.project), written);
 }
 
-TEST (ProjectFilePlanGeometry, AnOpeningWhoseWallIsGoneIsLeftOutSoTheFileStillReads)
+TEST (ProjectFilePlanGeometry, WhatTheReaderWouldRefuseIsLeftOutSoTheFileStillReads)
 {
     ProjectBuilder b;
     b.Floor (0, "Ground").Floor (1, "First");
@@ -105,6 +105,9 @@ TEST (ProjectFilePlanGeometry, AnOpeningWhoseWallIsGoneIsLeftOutSoTheFileStillRe
     const Tavi::Id kept = b.Elem (*plan, MirelElem::Door::GetClassInfo (), 0).Plan (PlanGeometry::Opening (wall, 1.0, 1.0)).GetId ();
     const Tavi::Id other = b.Elem (*plan, MirelElem::Window::GetClassInfo (), 1).Plan (PlanGeometry::Opening (wall, 1.0, 1.0)).GetId ();
     const Tavi::Id gone = b.Elem (*plan, MirelElem::Window::GetClassInfo (), 0).Plan (PlanGeometry::Opening (Tavi::Id (b.NextGuid ()), 1.0, 1.0)).GetId ();
+    const Tavi::Id damaged = b.Elem (*plan, MirelElem::Slab::GetClassInfo (), 0)
+                                 .Plan (PlanGeometry::Polygon ({ { 0, 0 }, { std::nan (""), 0 }, { 0, 1 } }))
+                                 .GetId ();
     const Tavi::Owner<PRJ::Project> project = b.Build ();
 
     const ProjectFileLoadResult loaded = LoadProjectFromText (WriteProjectToText (*project));
@@ -113,6 +116,8 @@ TEST (ProjectFilePlanGeometry, AnOpeningWhoseWallIsGoneIsLeftOutSoTheFileStillRe
     // A wall on another story, and one that does not exist, give the opening no place.
     EXPECT_EQ (loaded.project->FindElem (other)->GetPlanGeometry (), nullptr);
     EXPECT_EQ (loaded.project->FindElem (gone)->GetPlanGeometry (), nullptr);
+    // Nor does a value the reader would refuse.
+    EXPECT_EQ (loaded.project->FindElem (damaged)->GetPlanGeometry (), nullptr);
 }
 
 TEST (ProjectFilePlanGeometry, DamagedGeometryIsRefusedWithItsPlace)
@@ -127,32 +132,32 @@ TEST (ProjectFilePlanGeometry, DamagedGeometryIsRefusedWithItsPlace)
         const char* element;
         const char* message;
     } cases[] = {
-        { "not a number", Replace (v, "x=\"5\" y=\"4\"", "x=\"5\" y=\"nan\""), 16, "Point", "'y' is not a number" },
-        { "infinite", Replace (v, "x=\"5\" y=\"4\"", "x=\"inf\" y=\"4\""), 16, "Point", "'x' is not a number" },
-        { "far away", Replace (v, "x=\"5\" y=\"4\"", "x=\"5e9\" y=\"4\""), 16, "Plan", "finite number within" },
-        { "huge thickness", Replace (v, "thickness=\"0.3\"", "thickness=\"1e300\""), 13, "Plan", "thickness" },
+        { "not a number", Replace (v, "x=\"5\" y=\"4\"", "x=\"5\" y=\"nan\""), 16, "Point", "'y' is not a number: \"nan\"" },
+        { "infinite", Replace (v, "x=\"5\" y=\"4\"", "x=\"inf\" y=\"4\""), 16, "Point", "'x' is not a number: \"inf\"" },
+        { "far away", Replace (v, "x=\"5\" y=\"4\"", "x=\"5e9\" y=\"4\""), 16, "Plan", "plan geometry with a point that is not a finite number within 1000000 m" },
+        { "huge thickness", Replace (v, "thickness=\"0.3\"", "thickness=\"1e300\""), 13, "Plan", "plan geometry with a thickness over 1000000 m" },
         { "no thickness", Replace (v, " thickness=\"0.3\"", ""), 13, "Plan", "missing attribute 'thickness'" },
         { "three point line", Replace (v, line, R"(<Plan shape="line" thickness="0.3">)" + Points (3) + "</Plan>"), 13, "Plan",
-          "exactly 2 points, not 3" },
-        { "zero length line", Replace (v, "<Point x=\"5\" y=\"0\"/></Plan>", "<Point x=\"0\" y=\"0\"/></Plan>"), 13, "Plan", "zero length" },
-        { "two point polygon", Replace (v, "<Point x=\"5\" y=\"4\"/>", ""), 16, "Plan", "fewer than 3 points" },
-        { "too many points", Replace (v, polygonStart, polygonStart + Points (1000)), 16, "Plan", "more than 1000 points" },
+          "a line needs exactly 2 points, not 3" },
+        { "zero length line", Replace (v, "<Point x=\"5\" y=\"0\"/></Plan>", "<Point x=\"0\" y=\"0\"/></Plan>"), 13, "Plan", "plan geometry with a line of zero length" },
+        { "two point polygon", Replace (v, "<Point x=\"5\" y=\"4\"/>", ""), 16, "Plan", "plan geometry with fewer than 3 points" },
+        { "too many points", Replace (v, polygonStart, polygonStart + Points (1000)), 16, "Plan", "plan geometry with more than 1000 points" },
         { "unknown shape", Replace (v, "shape=\"polygon\"", "shape=\"circle\""), 16, "Plan", "unknown plan shape \"circle\"" },
         { "no shape", Replace (v, "<Plan shape=\"polygon\">", "<Plan>"), 16, "Plan", "missing attribute 'shape'" },
-        { "stray element", Replace (v, "<Point x=\"5\" y=\"4\"/>", "<Pt x=\"5\" y=\"4\"/>"), 16, "Pt", "unknown element <Pt>" },
+        { "stray element", Replace (v, "<Point x=\"5\" y=\"4\"/>", "<Pt x=\"5\" y=\"4\"/>"), 16, "Pt", "unknown element <Pt> in <Plan>" },
         { "stray text", Replace (v, "<Point x=\"5\" y=\"4\"/>", "5 4"), 16, "Plan", "unexpected text" },
         { "attribute of another shape", Replace (v, "shape=\"polygon\"", "shape=\"polygon\" thickness=\"1\""), 16, "Plan",
           "unknown attribute 'thickness'" },
         { "second plan", Replace (v, line, line + line), 13, "Plan", "a second <Plan>" },
-        { "footprint angle", Replace (v, "angle=\"0.5\"", "angle=\"x\""), 19, "Plan", "'angle' is not a number" },
+        { "footprint angle", Replace (v, "angle=\"0.5\"", "angle=\"x\""), 19, "Plan", "'angle' is not a number: \"x\"" },
         { "opening with points", Replace (v, "width=\"0.9\"/>", "width=\"0.9\"><Point x=\"0\" y=\"0\"/></Plan>"), 10, "Point",
-          "unexpected" },
-        { "negative width", Replace (v, "width=\"0.9\"", "width=\"-0.9\""), 10, "Plan", "width" },
+          "unexpected element inside <Plan>" },
+        { "negative width", Replace (v, "width=\"0.9\"", "width=\"-0.9\""), 10, "Plan", "plan geometry with a width that is not a positive number" },
         { "wall that is no wall", Replace (v, "wall=\"{00000000-0000-4000-8000-000000000010}\"", "wall=\"{00000000-0000-4000-8000-000000000011}\""), 10,
-          "Plan", "no element with a line on the same story" },
+          "Plan", "'wall' names {00000000-0000-4000-8000-000000000011}, which is no element with a line on the same story" },
         { "wall that does not exist", Replace (v, "wall=\"{00000000-0000-4000-8000-000000000010}\"", "wall=\"{00000000-0000-4000-8000-000000000099}\""),
-          10, "Plan", "no element with a line" },
-        { "wall on another story", Replace (v, "class=\"Wall\" floor=\"0\"", "class=\"Wall\" floor=\"1\""), 10, "Plan", "on the same story" },
+          10, "Plan", "'wall' names {00000000-0000-4000-8000-000000000099}, which is no element with a line on the same story" },
+        { "wall on another story", Replace (v, "class=\"Wall\" floor=\"0\"", "class=\"Wall\" floor=\"1\""), 10, "Plan", "'wall' names {00000000-0000-4000-8000-000000000010}, which is no element with a line on the same story" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE (c.what);
@@ -161,7 +166,7 @@ TEST (ProjectFilePlanGeometry, DamagedGeometryIsRefusedWithItsPlace)
         ASSERT_TRUE (result.error.has_value ());
         EXPECT_EQ (result.error->line, c.line) << result.error->ToString ();
         EXPECT_EQ (result.error->element, c.element) << result.error->ToString ();
-        EXPECT_NE (result.error->message.find (c.message), std::string::npos) << result.error->ToString ();
+        EXPECT_EQ (result.error->message, c.message) << result.error->ToString ();
     }
     const ProjectFileLoadResult largest = LoadProjectFromText (Replace (v, polygonStart, polygonStart + Points (997)));
     EXPECT_TRUE (largest.IsOk ()) << largest.error->ToString ();

@@ -32,6 +32,7 @@ struct LiveMatchCounter::Job {
     MatchCounts counts;
     Tavi::USize totalCount = 0;
     std::vector<Tavi::USize> compositeCounts;
+    std::vector<bool> matched;
     Tavi::USize next = 0;
 };
 
@@ -123,8 +124,10 @@ void LiveMatchCounter::StartCount (std::vector<Tavi::UInt8> fingerprint)
         work->compositeCriteria.push_back (Tavi::Owner<MirelEF::ICriterion> (composite->CreateCriterion ()));
     work->compositeCounts.assign (work->compositeCriteria.size (), 0);
     if (const MirelEF::IEvaluationSettings* settings = work->elements->settings.get ()) {
-        if (work->expression != nullptr)
+        if (work->expression != nullptr) {
             work->total = Tavi::NewOwner<MirelEF::PreparedExpression> (*work->expression, *settings);
+            work->matched.assign (work->counts.elementCount, false);
+        }
         for (const Tavi::Owner<MirelEF::ICriterion>& criterion : work->compositeCriteria)
             work->composites.push_back (criterion != nullptr ? Tavi::NewOwner<MirelEF::PreparedExpression> (*criterion, *settings) : nullptr);
     } else {
@@ -145,8 +148,10 @@ bool LiveMatchCounter::RunSlice (Job& work, bool unlimited)
         const Tavi::USize strideEnd = std::min (end, work.next + ClockStride);
         for (; work.next < strideEnd; ++work.next) {
             const EDB::GeneralElem& elem = *elems[work.next];
-            if (work.total != nullptr && work.total->Evaluate (elem))
+            if (work.total != nullptr && work.total->Evaluate (elem)) {
                 ++work.totalCount;
+                work.matched[work.next] = true;
+            }
             for (Tavi::USize i = 0; i < compositeCount; ++i)
                 if (work.composites[i] != nullptr && work.composites[i]->Evaluate (elem))
                     ++work.compositeCounts[i];
@@ -168,6 +173,10 @@ void LiveMatchCounter::Finish ()
                                                                     : Tavi::Optional<Tavi::USize> ());
     current = counts;
     lastReported = counts;
+    auto matches = std::make_shared<ElementMatches> ();
+    matches->elements = done->elements;
+    matches->matched = std::move (done->matched);
+    reportedMatches = std::move (matches);
     observers.NotifyAll ([&counts] (LiveMatchCountObserver& observer) { observer.MatchCountsReady (counts); });
 }
 

@@ -40,6 +40,15 @@ struct MatchCounts {
     bool operator== (const MatchCounts&) const = default;
 };
 
+// Which of the counted elements the whole expression admits, for a host that shows them
+// (a plan with the matching elements highlighted): it always agrees with the count.
+struct ElementMatches {
+    std::shared_ptr<const ElementsToCount> elements;
+    // One per element, in the order of elements->elements; empty when the list builds no
+    // expression.
+    std::vector<bool> matched;
+};
+
 class LiveMatchCountObserver {
 public:
     virtual ~LiveMatchCountObserver ();
@@ -74,6 +83,9 @@ public:
     bool IsCounting () const { return job != nullptr; }
     // The counts of the list as it is now; null while they are being counted.
     const MatchCounts* GetCounts () const { return current ? &*current : nullptr; }
+    // The elements behind those counts and which of them match; null exactly when
+    // GetCounts is null.
+    const ElementMatches* GetMatches () const { return current ? reportedMatches.get () : nullptr; }
     // How many counts were started and how many of them a newer edit cancelled.
     Tavi::UInt64 GetStartedCount () const { return nextCountNumber - 1; }
     Tavi::UInt64 GetCancelledCount () const { return cancelledCount; }
@@ -106,6 +118,8 @@ private:
     Tavi::Optional<MatchCounts> current;
     // The counts last reported; they belong to countedFingerprint while no count runs.
     Tavi::Optional<MatchCounts> lastReported;
+    // The matches of lastReported.
+    std::shared_ptr<const ElementMatches> reportedMatches;
     // The list state the counts (current or under way) belong to.
     std::vector<Tavi::UInt8> countedFingerprint;
     bool counted = false;

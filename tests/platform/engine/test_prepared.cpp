@@ -130,6 +130,22 @@ struct Fixture {
         door.SetLayer (Tavi::AttributeIndex (70000));   // past any table
         door.SetText (EDB::TextKind::Content, "");
         elems.push_back (std::move (door));
+
+        // Stored values of the wrong kind or undefined, stories far from the rows' values.
+        EDB::GeneralElem odd = EngineTest::MakeElem (MirelElem::Wall::GetClassInfo ());
+        odd.SetFloorIndex (-2);
+        odd.SetValue (bearing->GetGuid (), Tavi::BoolValue ());
+        odd.SetValue (fire->GetGuid (), Tavi::StringValue ());
+        odd.SetPen (EDB::PenKind::Line, 255);
+        odd.SetText (EDB::TextKind::Name, "W-REI 90");
+        elems.push_back (std::move (odd));
+        EDB::GeneralElem far = EngineTest::MakeElem (MirelElem::Column::GetClassInfo ());
+        far.SetFloorIndex (9000);
+        far.SetValue (bearing->GetGuid (), Tavi::StringValue ("yes"));
+        far.SetValue (fire->GetGuid (), Tavi::BoolValue (true));
+        far.SetValue (rank->GetGuid (), Tavi::IntValue (6));
+        far.SetGeometry (EDB::GeometryKind::Height, 2.5);
+        elems.push_back (std::move (far));
     }
 };
 
@@ -202,6 +218,12 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
         prop (height, Contains, StringValue ("3")),   // a text operator on a number
         prop (story, Equal, Tavi::IntValue (1)),
         prop (story, GreaterOrEqual, Tavi::IntValue (1)),
+        prop (story, Equal, Tavi::IntValue (3)),
+        prop (story, NotEqual, Tavi::IntValue (-2)),
+        prop (story, Less, NumValue (1.5)),   // between two stories
+        prop (story, Less, Tavi::IntValue (5000)),   // too far from the others for one table
+        prop (story, GreaterOrEqual, NumValue (std::nan (""))),
+        prop (story, Less, NumValue (INFINITY)),
         prop (name, BeginsWith, StringValue ("W-")),
         prop (name, Contains, StringValue ("-")),
         prop (name, DoesNotContain, StringValue ("W")),
@@ -218,6 +240,12 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
         prop (f.fire, NotEqual, StringValue ("REI 90")),
         prop (f.fire, DoesNotContain, StringValue ("REI")),
         prop (f.fire, HasValue, StringValue ()),
+        prop (f.fire, BeginsWith, StringValue ("REI")),
+        prop (f.fire, EndsWith, StringValue ("90")),
+        prop (f.fire, Equal, StringValue ("REI 120")),
+        prop (f.fire, Contains, StringValue ("I 9")),
+        prop (name, Equal, StringValue (std::string (70, 'W'))),   // longer than texts compared in line
+        prop (name, EndsWith, StringValue ("90")),
         prop (f.bearing, Equal, Tavi::BoolValue (true)),
         prop (f.rank, Less, NumValue (6.0)),   // the default where nothing is stored
         prop (f.width, GreaterOrEqual, NumValue (0.3)),
@@ -228,6 +256,11 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
         [] { return Owner<ICriterion> (NewOwner<PropertyCriterion> ()); },
         intAttribute (LinePenGuid, 7, IntCondition::NotEqual),
         intAttribute (LinePenGuid, 1, IntCondition::Equal),
+        intAttribute (LinePenGuid, 7, IntCondition::Less),
+        intAttribute (LinePenGuid, 7, IntCondition::GreaterOrEqual),
+        intAttribute (LinePenGuid, 1, IntCondition::Greater),
+        intAttribute (LinePenGuid, 255, IntCondition::LessOrEqual),
+        intAttribute (LinePenGuid, 1, 9),   // an operation that matches nothing
         intAttribute (ZonePenStampGuid, 5, IntCondition::Equal),
         intAttribute (ZonePenStampGuid, 5, IntCondition::NotEqual),
         intAttribute (LineCategoryGuid, 2, IntCondition::GreaterOrEqual),
@@ -309,6 +342,12 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
     EvaluationRangeOptions onThreads;
     onThreads.threadCount = 4;
     onThreads.chunkSize = 16;
+    // More than one batch of the range (1024 elements) and a part of another.
+    std::vector<EDB::GeneralElem> copies;
+    for (int copy = 0; copy < 136; ++copy)
+        copies.insert (copies.end (), f.elems.begin (), f.elems.end ());
+    EvaluationRangeOptions oneThread;
+    oneThread.threadCount = 1;
 
     int matches = 0;
     int answers = 0;
@@ -334,6 +373,12 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
             expectedCount += inRange[i];
         }
         ASSERT_EQ (result.matchCount, expectedCount) << "expression " << e;
+        // One thread, the copies side by side.
+        std::vector<Tavi::UInt8> inBatches (copies.size (), 9);
+        const EvaluationRangeResult batched = prepared.EvaluateRange (copies.data (), copies.size (), inBatches.data (), oneThread);
+        ASSERT_EQ (batched.matchCount, expectedCount * copies.size () / many.size ()) << "expression " << e;
+        for (std::size_t i = 0; i < copies.size (); ++i)
+            ASSERT_EQ (inBatches[i], expected[i % f.elems.size ()] ? 1 : 0) << "expression " << e << ", copy " << i;
     }
     // The table must exercise both answers broadly for the agreement to mean something.
     EXPECT_GT (matches, answers / 5);
@@ -378,4 +423,70 @@ TEST (PreparedExpression, KnownLeavesGiveTheirAnswersAndFixedOnesNoTest)
     const EvaluationSettings bare;
     EXPECT_FALSE (PreparedExpression (expression, bare).Evaluate (wall));
     EXPECT_FALSE (PreparedExpression (CriterionExpression (), settings).Evaluate (wall));
+}
+
+namespace {
+
+Owner<CompositeCriterion> Group (CompositeCriterion::OperatorType type, Owner<ICriterion> a, Owner<ICriterion> b, Owner<ICriterion> c = nullptr)
+{
+    auto group = NewOwner<CompositeCriterion> (type);
+    for (Owner<ICriterion>* row : { &a, &b, &c })
+        if (*row != nullptr)
+            group->AddCriterion (std::move (*row));
+    return group;
+}
+
+}  // namespace
+
+TEST (PreparedExpression, RowsReadingOneValueBecomeOneTest)
+{
+    InitializeAttributeRegistry ();
+    const Fixture f;
+    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &f.project, &f.attributes });
+    const auto story = Property::FindBuiltInPropertyDefinition (Property::PositioningHomeStoryPropertyId);
+    const auto height = Property::FindBuiltInPropertyDefinition (Property::GeometryHeightPropertyId);
+    const auto row = [] (const Property::PropertyDefinition& definition, CriteriaOperatorEnum op, const Tavi::DynamicValue& value) {
+        return Owner<ICriterion> (NewOwner<PropertyCriterion> (PropertyCondition (definition, op, value)));
+    };
+    const auto one = [&] (const ICriterion& criterion, std::size_t steps, std::vector<bool> answers) {
+        const PreparedExpression prepared (criterion, settings);
+        EXPECT_EQ (prepared.GetStepCount (), steps);
+        std::vector<Tavi::UInt8> inRange (f.elems.size ());
+        prepared.EvaluateRange (f.elems.data (), f.elems.size (), inRange.data ());
+        for (std::size_t i = 0; i < answers.size (); ++i) {
+            EXPECT_EQ (prepared.Evaluate (f.elems[i]), answers[i]) << "element " << i;
+            EXPECT_EQ (inRange[i], answers[i] ? 1 : 0) << "element " << i;
+        }
+    };
+    // Stories 1 to 3 (an integer table), a height band, two stored texts.
+    const auto stories = Group (CompositeCriterion::Or, row (*story, Equal, Tavi::IntValue (1)), row (*story, Equal, Tavi::IntValue (2)),
+                                row (*story, Equal, Tavi::IntValue (3)));
+    one (*stories, 1, { true, false, false, true, false, false, false, false });
+    const auto band = Group (CompositeCriterion::And, row (*height, Greater, Tavi::NumValue (2.5)), row (*height, LessOrEqual, Tavi::NumValue (3.8)));
+    one (*band, 1, { true, false, false, false, true, false, false, false });   // 3.8000001 is within the tolerance
+    const auto ratings = Group (CompositeCriterion::Or, row (*f.fire, Equal, Tavi::StringValue ("REI 90")),
+                                row (*f.fire, Equal, Tavi::StringValue ("REI 120")));
+    one (*ratings, 1, { true, false, false, false, false, false, false, false });
+}
+
+TEST (PreparedExpression, ClassesThatShareTheirFirstWordAreTold)
+{
+    // Element types whose class GUIDs begin alike cannot part by a hash of the first word;
+    // the set then looks them up one by one.
+    const auto guid = [] (Tavi::UInt8 last) { return Tavi::Guid (0x12345678u, 0x9ABC, 0xDEF0, { 1, 2, 3, 4, 5, 6, 7, last }); };
+    const EvaluationSettings settings;
+    auto types = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+    for (const Tavi::UInt8 last : { Tavi::UInt8 (1), Tavi::UInt8 (2) })
+        types->AddCriterion (NewOwner<ElemTypeCriterion> (CritToolType (MirelElem::ElemType (guid (last)))));
+    std::vector<EDB::GeneralElem> elems;
+    for (const Tavi::UInt8 last : { Tavi::UInt8 (1), Tavi::UInt8 (2), Tavi::UInt8 (3) })
+        elems.emplace_back (Tavi::Id::Generate (), MirelElem::ElemType (guid (last)));
+    elems.emplace_back (Tavi::Id::Generate (), MirelElem::Wall::GetClassInfo ().GetBaseElemType ());
+    const PreparedExpression prepared (*types, settings);
+    std::vector<Tavi::UInt8> inRange (elems.size ());
+    prepared.EvaluateRange (elems.data (), elems.size (), inRange.data ());
+    const std::vector<Tavi::UInt8> expected { 1, 1, 0, 0 };
+    EXPECT_EQ (inRange, expected);
+    for (std::size_t i = 0; i < elems.size (); ++i)
+        EXPECT_EQ (prepared.Evaluate (elems[i]), expected[i] != 0) << "element " << i;
 }

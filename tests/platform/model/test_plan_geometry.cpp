@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/GeneralElem.hpp"
 #include "model/PlanGeometry.hpp"
 
 using EDB::PlanGeometry;
@@ -78,4 +79,20 @@ TEST (PlanGeometry, DamagedValuesAreNamed)
         else
             EXPECT_NE (problem.find (c.problem), std::string::npos) << problem << " / " << c.problem;
     }
+}
+
+TEST (PlanGeometry, AnElementCopyKeepsItsOwnPlan)
+{
+    EDB::GeneralElem wall (Tavi::Id ("{00000000-0000-4000-8000-000000000001}"), MirelElem::ElemType ());
+    EXPECT_EQ (wall.GetPlanGeometry (), nullptr);
+    wall.SetPlanGeometry (PlanGeometry::Line ({ 0, 0 }, { 4, 0 }, 0.2));
+    EDB::GeneralElem copy (wall);
+    wall.SetPlanGeometry (PlanGeometry::Line ({ 0, 0 }, { 5, 0 }, 0.2));
+    ASSERT_NE (copy.GetPlanGeometry (), nullptr);
+    EXPECT_EQ (*copy.GetPlanGeometry (), PlanGeometry::Line ({ 0, 0 }, { 4, 0 }, 0.2));
+    copy = wall;
+    EXPECT_EQ (*copy.GetPlanGeometry (), *wall.GetPlanGeometry ());
+    copy.ClearPlanGeometry ();
+    EXPECT_EQ (copy.GetPlanGeometry (), nullptr);
+    EXPECT_NE (wall.GetPlanGeometry (), nullptr);
 }

@@ -89,6 +89,19 @@ TEST_F (LiveMatchCounterTest, CountsEqualAPlainEvaluationAfterEveryEditOfASessio
             << "step " << step << "\n" << Rows ();
         EXPECT_GT (observer.reported.size (), reports) << "step " << step << " reported nothing";
         reports = observer.reported.size ();
+        // Which elements match, as a plan shows them: element by element what the
+        // expression says, as many as the count.
+        const ElementMatches* matches = counter.GetMatches ();
+        ASSERT_NE (matches, nullptr);
+        const Tavi::Owner<MirelEF::CriterionExpression> expression = list->CreateCriterionExpression ();
+        ASSERT_EQ (matches->matched.size (), expression != nullptr ? matches->elements->elements.size () : 0u) << "step " << step;
+        Tavi::USize matching = 0;
+        for (Tavi::USize i = 0; i < matches->matched.size (); ++i) {
+            EXPECT_EQ (matches->matched[i], expression->GetCriterion ()->Evaluate (MirelEF::ElemDataGetter (*matches->elements->elements[i]), Settings (), nullptr))
+                << "step " << step << " element " << i;
+            matching += matches->matched[i] ? 1 : 0;
+        }
+        EXPECT_EQ (Tavi::Optional<Tavi::USize> (matching), expression != nullptr ? counter.GetCounts ()->total : Tavi::Optional<Tavi::USize> (0));
     }
     // The session counted something real: walls, then walls with a cut fill pen.
     EXPECT_EQ (counter.GetCounts ()->composites.size (), 2u);
@@ -110,6 +123,7 @@ TEST_F (LiveMatchCounterTest, ANewerEditCancelsTheCountUnderWayAndOnlyTheNewerIs
     AddRow (PenRow);    // its idle round starts the count of the new list
     ASSERT_TRUE (counter.IsCounting ());
     EXPECT_EQ (counter.GetCounts (), nullptr) << "the older counts no longer hold";
+    EXPECT_EQ (counter.GetMatches (), nullptr) << "nor the older matches";
     driver.Idle ();
     ASSERT_TRUE (counter.IsCounting ());
     const Tavi::UInt64 cancelled = counter.GetStartedCount ();
