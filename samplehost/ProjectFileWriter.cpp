@@ -23,28 +23,25 @@ namespace FileWriting {
 Node Output::Start (const char* rootName)
 {
     channel.StartElement (rootName);
-    open.resize (1);
-    open[0].name.assign (rootName);
-    open[0].serial = nextSerial++;
-    openCount = 1;
-    return Node (*this, 0, open[0].serial);
+    open.assign (1, nextSerial++);
+    return Node (*this, 0, open[0]);
 }
 
 void Output::MakeInnermost (const Node& node)
 {
-    if (node.depth >= openCount || open[node.depth].serial != node.serial)
+    if (node.depth >= open.size () || open[node.depth] != node.serial)
         throw Tavi::Exception ("the project file writer wrote into an element it had ended", Tavi::Error);
-    while (openCount > node.depth + 1) {
-        --openCount;
-        channel.EndElement (open[openCount].name);
+    while (open.size () > node.depth + 1) {
+        open.pop_back ();
+        channel.EndElement ();
     }
 }
 
 std::string Output::Finish ()
 {
-    while (openCount > 0) {
-        --openCount;
-        channel.EndElement (open[openCount].name);
+    while (!open.empty ()) {
+        open.pop_back ();
+        channel.EndElement ();
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + channel.TakeString ();
 }
@@ -53,12 +50,8 @@ Node Node::AppendChild (const char* name) const
 {
     output->MakeInnermost (*this);
     output->channel.StartElement (name);
-    if (output->open.size () <= output->openCount)
-        output->open.resize (output->openCount + 1);
-    Output::Open& child = output->open[output->openCount];
-    child.name.assign (name);
-    child.serial = output->nextSerial++;
-    return Node (*output, output->openCount++, child.serial);
+    output->open.push_back (output->nextSerial++);
+    return Node (*output, output->open.size () - 1, output->open.back ());
 }
 
 void Node::SetAttribute (const char* name, std::string_view value) const

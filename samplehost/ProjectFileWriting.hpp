@@ -42,16 +42,11 @@ public:
 
 private:
     friend class Node;
-    struct Open {
-        std::string name;
-        Tavi::UInt64 serial = 0;
-    };
     // Ends the elements inside the node's; throws when the node itself is ended already.
     void MakeInnermost (const Node& node);
 
     Tavi::XMLOChannel channel;
-    std::vector<Open> open;
-    Tavi::USize openCount = 0;
+    std::vector<Tavi::UInt64> open;   // the serials of the open elements, innermost last
     Tavi::UInt64 nextSerial = 1;
 };
 

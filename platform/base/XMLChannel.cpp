@@ -143,26 +143,17 @@ constexpr unsigned int ParseOptions =
 // built as a tree first: that costs several times the save. An attribute added after an
 // element's first child is put into the start tag written already.
 struct XMLOChannel::Impl {
-    // Positions in text of an attribute's name and escaped value.
-    struct WrittenAttribute {
-        USize nameBegin = 0;
-        USize nameEnd = 0;
-        USize valueBegin = 0;
-        USize valueEnd = 0;
-    };
     struct Frame {
         std::string name;
         bool startOpen = true;   // the start tag is not closed yet: the text ends inside it
+        USize tagBegin = 0;      // where its start tag's "<" is
         USize tagEnd = 0;        // where the start tag's ">" is, once written
-        USize firstAttribute = 0;   // its attributes are attributes[firstAttribute...]
+        UInt64 attributeNames = 0;   // a bit per attribute name written (see NameBit)
     };
 
     std::string text;
     std::vector<Frame> open;   // innermost last
     std::vector<std::string> spareNames;
-    // The attributes of the open elements, innermost last: only the innermost element gets
-    // attributes, so its own are at the end.
-    std::vector<WrittenAttribute> attributes;
     std::optional<IO::Location> file;
     std::string errorText;
 
@@ -194,17 +185,34 @@ struct XMLOChannel::Impl {
         }
     }
 
-    // Writes name="value" at the end of the text: into a start tag still open.
-    void AppendAttribute (std::string_view name, std::string_view value, bool record)
+    // One of 64 bits for a name: a name whose bit is not set was not written yet.
+    static UInt64 NameBit (std::string_view name)
     {
-        const USize nameBegin = text.size () + 1;
+        return UInt64 (1) << ((static_cast<unsigned char> (name.front ()) * 7u + static_cast<unsigned char> (name.back ()) + name.size ()) & 63u);
+    }
+
+    // Writes name="value" at the end of the text: into a start tag still open.
+    void AppendAttribute (std::string_view name, std::string_view value)
+    {
+        if (CleanPrefix (value, EscapedInAttribute) == value.size () && name.size () + value.size () + 4 <= 256) {
+            // The common case, in one piece.
+            char local[256];
+            char* p = local;
+            *p++ = ' ';
+            std::memcpy (p, name.data (), name.size ());
+            p += name.size ();
+            *p++ = '=';
+            *p++ = '"';
+            std::memcpy (p, value.data (), value.size ());
+            p += value.size ();
+            *p++ = '"';
+            text.append (local, USize (p - local));
+            return;
+        }
         text += ' ';
         text += name;
         text += "=\"";
-        const USize valueBegin = text.size ();
         AppendEscaped (text, value, true);
-        if (record)
-            attributes.push_back (WrittenAttribute { nameBegin, nameBegin + name.size (), valueBegin, text.size () });
         text += '"';
     }
 
@@ -227,44 +235,59 @@ struct XMLOChannel::Impl {
             if (position >= end)
                 position = position + with.size () - (end - begin);
         };
-        for (Frame& frame : open)
+        for (Frame& frame : open) {
+            shift (frame.tagBegin);
             shift (frame.tagEnd);
-        for (WrittenAttribute& attribute : attributes) {
-            shift (attribute.nameBegin);
-            shift (attribute.nameEnd);
-            shift (attribute.valueBegin);
-            shift (attribute.valueEnd);
         }
+    }
+
+    // Where the value of the attribute of that name is in the innermost start tag, between
+    // its quotes; false when the tag has none. Values are escaped, so a '"' ends each.
+    bool FindWrittenAttribute (std::string_view name, USize& valueBegin, USize& valueEnd) const
+    {
+        const Frame& frame = open.back ();
+        const USize tagEnd = frame.startOpen ? text.size () : frame.tagEnd;
+        USize at = frame.tagBegin + 1 + frame.name.size ();
+        while (at < tagEnd && text[at] == ' ') {
+            const USize nameBegin = at + 1;
+            const USize equals = text.find ('=', nameBegin);
+            const USize begin = equals + 2;
+            const USize end = text.find ('"', begin);
+            if (equals == std::string::npos || end == std::string::npos || end > tagEnd)
+                return false;
+            if (std::string_view (text).substr (nameBegin, equals - nameBegin) == name) {
+                valueBegin = begin;
+                valueEnd = end;
+                return true;
+            }
+            at = end + 1;
+        }
+        return false;
     }
 
     void SetAttribute (std::string_view name, std::string_view value)
     {
         Frame& frame = open.back ();
+        const UInt64 bit = NameBit (name);
         // A second value for a name replaces the first where it stands.
-        for (USize i = frame.firstAttribute; i < attributes.size (); ++i) {
-            WrittenAttribute& attribute = attributes[i];
-            if (std::string_view (text).substr (attribute.nameBegin, attribute.nameEnd - attribute.nameBegin) == name) {
-                std::string escaped;
-                AppendEscaped (escaped, value, true);
-                const USize begin = attribute.valueBegin;
-                Splice (begin, attribute.valueEnd, escaped);
-                attribute.valueBegin = begin;
-                attribute.valueEnd = begin + escaped.size ();
-                return;
-            }
+        USize valueBegin = 0;
+        USize valueEnd = 0;
+        if ((frame.attributeNames & bit) != 0 && FindWrittenAttribute (name, valueBegin, valueEnd)) {
+            std::string escaped;
+            AppendEscaped (escaped, value, true);
+            Splice (valueBegin, valueEnd, escaped);
+            return;
         }
+        frame.attributeNames |= bit;
         if (frame.startOpen) {
-            AppendAttribute (name, value, true);
+            AppendAttribute (name, value);
             return;
         }
         // After the first child: into the start tag written already. Splicing at the start
         // tag's end moves that end behind the new attribute.
         std::string escaped;
         AppendEscaped (escaped, value, true);
-        const USize at = frame.tagEnd;
-        Splice (at, at, " " + std::string (name) + "=\"" + escaped + "\"");
-        attributes.push_back (WrittenAttribute { at + 1, at + 1 + name.size (), at + 2 + name.size () + 1,
-                                                 at + 2 + name.size () + 1 + escaped.size () });
+        Splice (frame.tagEnd, frame.tagEnd, " " + std::string (name) + "=\"" + escaped + "\"");
     }
 
     void WriteLeaf (std::string_view name, std::string_view value)
@@ -344,16 +367,17 @@ GSErrCode XMLOChannel::StartElement (std::string_view name)
         return ErrParam;
     impl->OpenForChild ();
     impl->Indent (impl->open.size ());
+    const USize tagBegin = impl->text.size ();
     impl->text += '<';
     impl->text += name;
     impl->open.emplace_back ();
+    impl->open.back ().tagBegin = tagBegin;
     // Names of closed elements keep their storage for the next ones.
     if (!impl->spareNames.empty ()) {
         impl->open.back ().name = std::move (impl->spareNames.back ());
         impl->spareNames.pop_back ();
     }
     impl->open.back ().name.assign (name);
-    impl->open.back ().firstAttribute = impl->attributes.size ();
     return NoError;
 }
 
@@ -363,10 +387,16 @@ GSErrCode XMLOChannel::EndElement (std::string_view name)
         return ErrParam;
     Impl::Frame& frame = impl->open.back ();
     Impl::Close (impl->text, frame, impl->open.size () - 1);
-    impl->attributes.resize (frame.firstAttribute);
     impl->spareNames.push_back (std::move (frame.name));
     impl->open.pop_back ();
     return NoError;
+}
+
+GSErrCode XMLOChannel::EndElement ()
+{
+    if (!DBASSERT (!impl->open.empty ()))
+        return ErrParam;
+    return EndElement (impl->open.back ().name);
 }
 
 GSErrCode XMLOChannel::WriteAttribute (std::string_view name, const UniString& value)

@@ -46,6 +46,8 @@ public:
     GSErrCode StartElement (std::string_view name);
     // Closes the innermost element; ErrParam when none is open or the name differs.
     GSErrCode EndElement (std::string_view name);
+    // Closes the innermost element, whatever its name; ErrParam when none is open.
+    GSErrCode EndElement ();
     // An attribute of the innermost element; a second value for a name replaces the first.
     GSErrCode WriteAttribute (std::string_view name, const UniString& value);
     GSErrCode WriteAttributeText (std::string_view name, std::string_view value);
