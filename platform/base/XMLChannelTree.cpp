@@ -1,5 +1,6 @@
 #include "XMLChannelTree.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -145,9 +146,10 @@ bool Document::Scan ()
     const char* const end = p + buffer.size ();
     open.clear ();
     lastChild.clear ();
-    // About what documents as written hold: an element in 40 bytes, an attribute in 200.
-    elements.reserve (buffer.size () / 40 + 16);
-    attributes.reserve (buffer.size () / 200 + 16);
+    // About what documents as written hold: an element in 40 bytes, an attribute in 200;
+    // bounded, so that a document of one long text reserves little.
+    elements.reserve (std::min<std::size_t> (buffer.size () / 40 + 16, 1u << 18));
+    attributes.reserve (std::min<std::size_t> (buffer.size () / 200 + 16, 1u << 16));
     elements.push_back (Element {});
     open.push_back (0);
     lastChild.push_back (None);
