@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <map>
+#include <vector>
 
 #include "base/Numbers.hpp"
 #include "base/TextEscaping.hpp"
@@ -21,6 +22,9 @@
 namespace SampleHost {
 
 namespace {
+
+// Elements from which a search runs on the evaluation pool's threads.
+constexpr std::size_t ThreadedElemCount = 32768;
 
 const MirelElem::ToolRegistry& Registry ()
 {
@@ -98,11 +102,21 @@ Tavi::Array<Tavi::ConstRef<EDB::GeneralElem>> FindMatchingElems (const PRJ::Proj
     const PRJ::ProjectEvaluationSettings settings (project, MirelEF::CriteriaEnvironmentType1, &Registry ());
     // Resolved once for the whole project, not per element.
     const MirelEF::PreparedExpression prepared (expression, settings);
+    std::vector<Tavi::ConstRef<EDB::GeneralElem>> elems;
+    project.EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) { elems.push_back (elem); });
+    std::vector<const EDB::GeneralElem*> pointers;
+    pointers.reserve (elems.size ());
+    for (const Tavi::ConstRef<EDB::GeneralElem>& elem : elems)
+        pointers.push_back (elem.Get ());
+    std::vector<Tavi::UInt8> matched (elems.size (), 0);
+    // Threads only pay for themselves on a large project.
+    MirelEF::EvaluationRangeOptions options;
+    options.threadCount = pointers.size () >= ThreadedElemCount ? 0 : 1;
+    prepared.EvaluateRange (pointers.data (), pointers.size (), matched.data (), options);
     Tavi::Array<Tavi::ConstRef<EDB::GeneralElem>> matches;
-    project.EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
-        if (prepared.Evaluate (MirelEF::ElemDataGetter (*elem)))
-            matches.Push (elem);
-    });
+    for (std::size_t i = 0; i < elems.size (); ++i)
+        if (matched[i] != 0)
+            matches.Push (elems[i]);
     return matches;
 }
 

@@ -78,23 +78,21 @@ void ReadCriteriaSets (SectionContext& c, const pugi::xml_node& node)
 
 namespace FileWriting {
 
-void WriteCriteriaSets (pugi::xml_node root, const PRJ::Project& project)
+void WriteCriteriaSets (const Node& root, const PRJ::Project& project)
 {
-    pugi::xml_node node = root.append_child ("CriteriaSets");
+    const Node node = root.AppendChild ("CriteriaSets");
     const SampleEnvironment environment (Lend (project));
     for (const bool shared : { false, true }) {
         for (const Tavi::Ref<NamedExpression>& set : *project.GetProjectData ().GetNamedExpressionContainer (shared)) {
-            Tavi::XMLOChannel oc;
-            const Tavi::GSErrCode err = NamedExpressionXMLIO::WriteXML (environment, *set, oc);
-            pugi::xml_document fragment;
-            // A file without one of the sets would lose it silently; refuse to write instead.
-            if (err != Tavi::NoError || !fragment.load_string (oc.ToString ().c_str ()))
-                throw Tavi::Exception ("criteria set " + Tavi::QuotedPrefix (set->GetName ().ToUtf8 ()) + " cannot be written", err != Tavi::NoError ? err : Tavi::Error);
-            pugi::xml_node child = node.append_child ("Set");
-            child.append_attribute ("container").set_value (shared ? "shared" : "private");
+            const Node child = node.AppendChild ("Set");
+            child.SetAttribute ("container", shared ? "shared" : "private");
             if (set->IsClientCreated ())
                 SetBool (child, "clientCreated", true);
-            child.append_copy (fragment.document_element ());
+            // The set in the form of a criteria set file, inside the <Set>. A file without one
+            // of the sets would lose it silently; refuse to write instead.
+            const Tavi::GSErrCode err = NamedExpressionXMLIO::WriteXML (environment, *set, child.GetChannel ());
+            if (err != Tavi::NoError)
+                throw Tavi::Exception ("criteria set " + Tavi::QuotedPrefix (set->GetName ().ToUtf8 ()) + " cannot be written", err);
         }
     }
 }

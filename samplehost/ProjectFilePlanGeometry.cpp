@@ -106,13 +106,13 @@ void CheckPlanOpenings (SectionContext& c, const PlanOpenings& openings)
 
 namespace FileWriting {
 
-void WritePlanGeometry (pugi::xml_node elemNode, const PRJ::Project& project, const EDB::GeneralElem& elem)
+void WritePlanGeometry (const Node& elemNode, const PRJ::Project& project, const EDB::GeneralElem& elem)
 {
     const EDB::PlanGeometry* plan = elem.GetPlanGeometry ();
     if (plan == nullptr || !plan->Problem ().empty () || (plan->GetShape () == EDB::PlanShape::Opening && FindOpeningWall (project, elem) == nullptr))
         return;
-    pugi::xml_node node = elemNode.append_child ("Plan");
-    node.append_attribute ("shape").set_value (ShapeNames[std::size_t (plan->GetShape ())]);
+    const Node node = elemNode.AppendChild ("Plan");
+    node.SetAttribute ("shape", ShapeNames[std::size_t (plan->GetShape ())]);
     switch (plan->GetShape ()) {
         case EDB::PlanShape::Line:
             SetReal (node, "thickness", plan->GetThickness ());
@@ -132,7 +132,7 @@ void WritePlanGeometry (pugi::xml_node elemNode, const PRJ::Project& project, co
             return;
     }
     for (const EDB::PlanPoint& point : plan->GetPoints ()) {
-        pugi::xml_node child = node.append_child ("Point");
+        const Node child = node.AppendChild ("Point");
         SetReal (child, "x", point.x);
         SetReal (child, "y", point.y);
     }

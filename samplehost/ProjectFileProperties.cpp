@@ -181,24 +181,24 @@ std::string KeyText (const Tavi::DynamicValue& key)
 
 }  // namespace
 
-void WriteProperties (pugi::xml_node root, const PRJ::Project& project)
+void WriteProperties (const Node& root, const PRJ::Project& project)
 {
     using namespace SampleHost::FileReading;
     const Property::PropertyDefinitionSet& set = project.GetPropertyDefinitions ();
-    pugi::xml_node node = root.append_child ("Properties");
+    const Node node = root.AppendChild ("Properties");
     for (const Property::PropertyGroup& group : set.GetGroups ()) {
-        pugi::xml_node child = node.append_child ("Group");
+        const Node child = node.AppendChild ("Group");
         SetGuid (child, "guid", group.guid);
         SetText (child, "name", group.name);
     }
     for (const Property::ConstSharedPtr<Property::PropertyDefinition>& definition : set.GetDefinitions ()) {
-        pugi::xml_node child = node.append_child ("Definition");
+        const Node child = node.AppendChild ("Definition");
         SetGuid (child, "guid", definition->GetGuid ());
         SetText (child, "name", definition->GetName ());
         SetGuid (child, "group", definition->GetGroupGuid ());
-        child.append_attribute ("kind").set_value (definition->IsCustom () ? "custom" : "dynamic");
-        child.append_attribute ("collection").set_value (CollectionNames[definition->GetCollectionType () & 3]);
-        child.append_attribute ("type").set_value (ValueTypeNames[std::size_t (definition->GetValueType ()) % std::size (ValueTypeNames)]);
+        child.SetAttribute ("kind", definition->IsCustom () ? "custom" : "dynamic");
+        child.SetAttribute ("collection", CollectionNames[definition->GetCollectionType () & 3]);
+        child.SetAttribute ("type", ValueTypeNames[std::size_t (definition->GetValueType ()) % std::size (ValueTypeNames)]);
         SetInt (child, "measure", definition->GetMeasureType ());
         if (!definition->GetDescription ().IsEmpty ())
             SetText (child, "description", definition->GetDescription ());
@@ -209,7 +209,7 @@ void WriteProperties (pugi::xml_node root, const PRJ::Project& project)
             for (const Property::ClassId& classId : definition->GetAvailableClassIds ())
                 if (const MirelElem::ClassInfo* info = MirelElem::FindBuiltInClassInfo (classId))
                     classes += (classes.empty () ? "" : " ") + std::string (info->GetName ());
-            child.append_attribute ("available").set_value (classes.c_str ());
+            child.SetAttribute ("available", classes.c_str ());
         }
         if (const Property::EnumerationValueDescriptor* enumeration = definition->GetEnumerationValueDescriptor ()) {
             if (enumeration->HasMultiValue ())
@@ -217,15 +217,15 @@ void WriteProperties (pugi::xml_node root, const PRJ::Project& project)
             Tavi::Array<Tavi::Pair<Tavi::Owner<Tavi::DynamicValue>, Tavi::Owner<Tavi::DynamicValue>>> entries;
             enumeration->WriteStoredEntries (entries);
             for (const auto& [key, display] : entries) {
-                pugi::xml_node entry = child.append_child ("Enum");
-                entry.append_attribute ("key").set_value (KeyText (*key).c_str ());
+                const Node entry = child.AppendChild ("Enum");
+                entry.SetAttribute ("key", KeyText (*key).c_str ());
                 SetText (entry, "display", display->ToDisplayText ());
                 if (!enumeration->IsKeyShown (*key))
                     SetBool (entry, "shown", false);
             }
         }
         if (definition->HasDefaultValue ())
-            WriteDynamicValue (child.append_child ("Default"), definition->GetDefaultValue ());
+            WriteDynamicValue (child.AppendChild ("Default"), definition->GetDefaultValue ());
     }
 }
 

@@ -4,10 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include <pugixml.hpp>
+#include <charconv>
 
 #include "IFCEntityType.hpp"
 #include "base/FileAccess.hpp"
+#include "base/Numbers.hpp"
 #include "model/ElemClasses.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/ProjectFileFormat.hpp"
@@ -19,35 +20,85 @@ namespace Format = ProjectFileFormat;
 
 namespace FileWriting {
 
-void SetText (pugi::xml_node node, const char* name, const Tavi::UniString& value)
+Node Output::Start (const char* rootName)
 {
-    node.append_attribute (name).set_value (value.ToCStr ());
+    channel.StartElement (rootName);
+    open.assign (1, nextSerial++);
+    return Node (*this, 0, open[0]);
 }
 
-void SetInt (pugi::xml_node node, const char* name, Tavi::Int64 value)
+void Output::MakeInnermost (const Node& node)
 {
-    node.append_attribute (name).set_value (std::to_string (value).c_str ());
+    if (node.depth >= open.size () || open[node.depth] != node.serial)
+        throw Tavi::Exception ("the project file writer wrote into an element it had ended", Tavi::Error);
+    while (open.size () > node.depth + 1) {
+        open.pop_back ();
+        channel.EndElement ();
+    }
 }
 
-void SetReal (pugi::xml_node node, const char* name, double value)
+std::string Output::Finish ()
 {
-    node.append_attribute (name).set_value (Format::RealToText (value).c_str ());
+    while (!open.empty ()) {
+        open.pop_back ();
+        channel.EndElement ();
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + channel.TakeString ();
 }
 
-void SetBool (pugi::xml_node node, const char* name, bool value)
+Node Node::AppendChild (const char* name) const
 {
-    node.append_attribute (name).set_value (value ? "true" : "false");
+    output->MakeInnermost (*this);
+    output->channel.StartElement (name);
+    output->open.push_back (output->nextSerial++);
+    return Node (*output, output->open.size () - 1, output->open.back ());
 }
 
-void SetGuid (pugi::xml_node node, const char* name, const Tavi::Guid& value)
+void Node::SetAttribute (const char* name, std::string_view value) const
 {
-    node.append_attribute (name).set_value (value.ToString ().c_str ());
+    output->MakeInnermost (*this);
+    output->channel.WriteAttributeText (name, value);
 }
 
-void WriteDynamicValue (pugi::xml_node node, const Tavi::DynamicValue& value)
+Tavi::XMLOChannel& Node::GetChannel () const
+{
+    output->MakeInnermost (*this);
+    return output->channel;
+}
+
+void SetText (const Node& node, const char* name, const Tavi::UniString& value)
+{
+    node.SetAttribute (name, value.ToUtf8 ());
+}
+
+void SetInt (const Node& node, const char* name, Tavi::Int64 value)
+{
+    char buffer[24];
+    const auto end = std::to_chars (buffer, buffer + sizeof buffer, value).ptr;
+    node.SetAttribute (name, std::string_view (buffer, std::size_t (end - buffer)));
+}
+
+void SetReal (const Node& node, const char* name, double value)
+{
+    char buffer[Tavi::ShortestRealBufferSize];
+    node.SetAttribute (name, std::string_view (buffer, Tavi::FormatShortest (value, buffer)));
+}
+
+void SetBool (const Node& node, const char* name, bool value)
+{
+    node.SetAttribute (name, value ? "true" : "false");
+}
+
+void SetGuid (const Node& node, const char* name, const Tavi::Guid& value)
+{
+    char buffer[Tavi::Guid::TextLength];
+    node.SetAttribute (name, std::string_view (buffer, value.ToChars (buffer)));
+}
+
+void WriteDynamicValue (const Node& node, const Tavi::DynamicValue& value)
 {
     using Kind = Tavi::DynamicValue::Kind;
-    node.append_attribute ("type").set_value (Format::ValueKindName (value.GetKind ()));
+    node.SetAttribute ("type", Format::ValueKindName (value.GetKind ()));
     switch (value.GetKind ()) {
         case Kind::Integer:        SetInt (node, "value", Tavi::IntValue::Get (value)); break;
         case Kind::Real:           SetReal (node, "value", Tavi::NumValue::Get (value)); break;
@@ -57,7 +108,7 @@ void WriteDynamicValue (pugi::xml_node node, const Tavi::DynamicValue& value)
         case Kind::AttributeIndex: SetInt (node, "value", Tavi::AttributeIndexValue::Get (value).ToInt32 ()); break;
         case Kind::StringList:
             for (const Tavi::UniString& item : Tavi::StringListValue::Get (value))
-                SetText (node.append_child ("Item"), "value", item);
+                SetText (node.AppendChild ("Item"), "value", item);
             break;
     }
 }
@@ -68,7 +119,7 @@ using namespace FileWriting;
 
 namespace {
 
-void SetIndex (pugi::xml_node node, const ADB::Attribute& attribute)
+void SetIndex (const Node& node, const ADB::Attribute& attribute)
 {
     SetInt (node, "index", attribute.GetIndex ().ToInt32 ());
     SetText (node, "name", attribute.GetName ());
@@ -76,16 +127,16 @@ void SetIndex (pugi::xml_node node, const ADB::Attribute& attribute)
         SetGuid (node, "guid", attribute.GetGuid ());
 }
 
-void SetOptionalIndex (pugi::xml_node node, const char* name, Tavi::AttributeIndex index)
+void SetOptionalIndex (const Node& node, const char* name, Tavi::AttributeIndex index)
 {
     if (index.IsValid ())
         SetInt (node, name, index.ToInt32 ());
 }
 
-void WriteTeamProject (pugi::xml_node root, const PRJ::Project& project)
+void WriteTeamProject (const Node& root, const PRJ::Project& project)
 {
     const PRJ::TeamProjectState& state = project.GetProjectData ().GetTeamProjectState ();
-    pugi::xml_node node = root.append_child ("TeamProject");
+    const Node node = root.AppendChild ("TeamProject");
     SetBool (node, "plexa", state.IsPlexaMode ());
     SetBool (node, "ownershipTracked", state.IsOwnershipTracked ());
     SetBool (node, "sharedContainerAvailable", state.IsSharedContainerAvailable (false));
@@ -93,21 +144,21 @@ void WriteTeamProject (pugi::xml_node root, const PRJ::Project& project)
     SetBool (node, "readOnly", project.IsReadOnly ());
     const PRJ::PlexaUserAttributes& user = state.GetUserAttributes ();
     if (!user.GetUserId ().IsNull ()) {
-        pugi::xml_node userNode = node.append_child ("User");
+        const Node userNode = node.AppendChild ("User");
         SetGuid (userNode, "id", user.GetUserId ().GetGuid ());
         SetText (userNode, "name", user.GetUserName ());
     }
     for (Tavi::Int32 permission : user.GetPermissions ())
-        SetInt (node.append_child ("Permission"), "value", permission);
+        SetInt (node.AppendChild ("Permission"), "value", permission);
 }
 
-void WriteFloors (pugi::xml_node root, const PRJ::Project& project)
+void WriteFloors (const Node& root, const PRJ::Project& project)
 {
     const EDB::FloorStructure& floors = project.GetFloorStructure ();
-    pugi::xml_node node = root.append_child ("Floors");
+    const Node node = root.AppendChild ("Floors");
     SetInt (node, "displayOffset", floors.GetDisplayOffset ());
     for (const EDB::Floor& floor : floors.GetFloors ()) {
-        pugi::xml_node child = node.append_child ("Floor");
+        const Node child = node.AppendChild ("Floor");
         SetInt (child, "index", floor.index);
         SetText (child, "name", floor.name);
         SetReal (child, "level", floor.level);
@@ -115,71 +166,71 @@ void WriteFloors (pugi::xml_node root, const PRJ::Project& project)
     }
 }
 
-void WriteAttributes (pugi::xml_node root, const PRJ::Project& project)
+void WriteAttributes (const Node& root, const PRJ::Project& project)
 {
     const ADB::AttributeSet& set = project.GetAttributeSet ();
-    pugi::xml_node node = root.append_child ("Attributes");
+    const Node node = root.AppendChild ("Attributes");
     SetOptionalIndex (node, "activePenTable", set.GetActivePenTable ());
     set.Enumerate<ADB::PenTable> ([&] (const ADB::PenTable& table) {
-        pugi::xml_node child = node.append_child ("PenTable");
+        const Node child = node.AppendChild ("PenTable");
         SetIndex (child, table);
         const ADB::Pen standard;
         for (Tavi::Int32 number = 1; number <= ADB::MaxPenIndex; ++number) {
             const ADB::Pen* pen = table.GetPen (number);
             if (pen == nullptr || *pen == standard)
                 continue;
-            pugi::xml_node penNode = child.append_child ("Pen");
+            const Node penNode = child.AppendChild ("Pen");
             SetInt (penNode, "number", number);
-            penNode.append_attribute ("color").set_value (Format::ColorToText (pen->color).c_str ());
+            penNode.SetAttribute ("color", Format::ColorToText (pen->color).c_str ());
             SetReal (penNode, "weight", pen->weight);
             if (!pen->description.IsEmpty ())
                 SetText (penNode, "description", pen->description);
         }
     });
     set.Enumerate<ADB::Layer> ([&] (const ADB::Layer& layer) {
-        pugi::xml_node child = node.append_child ("Layer");
+        const Node child = node.AppendChild ("Layer");
         SetIndex (child, layer);
         SetBool (child, "locked", layer.IsLocked ());
         SetBool (child, "hidden", layer.IsHidden ());
         SetInt (child, "intersectionGroup", layer.GetIntersectionGroup ());
     });
     set.Enumerate<ADB::LayerCombination> ([&] (const ADB::LayerCombination& combination) {
-        pugi::xml_node child = node.append_child ("LayerCombination");
+        const Node child = node.AppendChild ("LayerCombination");
         SetIndex (child, combination);
         for (const auto& [layer, state] : combination.GetLayerStates ()) {
-            pugi::xml_node stateNode = child.append_child ("LayerState");
+            const Node stateNode = child.AppendChild ("LayerState");
             SetInt (stateNode, "layer", layer.ToInt32 ());
             SetBool (stateNode, "hidden", state.hidden);
             SetBool (stateNode, "locked", state.locked);
         }
     });
     set.Enumerate<ADB::Fill> ([&] (const ADB::Fill& fill) {
-        pugi::xml_node child = node.append_child ("Fill");
+        const Node child = node.AppendChild ("Fill");
         SetIndex (child, fill);
-        child.append_attribute ("kind").set_value (Format::FillKindName (fill.GetKind ()));
+        child.SetAttribute ("kind", Format::FillKindName (fill.GetKind ()));
         SetInt (child, "usage", fill.GetUsage ());
-        child.append_attribute ("pattern").set_value (Format::PatternToText (fill.GetPattern ()).c_str ());
+        child.SetAttribute ("pattern", Format::PatternToText (fill.GetPattern ()).c_str ());
     });
     set.Enumerate<ADB::LineType> ([&] (const ADB::LineType& lineType) {
-        pugi::xml_node child = node.append_child ("LineType");
+        const Node child = node.AppendChild ("LineType");
         SetIndex (child, lineType);
-        child.append_attribute ("kind").set_value (Format::LineTypeKindName (lineType.GetKind ()));
+        child.SetAttribute ("kind", Format::LineTypeKindName (lineType.GetKind ()));
         std::string dashes;
         for (double dash : lineType.GetDashes ())
             dashes += (dashes.empty () ? "" : " ") + Format::RealToText (dash);
         if (!dashes.empty ())
-            child.append_attribute ("dashes").set_value (dashes.c_str ());
+            child.SetAttribute ("dashes", dashes.c_str ());
     });
     set.Enumerate<ADB::Surface> ([&] (const ADB::Surface& surface) {
-        pugi::xml_node child = node.append_child ("Surface");
+        const Node child = node.AppendChild ("Surface");
         SetIndex (child, surface);
-        child.append_attribute ("color").set_value (Format::ColorToText (surface.GetColor ()).c_str ());
+        child.SetAttribute ("color", Format::ColorToText (surface.GetColor ()).c_str ());
         SetOptionalIndex (child, "fill", surface.GetFill ());
         if (surface.GetTransparency () != 0.0)
             SetReal (child, "transparency", surface.GetTransparency ());
     });
     set.Enumerate<ADB::BuildingMaterial> ([&] (const ADB::BuildingMaterial& material) {
-        pugi::xml_node child = node.append_child ("BuildingMaterial");
+        const Node child = node.AppendChild ("BuildingMaterial");
         SetIndex (child, material);
         SetOptionalIndex (child, "cutFill", material.GetCutFill ());
         SetOptionalIndex (child, "surface", material.GetSurface ());
@@ -188,11 +239,11 @@ void WriteAttributes (pugi::xml_node root, const PRJ::Project& project)
         SetInt (child, "cutFillBackgroundPen", material.GetCutFillBackgroundPen ());
     });
     set.Enumerate<ADB::Composite> ([&] (const ADB::Composite& composite) {
-        pugi::xml_node child = node.append_child ("Composite");
+        const Node child = node.AppendChild ("Composite");
         SetIndex (child, composite);
         SetInt (child, "usage", composite.GetUsage ());
         for (const ADB::CompositeSkin& skin : composite.GetSkins ()) {
-            pugi::xml_node skinNode = child.append_child ("Skin");
+            const Node skinNode = child.AppendChild ("Skin");
             SetInt (skinNode, "material", skin.buildingMaterial.ToInt32 ());
             SetReal (skinNode, "thickness", skin.thickness);
             if (skin.core)
@@ -200,32 +251,32 @@ void WriteAttributes (pugi::xml_node root, const PRJ::Project& project)
         }
     });
     set.Enumerate<ADB::Profile> ([&] (const ADB::Profile& profile) {
-        pugi::xml_node child = node.append_child ("Profile");
+        const Node child = node.AppendChild ("Profile");
         SetIndex (child, profile);
         SetInt (child, "usage", profile.GetUsage ());
     });
     set.Enumerate<ADB::RoomCategory> ([&] (const ADB::RoomCategory& category) {
-        pugi::xml_node child = node.append_child ("RoomCategory");
+        const Node child = node.AppendChild ("RoomCategory");
         SetIndex (child, category);
         SetText (child, "code", category.GetCode ());
-        child.append_attribute ("color").set_value (Format::ColorToText (category.GetColor ()).c_str ());
+        child.SetAttribute ("color", Format::ColorToText (category.GetColor ()).c_str ());
     });
     set.Enumerate<ADB::MEPSystem> ([&] (const ADB::MEPSystem& system) {
-        pugi::xml_node child = node.append_child ("MEPSystem");
+        const Node child = node.AppendChild ("MEPSystem");
         SetIndex (child, system);
-        child.append_attribute ("color").set_value (Format::ColorToText (system.GetColor ()).c_str ());
+        child.SetAttribute ("color", Format::ColorToText (system.GetColor ()).c_str ());
         SetInt (child, "contourPen", system.GetContourPen ());
         SetOptionalIndex (child, "fill", system.GetFill ());
     });
 }
 
-void WriteClassificationItems (pugi::xml_node node, const PRJ::ClassificationContainer& container, const Tavi::Array<Tavi::Guid>& items)
+void WriteClassificationItems (const Node& node, const PRJ::ClassificationContainer& container, const Tavi::Array<Tavi::Guid>& items)
 {
     for (const Tavi::Guid& guid : items) {
         const PRJ::ClassificationItem* item = container.FindItem (guid);
         if (item == nullptr)
             continue;
-        pugi::xml_node child = node.append_child ("Item");
+        const Node child = node.AppendChild ("Item");
         SetGuid (child, "guid", item->GetGuid ());
         SetText (child, "id", item->GetId ());
         SetText (child, "name", item->GetName ());
@@ -235,12 +286,12 @@ void WriteClassificationItems (pugi::xml_node node, const PRJ::ClassificationCon
     }
 }
 
-void WriteClassification (pugi::xml_node root, const PRJ::Project& project)
+void WriteClassification (const Node& root, const PRJ::Project& project)
 {
     const PRJ::ClassificationContainer& container = project.GetProjectData ().GetMergedClassificationContainer ();
-    pugi::xml_node node = root.append_child ("Classification");
+    const Node node = root.AppendChild ("Classification");
     container.EnumerateSystems ([&] (const PRJ::ClassificationSystem& system) {
-        pugi::xml_node child = node.append_child ("System");
+        const Node child = node.AppendChild ("System");
         SetGuid (child, "guid", system.GetGuid ());
         SetText (child, "name", system.GetName ());
         SetText (child, "version", system.GetVersion ());
@@ -248,19 +299,19 @@ void WriteClassification (pugi::xml_node root, const PRJ::Project& project)
     });
 }
 
-void WriteLibrary (pugi::xml_node root, const PRJ::Project& project)
+void WriteLibrary (const Node& root, const PRJ::Project& project)
 {
     const PRJ::ProjectData& data = project.GetProjectData ();
-    pugi::xml_node node = root.append_child ("Library");
+    const Node node = root.AppendChild ("Library");
     data.GetLibPartHandlerRegistry ().EnumerateSubtypes ([&] (const Tavi::Guid& subtype, const Tavi::Guid& parent, const Tavi::UniString& name) {
-        pugi::xml_node child = node.append_child ("Subtype");
+        const Node child = node.AppendChild ("Subtype");
         SetGuid (child, "id", subtype);
         SetText (child, "name", name);
         if (!parent.IsNull ())
             SetGuid (child, "parent", parent);
     });
     data.GetDefaultLibrarySet ().EnumerateParts ([&] (const PRJ::LibraryPart& part) {
-        pugi::xml_node child = node.append_child ("Part");
+        const Node child = node.AppendChild ("Part");
         SetGuid (child, "id", part.GetId ());
         SetText (child, "name", part.GetName ());
         if (part.GetLocalisedName () != part.GetName ())
@@ -277,15 +328,15 @@ void WriteLibrary (pugi::xml_node root, const PRJ::Project& project)
     });
 }
 
-void WriteSourceReferences (pugi::xml_node root, const PRJ::Project& project)
+void WriteSourceReferences (const Node& root, const PRJ::Project& project)
 {
-    pugi::xml_node node = root.append_child ("SourceReferences");
+    const Node node = root.AppendChild ("SourceReferences");
     for (const Tavi::Ref<PRJ::SourceNode>& sourceNode : project.GetProjectData ().GetSourceReferenceRoot ().GetNodes ()) {
-        pugi::xml_node child = node.append_child (sourceNode->IsXRefNode () ? "XRef" : "HotlinkSource");
+        const Node child = node.AppendChild (sourceNode->IsXRefNode () ? "XRef" : "HotlinkSource");
         SetGuid (child, "guid", sourceNode->GetGuid ());
         SetText (child, "file", sourceNode->GetFilePath ());
         if (const PRJ::SourceReference* reference = sourceNode->GetSourceReference ()) {
-            pugi::xml_node referenceNode = child.append_child ("Reference");
+            const Node referenceNode = child.AppendChild ("Reference");
             SetGuid (referenceNode, "objectGuid", reference->GetObjectGuid ());
             SetText (referenceNode, "file", reference->GetFilePath ());
             if (!reference->GetName ().IsEmpty ())
@@ -294,11 +345,11 @@ void WriteSourceReferences (pugi::xml_node root, const PRJ::Project& project)
     }
 }
 
-void WriteHotlinks (pugi::xml_node root, const PRJ::Project& project)
+void WriteHotlinks (const Node& root, const PRJ::Project& project)
 {
-    pugi::xml_node node = root.append_child ("Hotlinks");
+    const Node node = root.AppendChild ("Hotlinks");
     for (const Tavi::Ref<PRJ::HotlinkNode>& hotlinkNode : project.GetHotlinkNodes ()) {
-        pugi::xml_node child = node.append_child ("Node");
+        const Node child = node.AppendChild ("Node");
         SetGuid (child, "id", hotlinkNode->GetId ());
         SetText (child, "name", hotlinkNode->GetName ());
         SetInt (child, "floor", hotlinkNode->GetFloor ());
@@ -314,7 +365,7 @@ void WriteHotlinks (pugi::xml_node root, const PRJ::Project& project)
         }
     }
     for (const Tavi::Ref<PRJ::HotlinkGroup>& group : project.GetHotlinkGroups ()) {
-        pugi::xml_node child = node.append_child ("Group");
+        const Node child = node.AppendChild ("Group");
         SetGuid (child, "id", group->GetId ());
         SetGuid (child, "node", group->GetHotlinkNode ()->GetId ());
         if (!group->IsRootGroup ())
@@ -328,24 +379,24 @@ const char* IFCValueTypeName (PRJ::IFCPropertyRecord::ValueType type)
     return names[Tavi::Int32 (type) & 3];
 }
 
-void WriteIFCData (pugi::xml_node elemNode, const PRJ::ElemIFCData& data)
+void WriteIFCData (const Node& elemNode, const PRJ::ElemIFCData& data)
 {
-    pugi::xml_node node = elemNode.append_child ("IFC");
+    const Node node = elemNode.AppendChild ("IFC");
     SetText (node, "type", IFCSchema::ToString (IFCType (data.entityType)));
     for (const PRJ::IFCAttributeRecord& record : data.attributes) {
-        pugi::xml_node child = node.append_child ("Attribute");
+        const Node child = node.AppendChild ("Attribute");
         SetText (child, "name", record.name);
         SetText (child, "value", record.value);
     }
     for (const PRJ::IFCPropertyRecord& record : data.properties) {
-        pugi::xml_node child = node.append_child ("Property");
+        const Node child = node.AppendChild ("Property");
         SetText (child, "set", record.propertySetName);
         SetText (child, "name", record.name);
-        child.append_attribute ("type").set_value (IFCValueTypeName (record.valueType));
+        child.SetAttribute ("type", IFCValueTypeName (record.valueType));
         SetText (child, "value", record.value);
     }
     for (const PRJ::IFCClassificationRecord& record : data.classifications) {
-        pugi::xml_node child = node.append_child ("Classification");
+        const Node child = node.AppendChild ("Classification");
         SetText (child, "name", record.classificationName);
         const std::pair<const char*, const Tavi::UniString*> fields[] = {
             { "location", &record.location },       { "identification", &record.identification },
@@ -359,26 +410,26 @@ void WriteIFCData (pugi::xml_node elemNode, const PRJ::ElemIFCData& data)
                 SetText (child, name, *value);
     }
     for (const PRJ::IFCAssignmentRecord& record : data.assignments) {
-        pugi::xml_node child = node.append_child ("Assignment");
+        const Node child = node.AppendChild ("Assignment");
         SetInt (child, "type", record.type);
         SetText (child, "name", record.name);
     }
     if (data.typeProduct) {
-        pugi::xml_node child = node.append_child ("TypeProduct");
+        const Node child = node.AppendChild ("TypeProduct");
         SetText (child, "type", IFCSchema::ToString (IFCType (data.typeProduct->type)));
         SetInt (child, "specificType", data.typeProduct->specificType);
         SetText (child, "name", data.typeProduct->name);
     }
 }
 
-void WriteElement (pugi::xml_node setNode, const PRJ::Project& project, const EDB::GeneralElem& elem)
+void WriteElement (const Node& setNode, const PRJ::Project& project, const EDB::GeneralElem& elem)
 {
-    pugi::xml_node node = setNode.append_child ("Element");
+    const Node node = setNode.AppendChild ("Element");
     SetGuid (node, "id", elem.GetId ().GetGuid ());
     const MirelElem::ClassInfo* info = MirelElem::FindBuiltInClassInfo (elem.GetClassGuid ());
-    node.append_attribute ("class").set_value (info != nullptr ? info->GetName () : "?");
+    node.SetAttribute ("class", info != nullptr ? info->GetName () : "?");
     if (elem.GetVariation () != 0)
-        node.append_attribute ("variation").set_value (Format::VariationToText (elem.GetVariation ()).c_str ());
+        node.SetAttribute ("variation", Format::VariationToText (elem.GetVariation ()).c_str ());
     SetInt (node, "floor", elem.GetFloorIndex ());
     SetOptionalIndex (node, "layer", elem.GetLayer ());
     if (!elem.GetOwnerElemId ().IsNull ())
@@ -390,30 +441,30 @@ void WriteElement (pugi::xml_node setNode, const PRJ::Project& project, const ED
 
     for (std::size_t i = 0; i < std::size_t (EDB::PenKind::Count); ++i)
         if (const auto pen = elem.GetPen (EDB::PenKind (i))) {
-            pugi::xml_node child = node.append_child ("Pen");
-            child.append_attribute ("kind").set_value (Format::PenKindName (EDB::PenKind (i)));
+            const Node child = node.AppendChild ("Pen");
+            child.SetAttribute ("kind", Format::PenKindName (EDB::PenKind (i)));
             SetInt (child, "value", *pen);
         }
     for (std::size_t i = 0; i < std::size_t (EDB::TextKind::Count); ++i)
         if (const auto& text = elem.GetText (EDB::TextKind (i))) {
-            pugi::xml_node child = node.append_child ("Text");
-            child.append_attribute ("kind").set_value (Format::TextKindName (EDB::TextKind (i)));
+            const Node child = node.AppendChild ("Text");
+            child.SetAttribute ("kind", Format::TextKindName (EDB::TextKind (i)));
             SetText (child, "value", *text);
         }
     for (std::size_t i = 0; i < std::size_t (EDB::GeometryKind::Count); ++i)
         if (const auto value = elem.GetGeometry (EDB::GeometryKind (i))) {
-            pugi::xml_node child = node.append_child ("Geometry");
-            child.append_attribute ("kind").set_value (Format::GeometryKindName (EDB::GeometryKind (i)));
+            const Node child = node.AppendChild ("Geometry");
+            child.SetAttribute ("kind", Format::GeometryKindName (EDB::GeometryKind (i)));
             SetReal (child, "value", *value);
         }
     for (std::size_t i = 0; i < std::size_t (EDB::AttributeRefKind::Count); ++i)
         if (const auto index = elem.GetAttributeRef (EDB::AttributeRefKind (i))) {
-            pugi::xml_node child = node.append_child ("AttributeRef");
-            child.append_attribute ("kind").set_value (Format::AttributeRefKindName (EDB::AttributeRefKind (i)));
+            const Node child = node.AppendChild ("AttributeRef");
+            child.SetAttribute ("kind", Format::AttributeRefKindName (EDB::AttributeRefKind (i)));
             SetInt (child, "index", index->ToInt32 ());
         }
     elem.EnumerateValues ([&] (const Tavi::Guid& guid, const Tavi::DynamicValue& value) {
-        pugi::xml_node child = node.append_child ("Value");
+        const Node child = node.AppendChild ("Value");
         SetGuid (child, "guid", guid);
         WriteDynamicValue (child, value);
     });
@@ -422,16 +473,16 @@ void WriteElement (pugi::xml_node setNode, const PRJ::Project& project, const ED
         WriteIFCData (node, *ifc);
 }
 
-void WriteElementSets (pugi::xml_node root, const PRJ::Project& project)
+void WriteElementSets (const Node& root, const PRJ::Project& project)
 {
-    pugi::xml_node node = root.append_child ("ElementSets");
+    const Node node = root.AppendChild ("ElementSets");
     for (const Tavi::Ref<PRJ::ElemSet>& set : project.GetElemSets ()) {
-        pugi::xml_node child = node.append_child ("ElementSet");
+        const Node child = node.AppendChild ("ElementSet");
         SetGuid (child, "guid", set->GetGuid ());
-        child.append_attribute ("kind").set_value (PRJ::ElemSetKindName (set->GetKind ()));
+        child.SetAttribute ("kind", PRJ::ElemSetKindName (set->GetKind ()));
         SetText (child, "name", set->GetName ());
         for (const Tavi::ConstRef<PRJ::HotlinkElem>& hotlink : set->GetHotlinkElems ()) {
-            pugi::xml_node hotlinkNode = child.append_child ("HotlinkElem");
+            const Node hotlinkNode = child.AppendChild ("HotlinkElem");
             SetGuid (hotlinkNode, "guid", hotlink->GetGuid ());
             SetGuid (hotlinkNode, "group", hotlink->GetAssociatedGroup ()->GetId ());
         }
@@ -440,21 +491,12 @@ void WriteElementSets (pugi::xml_node root, const PRJ::Project& project)
     }
 }
 
-class StringWriter : public pugi::xml_writer {
-public:
-    void write (const void* data, size_t size) override { text.append (static_cast<const char*> (data), size); }
-    std::string text;
-};
-
 }  // namespace
 
 std::string WriteProjectToText (const PRJ::Project& project)
 {
-    pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child (pugi::node_declaration);
-    declaration.append_attribute ("version").set_value ("1.0");
-    declaration.append_attribute ("encoding").set_value ("UTF-8");
-    pugi::xml_node root = document.append_child (Format::RootElementName);
+    Output output;
+    const Node root = output.Start (Format::RootElementName);
     SetInt (root, "formatVersion", Format::FormatVersion);
     SetText (root, "name", project.GetName ());
     WriteTeamProject (root, project);
@@ -467,9 +509,7 @@ std::string WriteProjectToText (const PRJ::Project& project)
     WriteHotlinks (root, project);
     WriteElementSets (root, project);
     WriteCriteriaSets (root, project);
-    StringWriter writer;
-    document.save (writer, "  ", pugi::format_default, pugi::encoding_utf8);
-    return writer.text;
+    return output.Finish ();
 }
 
 Tavi::GSErrCode WriteProjectToFile (const PRJ::Project& project, const Tavi::IO::Location& file, std::string* errorText)

@@ -33,7 +33,7 @@ std::string WriteRows (Int64 count)
         oc.Write ("Limit", double (i) * 0.5);
     }
     list.End ();
-    return oc.ToString ();
+    return oc.TakeString ();
 }
 
 void XMLWrite (benchmark::State& state)
@@ -66,34 +66,45 @@ void XMLWrite (benchmark::State& state)
     return sum;
 }
 
-using BenchSupport::MedianSeconds;
+using BenchSupport::MedianPair;
+using BenchSupport::MedianSecondsOfPair;
 using BenchSupport::StringWriter;
 
 void ReportAgainstPugixml ()
 {
-    constexpr int rounds = 7;
+    constexpr int rounds = 11;
     const std::string text = WriteRows (20000);
-    // The channel's own parse options and output format.
-    constexpr unsigned int parseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+    // The baseline: pugixml's default parse of the same bytes, and a save of that tree in
+    // the channel's output format.
     pugi::xml_document parsed;
-    parsed.load_buffer (text.data (), text.size (), parseOptions, pugi::encoding_utf8);
+    parsed.load_buffer (text.data (), text.size ());
     double sink = 0.0;
-    const double write = MedianSeconds (rounds, [&] { sink += double (WriteRows (20000).size ()); });
-    const double save = MedianSeconds (rounds, [&] {
-        StringWriter writer;
-        parsed.save (writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-        sink += double (writer.text.size ());
-    });
-    const double read = MedianSeconds (rounds, [&] { sink += ReadRows (text); });
-    const double parse = MedianSeconds (rounds, [&] {
-        pugi::xml_document document;
-        sink += document.load_buffer (text.data (), text.size (), parseOptions, pugi::encoding_utf8) ? 1.0 : 0.0;
-    });
+    const MedianPair write = MedianSecondsOfPair (
+        rounds, [&] { sink += double (WriteRows (20000).size ()); },
+        [&] {
+            StringWriter writer;
+            parsed.save (writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+            sink += double (writer.text.size ());
+        });
+    const MedianPair read = MedianSecondsOfPair (
+        rounds, [&] { sink += ReadRows (text); },
+        [&] {
+            pugi::xml_document document;
+            sink += document.load_buffer (text.data (), text.size ()) ? 1.0 : 0.0;
+        });
+    // Of the read, the channel's own parse (its options, no values taken).
+    const MedianPair open = MedianSecondsOfPair (
+        rounds, [&] { XMLIChannel ic; sink += ic.OpenText (text) == NoError ? 1.0 : 0.0; },
+        [&] {
+            pugi::xml_document document;
+            sink += document.load_buffer (text.data (), text.size ()) ? 1.0 : 0.0;
+        });
     benchmark::DoNotOptimize (sink);
     std::cout << std::fixed << std::setprecision (2) << "XML channel, 20000 rows, " << text.size () << " bytes; median of " << rounds
-              << " rounds:\n"
-              << "  write " << write * 1e3 << " ms, bare pugixml save " << save * 1e3 << " ms: " << write / save << "x\n"
-              << "  read  " << read * 1e3 << " ms, bare pugixml parse " << parse * 1e3 << " ms: " << read / parse << "x\n";
+              << " alternating rounds:\n"
+              << "  write " << write.first * 1e3 << " ms, bare pugixml save " << write.second * 1e3 << " ms: " << write.Ratio () << "x\n"
+              << "  read  " << read.first * 1e3 << " ms, bare pugixml parse " << read.second * 1e3 << " ms: " << read.Ratio () << "x\n"
+              << "  of the read, the channel's parse alone " << open.first * 1e3 << " ms: " << open.Ratio () << "x the bare parse\n";
 }
 
 void XMLRead (benchmark::State& state)

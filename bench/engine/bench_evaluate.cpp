@@ -607,6 +607,21 @@ bool ReportFilterWorkload ()
     sink += ready.EvaluateRange (w.elems.data (), count, nullptr, OnThreads (1)).matchCount;
     const std::uint64_t allocatedRange = EvaluateBench::AllocationCount () - before;
 
+    // Where the time goes: the same two over the first elements only, over and over, so that
+    // their memory stays in the processor's caches. The gap left there is work, not waiting.
+    const std::size_t cached = std::min<std::size_t> (count, 1024);
+    const std::size_t passes = count / cached;
+    // Called through a pointer the compiler cannot see through, so that it runs every pass.
+    static std::size_t (*volatile countByHand) (const std::vector<Record>&, std::size_t) = CountByHand;
+    const double cachedLoop = MedianSeconds (rounds, [&] {
+        for (std::size_t pass = 0; pass < passes; ++pass)
+            sink += countByHand (w.records, cached);
+    });
+    const double cachedRange = MedianSeconds (rounds, [&] {
+        for (std::size_t pass = 0; pass < passes; ++pass)
+            sink += ready.EvaluateRange (w.elems.data (), cached, nullptr, OnThreads (1)).matchCount;
+    });
+
     std::cout << std::fixed << std::setprecision (1);
     std::cout << "  median of " << rounds << " rounds, ns per element:\n"
               << "    hand-written loop (short-circuiting, parsed records)  " << NanosecondsPer (loop, count) << "\n"
@@ -616,6 +631,9 @@ bool ReportFilterWorkload ()
               << "   element by element / loop speed: " << 100.0 * loop / each << " %\n"
               << "    tree                                                 " << NanosecondsPer (tree, count)
               << "   tree / loop speed: " << 100.0 * loop / tree << " %\n"
+              << "    in cache (the first " << cached << " elements " << passes << " times, the prepared form made once): loop "
+              << NanosecondsPer (cachedLoop, cached * passes) << ", range " << NanosecondsPer (cachedRange, cached * passes)
+              << "   range / loop speed: " << 100.0 * cachedLoop / cachedRange << " %\n"
               << "  operator new calls while evaluating " << count << " prepared: range " << allocatedRange << ", element by element "
               << allocatedEach << "\n";
 

@@ -100,43 +100,47 @@ BENCHMARK (EvaluateSampleSets);
 
 namespace {
 
-using BenchSupport::MedianSeconds;
+using BenchSupport::MedianPair;
+using BenchSupport::MedianSecondsOfPair;
 using BenchSupport::StringWriter;
 
 bool ReportAgainstPugixml ()
 {
-    constexpr int rounds = 5;
+    constexpr int rounds = 7;
     const auto project = BuildProject (10000);
     const std::string text = SampleHost::WriteProjectToText (*project);
-    // The channel layer's own parse options and output format.
-    constexpr unsigned int parseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+    // The baseline: pugixml's default parse of the same bytes, and a save of that tree in
+    // the file's layout.
     pugi::xml_document parsed;
-    if (!parsed.load_buffer (text.data (), text.size (), parseOptions, pugi::encoding_utf8)) {
+    if (!parsed.load_buffer (text.data (), text.size ())) {
         std::cerr << "bench_project_file: the written project is no XML\n";
         return false;
     }
     std::size_t sink = 0;
-    const double write = MedianSeconds (rounds, [&] { sink += SampleHost::WriteProjectToText (*project).size (); });
-    const double save = MedianSeconds (rounds, [&] {
-        StringWriter writer;
-        parsed.save (writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-        sink += writer.text.size ();
-    });
+    const MedianPair write = MedianSecondsOfPair (
+        rounds, [&] { sink += SampleHost::WriteProjectToText (*project).size (); },
+        [&] {
+            StringWriter writer;
+            parsed.save (writer, "  ", pugi::format_default, pugi::encoding_utf8);
+            sink += writer.text.size ();
+        });
     bool loaded = true;
-    const double read = MedianSeconds (rounds, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); });
-    const double parse = MedianSeconds (rounds, [&] {
-        pugi::xml_document document;
-        sink += document.load_buffer (text.data (), text.size (), parseOptions, pugi::encoding_utf8) ? 1 : 0;
-    });
+    const MedianPair read = MedianSecondsOfPair (
+        rounds, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); },
+        [&] {
+            pugi::xml_document document;
+            sink += document.load_buffer (text.data (), text.size ()) ? 1 : 0;
+        });
     benchmark::DoNotOptimize (sink);
     if (!loaded) {
         std::cerr << "bench_project_file: the written project does not load\n";
         return false;
     }
     std::cout << std::fixed << std::setprecision (2) << "project file of 10000 elements, " << text.size () << " bytes; median of "
-              << rounds << " rounds:\n"
-              << "  write " << write * 1e3 << " ms, bare pugixml save " << save * 1e3 << " ms: " << write / save << "x\n"
-              << "  read  " << read * 1e3 << " ms, bare pugixml parse " << parse * 1e3 << " ms: " << read / parse << "x\n";
+              << rounds << " alternating rounds:\n"
+              << "  write " << write.first * 1e3 << " ms, bare pugixml save " << write.second * 1e3 << " ms: " << write.Ratio () << "x\n"
+              << "  read  " << read.first * 1e3 << " ms, bare pugixml parse " << read.second * 1e3 << " ms: " << read.Ratio ()
+              << "x (the read builds the project and drops it)\n";
     return true;
 }
 

@@ -6,14 +6,13 @@
 
 #include <pugixml.hpp>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "NamedExpressionXMLIO.hpp"
+#include "support/MedianSeconds.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/PropertyConditionUtils.hpp"
 #include "model/BuiltInPropertyIds.hpp"
@@ -69,7 +68,7 @@ std::string Write (const NamedExpressionContainer& container)
     Tavi::XMLOChannel oc;
     if (NamedExpressionXMLIO::WriteContainerXML (Environment (), container, oc) != Tavi::NoError)
         return {};
-    return oc.ToString ();
+    return oc.TakeString ();
 }
 
 bool Read (const std::string& text, std::size_t expected)
@@ -94,21 +93,9 @@ std::string PugiSave (const pugi::xml_document& document)
     return writer.text;
 }
 
-template <typename Fn>
-double MedianSeconds (Fn&& fn)
-{
-    std::vector<double> times;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now ();
-        fn ();
-        times.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
-    }
-    std::sort (times.begin (), times.end ());
-    return times[times.size () / 2];
-}
-
 bool PrintRatios (std::size_t count)
 {
+    constexpr int rounds = 7;
     const Tavi::Owner<NamedExpressionContainer> container = MakeContainer (count);
     const std::string text = Write (*container);
     pugi::xml_document document;
@@ -116,18 +103,21 @@ bool PrintRatios (std::size_t count)
         std::fprintf (stderr, "the container does not write and read back\n");
         return false;
     }
-    const double write = MedianSeconds ([&] { benchmark::DoNotOptimize (Write (*container)); });
-    const double read = MedianSeconds ([&] { benchmark::DoNotOptimize (Read (text, count)); });
-    const double save = MedianSeconds ([&] { benchmark::DoNotOptimize (PugiSave (document)); });
-    const double parse = MedianSeconds ([&] {
-        pugi::xml_document parsed;
-        benchmark::DoNotOptimize (PugiParse (text, parsed));
-    });
-    std::printf ("%zu sets, %.1f MB of XML (median of 5):\n", count, double (text.size ()) / 1e6);
-    std::printf ("  write container %8.2f ms   pugixml save  %8.2f ms   ratio %.2fx\n", write * 1e3, save * 1e3, write / save);
-    std::printf ("  read container  %8.2f ms   pugixml parse %8.2f ms   ratio %.2fx\n", read * 1e3, parse * 1e3, read / parse);
-    std::printf ("  write and read  %8.2f ms   save and parse %7.2f ms   ratio %.2fx\n", (write + read) * 1e3, (save + parse) * 1e3,
-                 (write + read) / (save + parse));
+    // Channel and pugixml timed in alternation, so that a change of load weighs on both.
+    const BenchSupport::MedianPair write = BenchSupport::MedianSecondsOfPair (
+        rounds, [&] { benchmark::DoNotOptimize (Write (*container)); }, [&] { benchmark::DoNotOptimize (PugiSave (document)); });
+    const BenchSupport::MedianPair read = BenchSupport::MedianSecondsOfPair (
+        rounds, [&] { benchmark::DoNotOptimize (Read (text, count)); },
+        [&] {
+            pugi::xml_document parsed;
+            benchmark::DoNotOptimize (PugiParse (text, parsed));
+        });
+    std::printf ("%zu sets, %zu bytes (%.1f MB) of XML, median of %d alternating rounds:\n", count, text.size (), double (text.size ()) / 1e6,
+                 rounds);
+    std::printf ("  write container %8.2f ms   pugixml save  %8.2f ms   ratio %.2fx\n", write.first * 1e3, write.second * 1e3, write.Ratio ());
+    std::printf ("  read container  %8.2f ms   pugixml parse %8.2f ms   ratio %.2fx\n", read.first * 1e3, read.second * 1e3, read.Ratio ());
+    std::printf ("  write and read  %8.2f ms   save and parse %7.2f ms   ratio %.2fx\n", (write.first + read.first) * 1e3,
+                 (write.second + read.second) * 1e3, (write.first + read.first) / (write.second + read.second));
     return true;
 }
 

@@ -21,4 +21,29 @@ double MedianSeconds (int rounds, Fn&& fn)
     return times[times.size () / 2];
 }
 
+struct MedianPair {
+    double first = 0.0;
+    double second = 0.0;
+    double Ratio () const { return first / second; }
+};
+
+// The medians of two calls timed in alternation, round by round, so that a change of load
+// on a shared machine weighs on both alike.
+template <typename First, typename Second>
+MedianPair MedianSecondsOfPair (int rounds, First&& first, Second&& second)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < rounds; ++i) {
+        auto start = std::chrono::steady_clock::now ();
+        first ();
+        a.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
+        start = std::chrono::steady_clock::now ();
+        second ();
+        b.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
+    }
+    std::sort (a.begin (), a.end ());
+    std::sort (b.begin (), b.end ());
+    return MedianPair { a[a.size () / 2], b[b.size () / 2] };
+}
+
 }  // namespace BenchSupport

@@ -1,8 +1,12 @@
 // Opens any bytes as an XML document and walks every element the way object readers do:
-// version records, named values of every kind, nested elements.
+// version records, named values of every kind, nested elements. The channel scans plain
+// documents itself and leaves the rest to pugixml: what a walk reads must not depend on which.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/XMLChannel.hpp"
 
@@ -39,12 +43,68 @@ void Walk (Tavi::XMLIChannel& ic, int depth)
     }
 }
 
+// What a walk reads: names, values as text, a few attributes, the error of a failed open.
+void Describe (Tavi::XMLIChannel& ic, std::string& out, int depth)
+{
+    for (int guard = 0; guard < 10000; ++guard) {
+        const std::string name = ic.GetNextElementName ();
+        if (name.empty ())
+            return;
+        out += "<" + name;
+        Tavi::ClassVersion version;
+        std::string text;
+        if (ic.ReadVersion (version) == Tavi::NoError) {
+            out += "v" + std::to_string (version.major) + "." + std::to_string (version.minor);
+            continue;
+        }
+        if (ic.Read (name, text) == Tavi::NoError) {
+            out += "=" + text + ">";
+            continue;
+        }
+        Tavi::XMLITag tag (ic, name);
+        for (const char* attribute : { "Major", "Minor", "a", "id", "name" }) {
+            Tavi::UniString value;
+            if (ic.ReadAttribute (attribute, value) == Tavi::NoError)
+                out += std::string (" ") + attribute + "=" + value.ToUtf8 ();
+        }
+        out += ">";
+        if (depth < 64)
+            Describe (ic, out, depth + 1);
+        out += "</>";
+    }
+}
+
+std::string Describe (std::string_view text, bool pugixmlOnly)
+{
+    Tavi::XMLIChannel ic;
+    ic.ParseWithPugixmlOnly (pugixmlOnly);
+    if (ic.OpenText (text) != Tavi::NoError)
+        return "error " + ic.GetErrorText ();
+    std::string out;
+    Describe (ic, out, 0);
+    // The element views of the whole document, with places, text marks and attributes.
+    std::vector<Tavi::XMLElementView> pending { ic.GetDocument () };
+    while (!pending.empty () && out.size () < 1000000) {
+        const Tavi::XMLElementView element = pending.back ();
+        pending.pop_back ();
+        out += "<" + std::string (element.GetName ()) + "@" + std::to_string (element.GetOffset ()) + (element.HasText () ? "t" : "");
+        for (Tavi::UInt32 i = 0; i < element.GetAttributeCount (); ++i)
+            out += " " + std::string (element.GetAttributeName (i)) + "=" + std::string (element.GetAttributeValue (i));
+        for (Tavi::XMLElementView child = element.GetFirstChild (); child; child = child.GetNextSibling ())
+            pending.push_back (child);
+    }
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
+    const std::string_view text (reinterpret_cast<const char*> (data), size);
     Tavi::XMLIChannel ic;
-    if (ic.OpenText (std::string_view (reinterpret_cast<const char*> (data), size)) == Tavi::NoError)
+    if (ic.OpenText (text) == Tavi::NoError)
         Walk (ic, 0);
+    if (Describe (text, false) != Describe (text, true))
+        std::abort ();
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "Guid.hpp"
 
-#include <cstdio>
 #include <cerrno>
 #include <string_view>
 #include <system_error>
@@ -13,28 +12,22 @@ namespace Tavi {
 
 namespace {
 
-int HexDigit (char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool ParseHex (std::string_view s, USize pos, USize digits, UInt64& out)
-{
-    out = 0;
-    for (USize i = 0; i < digits; ++i) {
-        const int d = HexDigit (s[pos + i]);
-        if (d < 0)
-            return false;
-        out = (out << 4) | UInt64 (d);
+// Hexadecimal digit values, 0xFF for every other byte.
+struct HexTable {
+    UInt8 value[256];
+    constexpr HexTable () : value ()
+    {
+        for (int i = 0; i < 256; ++i)
+            value[i] = 0xFF;
+        for (int i = 0; i < 10; ++i)
+            value['0' + i] = UInt8 (i);
+        for (int i = 0; i < 6; ++i) {
+            value['a' + i] = UInt8 (10 + i);
+            value['A' + i] = UInt8 (10 + i);
+        }
     }
-    return true;
-}
+};
+constexpr HexTable Hex;
 
 }  // namespace
 
@@ -47,17 +40,29 @@ Guid::Guid (const char* text)
 
 bool Guid::TryParse (std::string_view text, Guid& result)
 {
-    std::string_view s = text;
-    if (s.size () == 38) {
-        if (s.front () != '{' || s.back () != '}')
+    const char* s = text.data ();
+    if (text.size () == 38) {
+        if (s[0] != '{' || s[37] != '}')
             return false;
-        s = s.substr (1, 36);
-    }
-    if (s.size () != 36 || s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')
+        ++s;
+    } else if (text.size () != 36) {
         return false;
-    UInt64 a, b, c, d, e;
-    if (!ParseHex (s, 0, 8, a) || !ParseHex (s, 9, 4, b) || !ParseHex (s, 14, 4, c) || !ParseHex (s, 19, 4, d) ||
-        !ParseHex (s, 24, 12, e))
+    }
+    if (s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')
+        return false;
+    UInt8 bad = 0;
+    const auto hex = [&bad] (const char* digits, int count) {
+        UInt64 value = 0;
+        for (int i = 0; i < count; ++i) {
+            const UInt8 d = Hex.value[static_cast<unsigned char> (digits[i])];
+            bad |= d;
+            value = (value << 4) | (d & 0xF);
+        }
+        return value;
+    };
+    const UInt64 a = hex (s, 8), b = hex (s + 9, 4), c = hex (s + 14, 4), d = hex (s + 19, 4), e = hex (s + 24, 12);
+    // Only 0xFF has the high bit among the table's values.
+    if ((bad & 0x80) != 0)
         return false;
     std::array<UInt8, 8> tail {};
     tail[0] = UInt8 (d >> 8);
@@ -96,13 +101,33 @@ Guid Guid::Generate ()
 
 std::string Guid::ToString (Case letterCase, bool braces) const
 {
-    char buffer[40];
-    const char* format = letterCase == Case::Upper
-        ? "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X"
-        : "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x";
-    std::snprintf (buffer, sizeof buffer, format, unsigned (data1), unsigned (data2), unsigned (data3), data4[0],
-                   data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]);
-    return braces ? "{" + std::string (buffer) + "}" : std::string (buffer);
+    char buffer[TextLength];
+    return std::string (buffer, ToChars (buffer, letterCase, braces));
+}
+
+USize Guid::ToChars (char* buffer, Case letterCase, bool braces) const
+{
+    const char* const hex = letterCase == Case::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char* p = buffer;
+    const auto put = [&] (UInt64 value, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            *p++ = hex[(value >> shift) & 0xF];
+    };
+    if (braces)
+        *p++ = '{';
+    put (data1, 8);
+    *p++ = '-';
+    put (data2, 4);
+    *p++ = '-';
+    put (data3, 4);
+    *p++ = '-';
+    put (UInt64 (data4[0]) << 8 | data4[1], 4);
+    *p++ = '-';
+    for (int i = 2; i < 8; ++i)
+        put (data4[i], 2);
+    if (braces)
+        *p++ = '}';
+    return USize (p - buffer);
 }
 
 UniString Guid::ToUniString (Case letterCase) const

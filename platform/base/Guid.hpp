@@ -36,6 +36,9 @@ public:
 
     // Brace form, upper case by default.
     std::string ToString (Case letterCase = Case::Upper, bool braces = true) const;
+    // The brace form into a buffer of at least TextLength bytes; returns the length.
+    static constexpr USize TextLength = 38;
+    USize ToChars (char* buffer, Case letterCase = Case::Upper, bool braces = true) const;
     UniString ToUniString (Case letterCase = Case::Upper) const;
 
     // Sum of the four 32-bit words.

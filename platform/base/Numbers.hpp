@@ -15,6 +15,17 @@ bool ParseReal (std::string_view text, double& value);
 // The whole text as a decimal integer in the range of the type, with an optional sign.
 bool ParseInteger (std::string_view text, Int64& value);
 
+// The whole text as std::from_chars reads a double (general format: no sign '+', no spaces;
+// "inf" and "nan" are numbers here). Plain decimals of up to 15 digits take a short path
+// that gives the same, correctly rounded value.
+bool FromCharsReal (std::string_view text, double& value);
+
+// Writes the shortest text that reads back as the same double, exactly as std::to_chars
+// writes it, into the buffer (at least ShortestRealBufferSize bytes); returns its length.
+// Integers and short decimals take a short path.
+constexpr USize ShortestRealBufferSize = 32;
+USize FormatShortest (double value, char* buffer);
+
 // Fixed notation with the number of decimals ("3.50" for 3.5 and 2).
 std::string FormatFixed (double value, int decimals);
 // The shortest text that reads back as the same double ("0.1", "1e+300").

@@ -1,17 +1,19 @@
 #include "XMLChannel.hpp"
 
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "Assertions.hpp"
 #include "FileAccess.hpp"
+#include "Numbers.hpp"
+#include "XMLChannelTree.hpp"
 
 namespace Tavi {
 
@@ -21,54 +23,102 @@ constexpr const char* VersionElement = "ClassVersion";
 
 // Element and attribute names are written by our own code only; a bad one is a
 // programming error, so the check is simple rather than the full XML name grammar.
+// Per byte: 1 may start a name, 2 may continue one; 4 is escaped in text, 8 in attribute values.
+struct CharTable {
+    UInt8 flags[256];
+    constexpr CharTable () : flags ()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+            const bool rest = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+            const bool control = c < 32;
+            const bool text = c == '&' || c == '<' || c == '>' || (control && c != '\t' && c != '\n' && c != '\r');
+            const bool attribute = c == '&' || c == '<' || c == '"' || control;
+            flags[c] = UInt8 ((start ? 1 : 0) | (rest ? 2 : 0) | (text ? 4 : 0) | (attribute ? 8 : 0));
+        }
+    }
+    bool Has (char c, UInt8 flag) const { return (flags[static_cast<unsigned char> (c)] & flag) != 0; }
+};
+constexpr CharTable Chars;
+constexpr UInt8 NameStart = 1, NameRest = 2, EscapedInText = 4, EscapedInAttribute = 8;
+
 bool IsXMLName (std::string_view name)
 {
-    if (name.empty ())
+    if (name.empty () || !Chars.Has (name.front (), NameStart))
         return false;
-    const auto first = static_cast<unsigned char> (name.front ());
-    if (!(std::isalpha (first) || first == '_' || first >= 0x80))
-        return false;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char> (ch);
-        if (!(std::isalnum (c) || c == '_' || c == '-' || c == '.' || c >= 0x80))
+    for (const char ch : name)
+        if (!Chars.Has (ch, NameRest))
             return false;
-    }
     return true;
 }
 
-std::string_view TrimAscii (std::string_view s)
+// The length of the start of the text that is written as it stands.
+USize CleanPrefix (std::string_view value, UInt8 escapedFlag)
 {
-    const auto isSpace = [] (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!s.empty () && isSpace (s.front ()))
+    USize i = 0;
+    while (i < value.size () && !Chars.Has (value[i], escapedFlag))
+        ++i;
+    return i;
+}
+
+bool IsAsciiSpace (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+inline std::string_view TrimAscii (std::string_view s)
+{
+    if (s.empty () || (!IsAsciiSpace (s.front ()) && !IsAsciiSpace (s.back ())))
+        return s;
+    while (!s.empty () && IsAsciiSpace (s.front ()))
         s.remove_prefix (1);
-    while (!s.empty () && isSpace (s.back ()))
+    while (!s.empty () && IsAsciiSpace (s.back ()))
         s.remove_suffix (1);
     return s;
 }
 
+// Surrounding ASCII white space, then an optional '+', then what std::from_chars takes for
+// the type (a '-' for signed types), to the end of the text.
 template <typename T>
 bool ParseInteger (std::string_view text, T& value)
 {
     text = TrimAscii (text);
     if (!text.empty () && text.front () == '+')
         text.remove_prefix (1);
-    T v {};
-    const auto [end, ec] = std::from_chars (text.data (), text.data () + text.size (), v);
-    if (ec != std::errc () || end != text.data () + text.size () || text.empty ())
+    const char* p = text.data ();
+    const char* const end = p + text.size ();
+    bool negative = false;
+    if constexpr (std::is_signed_v<T>) {
+        negative = p != end && *p == '-';
+        if (negative)
+            ++p;
+    }
+    if (p == end)
         return false;
-    value = v;
+    using U = std::make_unsigned_t<T>;
+    const U limit = negative ? U (U (std::numeric_limits<T>::max ()) + 1u) : U (std::numeric_limits<T>::max ());
+    U magnitude = 0;
+    if (end - p <= std::numeric_limits<U>::digits10) {
+        // Too few digits to overflow.
+        for (; p != end; ++p) {
+            const unsigned digit = unsigned (static_cast<unsigned char> (*p)) - unsigned ('0');
+            if (digit > 9)
+                return false;
+            magnitude = U (magnitude * 10 + digit);
+        }
+    } else {
+        for (; p != end; ++p) {
+            const unsigned digit = unsigned (static_cast<unsigned char> (*p)) - unsigned ('0');
+            if (digit > 9 || __builtin_mul_overflow (magnitude, U (10), &magnitude) || __builtin_add_overflow (magnitude, U (digit), &magnitude))
+                return false;
+        }
+    }
+    if (magnitude > limit)
+        return false;
+    value = negative ? T (U (0) - magnitude) : T (magnitude);
     return true;
 }
 
-bool ParseReal (std::string_view text, double& value)
+bool ParseTrimmedReal (std::string_view text, double& value)
 {
-    text = TrimAscii (text);
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars (text.data (), text.data () + text.size (), v);
-    if (ec != std::errc () || end != text.data () + text.size () || text.empty ())
-        return false;
-    value = v;
-    return true;
+    return FromCharsReal (TrimAscii (text), value);
 }
 
 template <typename T>
@@ -79,8 +129,10 @@ std::string IntegerText (T value)
     return std::string (buffer, ec == std::errc () ? end : buffer);
 }
 
-// Keep white space exactly: whitespace-only values survive and "\r\n" stays as written.
-constexpr unsigned int ParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+// Keep white space exactly: whitespace-only values survive and "\r\n" stays as written. A
+// value's text is kept in its element rather than in a text node of its own: half the nodes.
+constexpr unsigned int ParseOptions =
+    ((pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol) | pugi::parse_embed_pcdata;
 
 }  // namespace
 
@@ -91,21 +143,17 @@ constexpr unsigned int ParseOptions = (pugi::parse_default | pugi::parse_ws_pcda
 // built as a tree first: that costs several times the save. An attribute added after an
 // element's first child is put into the start tag written already.
 struct XMLOChannel::Impl {
-    struct WrittenAttribute {
-        std::string name;
-        USize valueBegin = 0;   // in text, escaped
-        USize valueEnd = 0;
-    };
     struct Frame {
         std::string name;
-        bool startOpen = true;   // the start tag is not closed yet: attributes still pending
-        std::vector<std::pair<std::string, std::string>> pending;   // attributes not written yet
+        bool startOpen = true;   // the start tag is not closed yet: the text ends inside it
+        USize tagBegin = 0;      // where its start tag's "<" is
         USize tagEnd = 0;        // where the start tag's ">" is, once written
-        std::vector<WrittenAttribute> written;
+        UInt64 attributeNames = 0;   // a bit per attribute name written (see NameBit)
     };
 
     std::string text;
     std::vector<Frame> open;   // innermost last
+    std::vector<std::string> spareNames;
     std::optional<IO::Location> file;
     std::string errorText;
 
@@ -115,47 +163,56 @@ struct XMLOChannel::Impl {
     // control characters become character references; the text ends at a NUL.
     static void AppendEscaped (std::string& out, std::string_view value, bool attribute)
     {
-        for (const char ch : value) {
-            const auto c = static_cast<unsigned char> (ch);
-            if (c == 0)
+        // Runs of characters that need no escaping are appended whole.
+        const UInt8 flag = attribute ? EscapedInAttribute : EscapedInText;
+        while (!value.empty ()) {
+            const USize run = CleanPrefix (value, flag);
+            out.append (value.data (), run);
+            if (run == value.size ())
                 break;
-            switch (ch) {
+            const auto c = static_cast<unsigned char> (value[run]);
+            value.remove_prefix (run + 1);
+            switch (c) {
+                case 0: return;
                 case '&': out += "&amp;"; continue;
                 case '<': out += "&lt;"; continue;
-                case '>':
-                    if (attribute)
-                        out += '>';
-                    else
-                        out += "&gt;";
-                    continue;
-                case '"':
-                    if (attribute)
-                        out += "&quot;";
-                    else
-                        out += '"';
-                    continue;
+                case '>': out += "&gt;"; continue;
+                case '"': out += "&quot;"; continue;
                 default: break;
             }
-            if (c < 32 && (attribute || (c != '\t' && c != '\n' && c != '\r'))) {
-                out += "&#";
-                out += char ('0' + c / 10);
-                out += char ('0' + c % 10);
-                out += ';';
-                continue;
-            }
-            out += ch;
+            const char reference[] = { '&', '#', char ('0' + c / 10), char ('0' + c % 10), ';' };
+            out.append (reference, sizeof reference);
         }
     }
 
-    void AppendAttribute (std::string_view name, std::string_view value, std::vector<WrittenAttribute>* written)
+    // One of 64 bits for a name: a name whose bit is not set was not written yet.
+    static UInt64 NameBit (std::string_view name)
     {
+        return UInt64 (1) << ((static_cast<unsigned char> (name.front ()) * 7u + static_cast<unsigned char> (name.back ()) + name.size ()) & 63u);
+    }
+
+    // Writes name="value" at the end of the text: into a start tag still open.
+    void AppendAttribute (std::string_view name, std::string_view value)
+    {
+        if (CleanPrefix (value, EscapedInAttribute) == value.size () && name.size () + value.size () + 4 <= 256) {
+            // The common case, in one piece.
+            char local[256];
+            char* p = local;
+            *p++ = ' ';
+            std::memcpy (p, name.data (), name.size ());
+            p += name.size ();
+            *p++ = '=';
+            *p++ = '"';
+            std::memcpy (p, value.data (), value.size ());
+            p += value.size ();
+            *p++ = '"';
+            text.append (local, USize (p - local));
+            return;
+        }
         text += ' ';
         text += name;
         text += "=\"";
-        const USize begin = text.size ();
         AppendEscaped (text, value, true);
-        if (written != nullptr)
-            written->push_back (WrittenAttribute { std::string (name), begin, text.size () });
         text += '"';
     }
 
@@ -165,9 +222,6 @@ struct XMLOChannel::Impl {
         if (open.empty () || !open.back ().startOpen)
             return;
         Frame& frame = open.back ();
-        for (const auto& [name, value] : frame.pending)
-            AppendAttribute (name, value, &frame.written);
-        frame.pending.clear ();
         frame.tagEnd = text.size ();
         text += ">\n";
         frame.startOpen = false;
@@ -182,46 +236,93 @@ struct XMLOChannel::Impl {
                 position = position + with.size () - (end - begin);
         };
         for (Frame& frame : open) {
+            shift (frame.tagBegin);
             shift (frame.tagEnd);
-            for (WrittenAttribute& attribute : frame.written) {
-                shift (attribute.valueBegin);
-                shift (attribute.valueEnd);
-            }
         }
+    }
+
+    // Where the value of the attribute of that name is in the innermost start tag, between
+    // its quotes; false when the tag has none. Values are escaped, so a '"' ends each.
+    bool FindWrittenAttribute (std::string_view name, USize& valueBegin, USize& valueEnd) const
+    {
+        const Frame& frame = open.back ();
+        const USize tagEnd = frame.startOpen ? text.size () : frame.tagEnd;
+        USize at = frame.tagBegin + 1 + frame.name.size ();
+        while (at < tagEnd && text[at] == ' ') {
+            const USize nameBegin = at + 1;
+            const USize equals = text.find ('=', nameBegin);
+            const USize begin = equals + 2;
+            const USize end = text.find ('"', begin);
+            if (equals == std::string::npos || end == std::string::npos || end > tagEnd)
+                return false;
+            if (std::string_view (text).substr (nameBegin, equals - nameBegin) == name) {
+                valueBegin = begin;
+                valueEnd = end;
+                return true;
+            }
+            at = end + 1;
+        }
+        return false;
     }
 
     void SetAttribute (std::string_view name, std::string_view value)
     {
         Frame& frame = open.back ();
-        if (frame.startOpen) {
-            for (auto& [n, v] : frame.pending)
-                if (n == name) {
-                    v = value;
-                    return;
-                }
-            frame.pending.emplace_back (std::string (name), std::string (value));
+        const UInt64 bit = NameBit (name);
+        // A second value for a name replaces the first where it stands.
+        USize valueBegin = 0;
+        USize valueEnd = 0;
+        if ((frame.attributeNames & bit) != 0 && FindWrittenAttribute (name, valueBegin, valueEnd)) {
+            std::string escaped;
+            AppendEscaped (escaped, value, true);
+            Splice (valueBegin, valueEnd, escaped);
             return;
         }
+        frame.attributeNames |= bit;
+        if (frame.startOpen) {
+            AppendAttribute (name, value);
+            return;
+        }
+        // After the first child: into the start tag written already. Splicing at the start
+        // tag's end moves that end behind the new attribute.
         std::string escaped;
         AppendEscaped (escaped, value, true);
-        for (WrittenAttribute& attribute : frame.written)
-            if (attribute.name == name) {
-                const USize begin = attribute.valueBegin;
-                Splice (begin, attribute.valueEnd, escaped);
-                attribute.valueBegin = begin;
-                attribute.valueEnd = begin + escaped.size ();
-                return;
-            }
-        // Splicing at the start tag's end moves that end behind the new attribute.
-        const USize at = frame.tagEnd;
-        const USize begin = at + 2 + name.size () + 1;
-        Splice (at, at, " " + std::string (name) + "=\"" + escaped + "\"");
-        frame.written.push_back (WrittenAttribute { std::string (name), begin, begin + escaped.size () });
+        Splice (frame.tagEnd, frame.tagEnd, " " + std::string (name) + "=\"" + escaped + "\"");
     }
 
     void WriteLeaf (std::string_view name, std::string_view value)
     {
         OpenForChild ();
+        if (!value.empty () && CleanPrefix (value, EscapedInText) == value.size ()) {
+            // The common case, written in one piece: "  <Name>value</Name>\n", composed on
+            // the stack where it fits.
+            const USize indent = 2 * open.size ();
+            const USize length = indent + 2 * name.size () + value.size () + 6;
+            char local[256];
+            const bool fits = length <= sizeof local;
+            const USize at = text.size ();
+            if (!fits)
+                text.resize (at + length);
+            char* const start = fits ? local : text.data () + at;
+            char* p = start;
+            std::memset (p, ' ', indent);
+            p += indent;
+            *p++ = '<';
+            std::memcpy (p, name.data (), name.size ());
+            p += name.size ();
+            *p++ = '>';
+            std::memcpy (p, value.data (), value.size ());
+            p += value.size ();
+            *p++ = '<';
+            *p++ = '/';
+            std::memcpy (p, name.data (), name.size ());
+            p += name.size ();
+            *p++ = '>';
+            *p++ = '\n';
+            if (fits)
+                text.append (local, length);
+            return;
+        }
         Indent (open.size ());
         text += '<';
         text += name;
@@ -266,10 +367,17 @@ GSErrCode XMLOChannel::StartElement (std::string_view name)
         return ErrParam;
     impl->OpenForChild ();
     impl->Indent (impl->open.size ());
+    const USize tagBegin = impl->text.size ();
     impl->text += '<';
     impl->text += name;
     impl->open.emplace_back ();
-    impl->open.back ().name = name;
+    impl->open.back ().tagBegin = tagBegin;
+    // Names of closed elements keep their storage for the next ones.
+    if (!impl->spareNames.empty ()) {
+        impl->open.back ().name = std::move (impl->spareNames.back ());
+        impl->spareNames.pop_back ();
+    }
+    impl->open.back ().name.assign (name);
     return NoError;
 }
 
@@ -278,18 +386,29 @@ GSErrCode XMLOChannel::EndElement (std::string_view name)
     if (!DBASSERT (!impl->open.empty ()) || !DBASSERT (name == impl->open.back ().name))
         return ErrParam;
     Impl::Frame& frame = impl->open.back ();
-    for (const auto& [n, v] : frame.pending)
-        impl->AppendAttribute (n, v, nullptr);
     Impl::Close (impl->text, frame, impl->open.size () - 1);
+    impl->spareNames.push_back (std::move (frame.name));
     impl->open.pop_back ();
     return NoError;
 }
 
+GSErrCode XMLOChannel::EndElement ()
+{
+    if (!DBASSERT (!impl->open.empty ()))
+        return ErrParam;
+    return EndElement (impl->open.back ().name);
+}
+
 GSErrCode XMLOChannel::WriteAttribute (std::string_view name, const UniString& value)
+{
+    return WriteAttributeText (name, value.ToUtf8 ());
+}
+
+GSErrCode XMLOChannel::WriteAttributeText (std::string_view name, std::string_view value)
 {
     if (!DBASSERT (IsXMLName (name)) || !DBASSERT (!impl->open.empty ()))
         return ErrParam;
-    impl->SetAttribute (name, value.ToUtf8 ());
+    impl->SetAttribute (name, value);
     return NoError;
 }
 
@@ -299,9 +418,14 @@ GSErrCode XMLOChannel::WriteVersion (ClassVersion version)
     impl->Indent (impl->open.size ());
     impl->text += '<';
     impl->text += VersionElement;
-    impl->AppendAttribute ("Major", IntegerText (unsigned (version.major)), nullptr);
-    impl->AppendAttribute ("Minor", IntegerText (unsigned (version.minor)), nullptr);
-    impl->text += " />\n";
+    char major[4], minor[4];
+    const auto majorEnd = std::to_chars (major, major + sizeof major, unsigned (version.major)).ptr;
+    const auto minorEnd = std::to_chars (minor, minor + sizeof minor, unsigned (version.minor)).ptr;
+    impl->text += " Major=\"";
+    impl->text.append (major, USize (majorEnd - major));
+    impl->text += "\" Minor=\"";
+    impl->text.append (minor, USize (minorEnd - minor));
+    impl->text += "\" />\n";
     return NoError;
 }
 
@@ -314,6 +438,12 @@ GSErrCode XMLOChannel::Write (std::string_view name, const UniString& value)
 }
 
 namespace {
+
+GSErrCode WriteNumber (XMLOChannel& oc, std::string_view name, double value)
+{
+    char buffer[ShortestRealBufferSize];
+    return oc.WriteText (name, std::string_view (buffer, FormatShortest (value, buffer)));
+}
 
 template <typename T>
 GSErrCode WriteNumber (XMLOChannel& oc, std::string_view name, T value)
@@ -339,7 +469,11 @@ GSErrCode XMLOChannel::Write (std::string_view name, Int64 value) { return Write
 GSErrCode XMLOChannel::Write (std::string_view name, UInt64 value) { return WriteNumber (*this, name, value); }
 GSErrCode XMLOChannel::Write (std::string_view name, double value) { return WriteNumber (*this, name, value); }
 GSErrCode XMLOChannel::Write (std::string_view name, bool value) { return WriteText (name, value ? "true" : "false"); }
-GSErrCode XMLOChannel::Write (std::string_view name, const Guid& value) { return WriteText (name, value.ToString ()); }
+GSErrCode XMLOChannel::Write (std::string_view name, const Guid& value)
+{
+    char buffer[Guid::TextLength];
+    return WriteText (name, std::string_view (buffer, value.ToChars (buffer)));
+}
 
 std::string XMLOChannel::ToString () const
 {
@@ -348,19 +482,18 @@ std::string XMLOChannel::ToString () const
     // Elements still open are shown closed, as a save of the tree so far would.
     std::string out = impl->text;
     for (USize depth = impl->open.size (); depth-- > 0;) {
-        const Impl::Frame& frame = impl->open[depth];
-        if (frame.startOpen) {
-            for (const auto& [n, v] : frame.pending) {
-                out += ' ';
-                out += n;
-                out += "=\"";
-                Impl::AppendEscaped (out, v, true);
-                out += '"';
-            }
-        }
-        Impl::Close (out, frame, depth);
+        Impl::Close (out, impl->open[depth], depth);
     }
     return out;
+}
+
+std::string XMLOChannel::TakeString ()
+{
+    if (!impl->open.empty ())
+        return ToString ();
+    std::string text = std::move (impl->text);
+    impl->text = std::string ();
+    return text;
 }
 
 GSErrCode XMLOChannel::Flush ()
@@ -398,77 +531,80 @@ bool XMLOChannel::HasFile () const
 // ---- input -----------------------------------------------------------------------------
 
 struct XMLIChannel::Impl {
+    using Element = XMLChannelTree::Element;
+    static constexpr UInt32 None = XMLChannelTree::None;
+
     struct Frame {
-        pugi::xml_node element;   // null for a placeholder
-        pugi::xml_node next;      // next unread child element
+        UInt32 element = None;    // None for a placeholder
+        UInt32 next = None;       // next unread child element
         std::string name;         // of a placeholder; an element has its own
         GSErrCode status = NoError;
-
-        bool IsNamed (std::string_view wanted) const { return element ? wanted == element.name () : wanted == name; }
     };
 
-    pugi::xml_document document;
+    XMLChannelTree::Document document;
     std::vector<Frame> frames;    // frames[0] is the document
     GSErrCode openStatus = ErrNotFound;
     std::string errorText;
 
-    static pugi::xml_node NextElement (pugi::xml_node node)
+    const Element& At (UInt32 index) const { return document.elements[index]; }
+
+    bool IsNamed (const Frame& frame, std::string_view wanted) const
     {
-        while (node && node.type () != pugi::node_element)
-            node = node.next_sibling ();
-        return node;
+        return frame.element != None ? At (frame.element).name == wanted : wanted == frame.name;
     }
 
     void Reset ()
     {
-        document.reset ();
+        document.Clear ();
         frames.clear ();
-        frames.push_back (Frame { pugi::xml_node (), pugi::xml_node (), std::string (), openStatus });
+        frames.push_back (Frame { None, None, std::string (), openStatus });
     }
 
     void Start ()
     {
         frames.clear ();
-        frames.push_back (Frame { document, NextElement (document.first_child ()), std::string (), NoError });
+        frames.push_back (Frame { 0, At (0).firstChild, std::string (), NoError });
+    }
+
+    // Parses the text, which the channel then owns.
+    GSErrCode Parse (std::string&& text, const std::string& source)
+    {
+        const pugi::xml_parse_result result = document.Parse (std::move (text), ParseOptions);
+        if (!result) {
+            openStatus = result.status == pugi::status_out_of_memory ? ErrIO : ErrBadFormat;
+            errorText = source + "offset " + std::to_string (result.offset) + ": " + result.description ();
+            Reset ();
+            return openStatus;
+        }
+        openStatus = NoError;
+        errorText.clear ();
+        Start ();
+        return NoError;
     }
 
     // The next child element named so, or the error that tells why there is none.
-    GSErrCode Peek (std::string_view name, pugi::xml_node& node) const
+    GSErrCode Peek (std::string_view name, UInt32& element) const
     {
         const Frame& frame = frames.back ();
         if (frame.status != NoError)
             return frame.status;
-        if (!frame.next || name != frame.next.name ())
+        if (frame.next == None || At (frame.next).name != name)
             return ErrNotFound;
-        node = frame.next;
+        element = frame.next;
         return NoError;
     }
 
-    void Consume () { frames.back ().next = NextElement (frames.back ().next.next_sibling ()); }
-};
+    void Consume () { frames.back ().next = At (frames.back ().next).nextSibling; }
 
-namespace {
-
-// The text of a value element; false when it holds elements rather than text.
-bool ValueText (pugi::xml_node node, std::string& text)
-{
-    text.clear ();
-    for (pugi::xml_node child = node.first_child (); child; child = child.next_sibling ()) {
-        switch (child.type ()) {
-            case pugi::node_pcdata:
-            case pugi::node_cdata:
-                text += child.value ();
-                break;
-            case pugi::node_element:
-                return false;
-            default:
-                break;
-        }
+    const XMLChannelTree::Attribute* FindAttribute (const Element& element, std::string_view name) const
+    {
+        const XMLChannelTree::Attribute* attribute = document.attributes.data () + element.firstAttribute;
+        for (UInt32 i = 0; i < element.attributeCount; ++i, ++attribute)
+            if (attribute->name == name)
+                return attribute;
+        return nullptr;
     }
-    return true;
-}
-
-}  // namespace
+};
 
 XMLIChannel::XMLIChannel () : impl (NewOwner<Impl> ())
 {
@@ -484,17 +620,7 @@ XMLIChannel::~XMLIChannel () = default;
 
 GSErrCode XMLIChannel::OpenText (std::string_view text)
 {
-    const pugi::xml_parse_result result = impl->document.load_buffer (text.data (), text.size (), ParseOptions, pugi::encoding_utf8);
-    if (!result) {
-        impl->openStatus = ErrBadFormat;
-        impl->errorText = "offset " + std::to_string (result.offset) + ": " + result.description ();
-        impl->Reset ();
-        return impl->openStatus;
-    }
-    impl->openStatus = NoError;
-    impl->errorText.clear ();
-    impl->Start ();
-    return NoError;
+    return impl->Parse (std::string (text), std::string ());
 }
 
 GSErrCode XMLIChannel::Open (const IO::Location& file)
@@ -513,17 +639,13 @@ GSErrCode XMLIChannel::Open (const IO::Location& file)
         impl->Reset ();
         return impl->openStatus;
     }
-    const pugi::xml_parse_result result = impl->document.load_buffer (text.data (), text.size (), ParseOptions, pugi::encoding_utf8);
-    if (!result) {
-        impl->openStatus = result.status == pugi::status_out_of_memory ? ErrIO : ErrBadFormat;
-        impl->errorText = file.ToString () + ": offset " + std::to_string (result.offset) + ": " + result.description ();
-        impl->Reset ();
-        return impl->openStatus;
-    }
-    impl->openStatus = NoError;
-    impl->errorText.clear ();
-    impl->Start ();
-    return NoError;
+    // The text read is the channel's own: parsed in place rather than copied once more.
+    return impl->Parse (std::move (text), file.ToString () + ": ");
+}
+
+void XMLIChannel::ParseWithPugixmlOnly (bool always)
+{
+    impl->document.SetAlwaysUsePugixml (always);
 }
 
 GSErrCode XMLIChannel::GetStatus () const
@@ -538,20 +660,20 @@ const std::string& XMLIChannel::GetErrorText () const
 
 GSErrCode XMLIChannel::StartElement (std::string_view name)
 {
-    pugi::xml_node node;
-    const GSErrCode err = impl->Peek (name, node);
+    UInt32 element = Impl::None;
+    const GSErrCode err = impl->Peek (name, element);
     if (err != NoError) {
-        impl->frames.push_back (Impl::Frame { pugi::xml_node (), pugi::xml_node (), std::string (name), err });
+        impl->frames.push_back (Impl::Frame { Impl::None, Impl::None, std::string (name), err });
         return err;
     }
     impl->Consume ();
-    impl->frames.push_back (Impl::Frame { node, Impl::NextElement (node.first_child ()), std::string (), NoError });
+    impl->frames.push_back (Impl::Frame { element, impl->At (element).firstChild, std::string (), NoError });
     return NoError;
 }
 
 GSErrCode XMLIChannel::EndElement (std::string_view name)
 {
-    if (!DBASSERT (impl->frames.size () > 1) || !DBASSERT (impl->frames.back ().IsNamed (name)))
+    if (!DBASSERT (impl->frames.size () > 1) || !DBASSERT (impl->IsNamed (impl->frames.back (), name)))
         return ErrParam;
     const GSErrCode status = impl->frames.back ().status;
     impl->frames.pop_back ();
@@ -561,7 +683,7 @@ GSErrCode XMLIChannel::EndElement (std::string_view name)
 std::string XMLIChannel::GetNextElementName () const
 {
     const Impl::Frame& frame = impl->frames.back ();
-    return frame.status == NoError && frame.next ? std::string (frame.next.name ()) : std::string ();
+    return frame.status == NoError && frame.next != Impl::None ? std::string (impl->At (frame.next).name) : std::string ();
 }
 
 GSErrCode XMLIChannel::ReadAttribute (std::string_view name, UniString& value) const
@@ -571,30 +693,38 @@ GSErrCode XMLIChannel::ReadAttribute (std::string_view name, UniString& value) c
         return frame.status;
     if (impl->frames.size () == 1)
         return ErrNotFound;
-    const pugi::xml_attribute attribute = frame.element.attribute (std::string (name).c_str ());
-    if (!attribute)
+    const XMLChannelTree::Attribute* attribute = impl->FindAttribute (impl->At (frame.element), name);
+    if (attribute == nullptr)
         return ErrNotFound;
-    value = UniString (attribute.value ());
+    value = UniString (attribute->value);
     return NoError;
 }
 
 GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
 {
-    pugi::xml_node node;
-    const GSErrCode err = impl->Peek (VersionElement, node);
+    UInt32 index = Impl::None;
+    const GSErrCode err = impl->Peek (VersionElement, index);
     if (err != NoError)
         return err;
+    const Impl::Element& element = impl->At (index);
     UInt32 major = 0;
     UInt32 minor = 0;
     // As written: Major, then Minor; otherwise found by name.
-    pugi::xml_attribute majorAttribute = node.first_attribute ();
-    pugi::xml_attribute minorAttribute = majorAttribute.next_attribute ();
-    if (std::strcmp (majorAttribute.name (), "Major") != 0 || std::strcmp (minorAttribute.name (), "Minor") != 0) {
-        majorAttribute = node.attribute ("Major");
-        minorAttribute = node.attribute ("Minor");
+    const XMLChannelTree::Attribute* majorAttribute = nullptr;
+    const XMLChannelTree::Attribute* minorAttribute = nullptr;
+    if (element.attributeCount >= 2) {
+        const XMLChannelTree::Attribute* first = impl->document.attributes.data () + element.firstAttribute;
+        if (first[0].name == "Major" && first[1].name == "Minor") {
+            majorAttribute = first;
+            minorAttribute = first + 1;
+        }
     }
-    if (!ParseInteger (std::string_view (majorAttribute.value ()), major) || !ParseInteger (std::string_view (minorAttribute.value ()), minor) ||
-        major > 255 || minor > 255)
+    if (majorAttribute == nullptr) {
+        majorAttribute = impl->FindAttribute (element, "Major");
+        minorAttribute = impl->FindAttribute (element, "Minor");
+    }
+    if (majorAttribute == nullptr || minorAttribute == nullptr || !ParseInteger (majorAttribute->value, major) ||
+        !ParseInteger (minorAttribute->value, minor) || major > 255 || minor > 255)
         return ErrBadFormat;
     impl->Consume ();
     version = ClassVersion (UInt8 (major), UInt8 (minor));
@@ -604,22 +734,14 @@ GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
 template <typename T, typename Parse>
 GSErrCode XMLIChannel::ReadValue (std::string_view name, T& value, Parse parse)
 {
-    pugi::xml_node node;
-    const GSErrCode err = impl->Peek (name, node);
+    UInt32 index = Impl::None;
+    const GSErrCode err = impl->Peek (name, index);
     if (err != NoError)
         return err;
+    const Impl::Element& element = impl->At (index);
+    // A value holds text only.
     T parsed {};
-    // Most values are one text node, read in place.
-    const pugi::xml_node first = node.first_child ();
-    if (!first || (first.type () == pugi::node_pcdata && !first.next_sibling ())) {
-        if (!parse (std::string_view (first ? first.value () : ""), parsed))
-            return ErrBadFormat;
-        impl->Consume ();
-        value = std::move (parsed);
-        return NoError;
-    }
-    std::string text;
-    if (!ValueText (node, text) || !parse (std::string_view (text), parsed))
+    if (element.firstChild != Impl::None || !parse (element.text, parsed))
         return ErrBadFormat;
     impl->Consume ();
     value = std::move (parsed);
@@ -658,7 +780,7 @@ GSErrCode XMLIChannel::Read (std::string_view name, UInt64& value)
 
 GSErrCode XMLIChannel::Read (std::string_view name, double& value)
 {
-    return ReadValue (name, value, [] (std::string_view text, double& v) { return ParseReal (text, v); });
+    return ReadValue (name, value, [] (std::string_view text, double& v) { return ParseTrimmedReal (text, v); });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, bool& value)
@@ -680,12 +802,72 @@ GSErrCode XMLIChannel::Read (std::string_view name, Guid& value)
     return ReadValue (name, value, [] (std::string_view text, Guid& v) { return Guid::TryParse (TrimAscii (text), v); });
 }
 
+XMLElementView XMLIChannel::GetDocument () const
+{
+    return impl->openStatus == NoError && !impl->document.elements.empty () ? XMLElementView (&impl->document, 0) : XMLElementView ();
+}
+
+std::string_view XMLElementView::GetName () const
+{
+    return document->elements[index].name;
+}
+
+USize XMLElementView::GetOffset () const
+{
+    return document->elements[index].offset;
+}
+
+bool XMLElementView::HasText () const
+{
+    return document->elements[index].hasText;
+}
+
+UInt32 XMLElementView::GetAttributeCount () const
+{
+    return document->elements[index].attributeCount;
+}
+
+std::string_view XMLElementView::GetAttributeName (UInt32 i) const
+{
+    return document->attributes[document->elements[index].firstAttribute + i].name;
+}
+
+std::string_view XMLElementView::GetAttributeValue (UInt32 i) const
+{
+    return document->attributes[document->elements[index].firstAttribute + i].value;
+}
+
+bool XMLElementView::FindAttribute (std::string_view name, std::string_view& value) const
+{
+    const XMLChannelTree::Element& element = document->elements[index];
+    for (UInt32 i = 0; i < element.attributeCount; ++i) {
+        const XMLChannelTree::Attribute& attribute = document->attributes[element.firstAttribute + i];
+        if (attribute.name == name) {
+            value = attribute.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+XMLElementView XMLElementView::GetFirstChild () const
+{
+    const UInt32 child = document->elements[index].firstChild;
+    return child != XMLChannelTree::None ? XMLElementView (document, child) : XMLElementView ();
+}
+
+XMLElementView XMLElementView::GetNextSibling () const
+{
+    const UInt32 next = document->elements[index].nextSibling;
+    return next != XMLChannelTree::None ? XMLElementView (document, next) : XMLElementView ();
+}
+
 // ---- scoped elements and documents -----------------------------------------------------
 
-XMLTag::XMLTag (XMLOChannel& channel, std::string_view name)
-    : channel (channel), name (name), status (channel.StartElement (name))
+XMLTag::XMLTag (XMLOChannel& channel, std::string_view name) : channel (channel), status (channel.StartElement (name))
 {
     open = status == NoError;
+    depth = channel.GetOpenElementCount ();
 }
 
 XMLTag::~XMLTag ()
@@ -705,12 +887,15 @@ GSErrCode XMLTag::End ()
     if (!open)
         return status;
     open = false;
-    return channel.EndElement (name);
+    // The tag's own element must be the innermost one.
+    if (!DBASSERT (channel.GetOpenElementCount () == depth))
+        return ErrParam;
+    return channel.EndElement (channel.impl->open.back ().name);
 }
 
-XMLITag::XMLITag (XMLIChannel& channel, std::string_view name)
-    : channel (channel), name (name), status (channel.StartElement (name))
+XMLITag::XMLITag (XMLIChannel& channel, std::string_view name) : channel (channel), status (channel.StartElement (name))
 {
+    depth = channel.impl->frames.size ();
 }
 
 XMLITag::~XMLITag ()
@@ -723,7 +908,11 @@ GSErrCode XMLITag::End ()
     if (!open)
         return status;
     open = false;
-    return channel.EndElement (name);
+    if (!DBASSERT (channel.impl->frames.size () == depth))
+        return ErrParam;
+    const GSErrCode code = channel.impl->frames.back ().status;
+    channel.impl->frames.pop_back ();
+    return code;
 }
 
 XMLDocument::~XMLDocument ()

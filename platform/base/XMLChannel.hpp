@@ -46,8 +46,11 @@ public:
     GSErrCode StartElement (std::string_view name);
     // Closes the innermost element; ErrParam when none is open or the name differs.
     GSErrCode EndElement (std::string_view name);
-    // An attribute of the innermost element.
+    // Closes the innermost element, whatever its name; ErrParam when none is open.
+    GSErrCode EndElement ();
+    // An attribute of the innermost element; a second value for a name replaces the first.
     GSErrCode WriteAttribute (std::string_view name, const UniString& value);
+    GSErrCode WriteAttributeText (std::string_view name, std::string_view value);
 
     GSErrCode WriteVersion (ClassVersion version);
     GSErrCode WriteVersion (const ClassInfo& info) { return WriteVersion (info.GetVersion ()); }
@@ -67,6 +70,9 @@ public:
 
     // The document so far, indented, without declaration.
     std::string ToString () const;
+    // The whole document, as ToString gives it, moved out of the channel, which is then
+    // empty; with elements still open, the same as ToString.
+    std::string TakeString ();
     // Saves the document with its declaration to the file given at construction. ErrParam
     // without a file or with open elements, ErrParam for an illegal location, ErrIO when
     // the file cannot be written; the file is then as it was.
@@ -78,8 +84,47 @@ public:
     bool HasFile () const;
 
 private:
+    friend class XMLTag;
     struct Impl;
     Owner<Impl> impl;
+};
+
+namespace XMLChannelTree {
+class Document;
+}
+
+// An element of the document an input channel holds, for readers that look elements up out
+// of order rather than read them one after another. Valid while the channel keeps the
+// document (until its next Open); a null view stands for no element.
+class XMLElementView {
+public:
+    XMLElementView () = default;
+
+    explicit operator bool () const { return document != nullptr; }
+    bool operator== (const XMLElementView& other) const = default;
+
+    // Empty for the document itself.
+    std::string_view GetName () const;
+    // Where its start tag begins in the text.
+    USize GetOffset () const;
+    // Text other than white space, or CDATA, among its children.
+    bool HasText () const;
+
+    UInt32 GetAttributeCount () const;
+    std::string_view GetAttributeName (UInt32 i) const;
+    std::string_view GetAttributeValue (UInt32 i) const;
+    // The value of the first attribute of that name; false when there is none.
+    bool FindAttribute (std::string_view name, std::string_view& value) const;
+
+    XMLElementView GetFirstChild () const;
+    XMLElementView GetNextSibling () const;
+
+private:
+    friend class XMLIChannel;
+    XMLElementView (const XMLChannelTree::Document* document, UInt32 index) : document (document), index (index) {}
+
+    const XMLChannelTree::Document* document = nullptr;
+    UInt32 index = 0;
 };
 
 class XMLIChannel {
@@ -100,6 +145,9 @@ public:
     GSErrCode Open (const IO::Location& file);
     // Result of the last Open / OpenText.
     GSErrCode GetStatus () const;
+    // Plain documents are scanned by the channel itself, others parsed by pugixml; this makes
+    // the next opens use pugixml always, so that tests can compare the two.
+    void ParseWithPugixmlOnly (bool always);
     // What was wrong with the input, with its position; empty after a success.
     const std::string& GetErrorText () const;
 
@@ -112,6 +160,8 @@ public:
     GSErrCode EndElement (std::string_view name);
     // The name of the next unread child element; empty when there is none.
     std::string GetNextElementName () const;
+    // The document as a whole, whatever has been read; a null view when none is open.
+    XMLElementView GetDocument () const;
     // An attribute of the innermost element; ErrNotFound when absent.
     GSErrCode ReadAttribute (std::string_view name, UniString& value) const;
 
@@ -131,6 +181,7 @@ private:
     template <typename T, typename Parse>
     GSErrCode ReadValue (std::string_view name, T& value, Parse parse);
 
+    friend class XMLITag;
     struct Impl;
     Owner<Impl> impl;
 };
@@ -150,8 +201,8 @@ public:
 
 private:
     XMLOChannel& channel;
-    std::string name;
     GSErrCode status;
+    USize depth = 0;   // open elements with this one
     bool open = true;
 };
 
@@ -168,8 +219,8 @@ public:
 
 private:
     XMLIChannel& channel;
-    std::string name;
     GSErrCode status;
+    USize depth = 0;   // entered elements with this one (a failed start enters a placeholder)
     bool open = true;
 };
 

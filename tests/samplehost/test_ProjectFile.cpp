@@ -11,11 +11,14 @@
 #include "engine/NamedExpression.hpp"
 #include "samplehost/ProjectBuilder.hpp"
 #include "samplehost/ProjectFile.hpp"
+#include "support/TextReplace.hpp"
 
 using Tavi::UniString;
 using namespace SampleHost;
 
 namespace {
+
+using TestSupport::Replace;
 
 // One of everything the file holds.
 Tavi::Owner<PRJ::Project> BuildRichProject ()
@@ -208,15 +211,6 @@ const char* const ValidFile = R"(<?xml version="1.0" encoding="UTF-8"?>
   </ElementSets>
 </MirelProject>
 )";
-
-std::string Replace (std::string text, const std::string& what, const std::string& with)
-{
-    const std::size_t at = text.find (what);
-    EXPECT_NE (at, std::string::npos) << what;
-    if (at != std::string::npos)
-        text.replace (at, what.size (), with);
-    return text;
-}
 
 }  // namespace
 

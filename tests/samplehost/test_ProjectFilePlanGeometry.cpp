@@ -12,12 +12,15 @@
 #include "samplehost/ProjectBuilder.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/SampleBuilding.hpp"
+#include "support/TextReplace.hpp"
 
 using namespace SampleHost;
 using EDB::PlanGeometry;
 using EDB::PlanPoint;
 
 namespace {
+
+using TestSupport::Replace;
 
 const char* const PlanFile = R"(<?xml version="1.0" encoding="UTF-8"?>
 <MirelProject formatVersion="1" name="Plan">
@@ -43,15 +46,6 @@ const char* const PlanFile = R"(<?xml version="1.0" encoding="UTF-8"?>
   </ElementSets>
 </MirelProject>
 )";
-
-std::string Replace (std::string text, const std::string& what, const std::string& with)
-{
-    const std::size_t at = text.find (what);
-    EXPECT_NE (at, std::string::npos) << what;
-    if (at != std::string::npos)
-        text.replace (at, what.size (), with);
-    return text;
-}
 
 std::string Points (int count)
 {

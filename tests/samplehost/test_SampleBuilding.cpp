@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Evaluation.hpp"
 #include "engine/NamedExpression.hpp"
 #include "model/BuiltInPropertyIds.hpp"
 #include "model/ElemClasses.hpp"
+#include "model/ToolRegistry.hpp"
+#include "project/ProjectEvaluationSettings.hpp"
 #include "samplehost/CommandLine.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/SampleBuilding.hpp"
@@ -166,4 +169,31 @@ TEST (SampleBuilding, StoredSetsSelectWhatTheirNamesSay)
             EXPECT_GT (matches, 0u) << set->GetName ();
             EXPECT_LT (matches, b->GetElemCount ()) << set->GetName ();
         }
+}
+
+// The search runs the prepared form over ranges of elements: it must find, in project
+// order, exactly what the tree says element by element.
+TEST (SampleBuilding, SearchFindsWhatTheTreeSaysElementByElement)
+{
+    const Tavi::Ref<PRJ::Project> b = SampleHost::BuildSampleBuilding ();
+    SampleHost::StartUpCriteriaRegistry (b);
+    const Tavi::Owner<MirelElem::ToolRegistry> registry = MirelElem::ToolRegistry::CreateDefault ();
+    const PRJ::ProjectEvaluationSettings settings (*b, MirelEF::CriteriaEnvironmentType1, registry.get ());
+    Tavi::USize sets = 0;
+    for (bool shared : { false, true })
+        for (const auto& set : *b->GetProjectData ().GetNamedExpressionContainer (shared)) {
+            SCOPED_TRACE (set->GetName ().ToUtf8 ());
+            const MirelEF::CriterionExpression& expression = *set->GetCriterionExpression ();
+            std::vector<Tavi::Id> expected;
+            b->EnumerateElems ([&] (const PRJ::ElemSet&, const Tavi::ConstRef<EDB::GeneralElem>& elem) {
+                if (expression.GetCriterion ()->Evaluate (MirelEF::ElemDataGetter (*elem), settings, nullptr))
+                    expected.push_back (elem->GetId ());
+            });
+            std::vector<Tavi::Id> found;
+            for (const auto& elem : SampleHost::FindMatchingElems (*b, expression))
+                found.push_back (elem->GetId ());
+            EXPECT_EQ (found, expected);
+            ++sets;
+        }
+    EXPECT_GT (sets, 3u);
 }

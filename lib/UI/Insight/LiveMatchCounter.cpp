@@ -15,8 +15,10 @@ namespace CriteriaSetEditor {
 
 namespace {
 
-// Elements between two looks at the clock.
-constexpr Tavi::USize ClockStride = 256;
+// Elements between two looks at the clock: one range evaluation each.
+constexpr Tavi::USize ClockStride = 4096;
+// Elements from which a range runs on the evaluation pool's threads.
+constexpr Tavi::USize ThreadedElemCount = 32768;
 
 }  // namespace
 
@@ -32,7 +34,9 @@ struct LiveMatchCounter::Job {
     MatchCounts counts;
     Tavi::USize totalCount = 0;
     std::vector<Tavi::USize> compositeCounts;
-    std::vector<bool> matched;
+    // The elements as the engine reads them, and the answer for each (1 for a match).
+    std::vector<const EDB::GeneralElem*> elems;
+    std::vector<Tavi::UInt8> matched;
     Tavi::USize next = 0;
 };
 
@@ -119,6 +123,9 @@ void LiveMatchCounter::StartCount (std::vector<Tavi::UInt8> fingerprint)
     work->elements = elements;
     work->counts.countNumber = nextCountNumber++;
     work->counts.elementCount = work->elements->elements.size ();
+    work->elems.reserve (work->counts.elementCount);
+    for (const Tavi::ConstRef<EDB::GeneralElem>& elem : work->elements->elements)
+        work->elems.push_back (elem.Get ());
     work->expression = list.CreateCriterionExpression ();
     for (const CompositeCriteriaItem* composite : list.GetGroup ().EnumerateItems ())
         work->compositeCriteria.push_back (Tavi::Owner<MirelEF::ICriterion> (composite->CreateCriterion ()));
@@ -126,7 +133,7 @@ void LiveMatchCounter::StartCount (std::vector<Tavi::UInt8> fingerprint)
     if (const MirelEF::IEvaluationSettings* settings = work->elements->settings.get ()) {
         if (work->expression != nullptr) {
             work->total = Tavi::NewOwner<MirelEF::PreparedExpression> (*work->expression, *settings);
-            work->matched.assign (work->counts.elementCount, false);
+            work->matched.assign (work->counts.elementCount, 0);
         }
         for (const Tavi::Owner<MirelEF::ICriterion>& criterion : work->compositeCriteria)
             work->composites.push_back (criterion != nullptr ? Tavi::NewOwner<MirelEF::PreparedExpression> (*criterion, *settings) : nullptr);
@@ -138,24 +145,24 @@ void LiveMatchCounter::StartCount (std::vector<Tavi::UInt8> fingerprint)
 
 bool LiveMatchCounter::RunSlice (Job& work, bool unlimited)
 {
-    const Tavi::Array<Tavi::ConstRef<EDB::GeneralElem>>& elems = work.elements->elements;
-    const Tavi::USize count = elems.size ();
+    const Tavi::USize count = work.elems.size ();
     const Tavi::USize end = unlimited ? count : std::min (count, work.next + options.elementsPerSlice);
     const bool timed = !unlimited && options.sliceTime.count () > 0;
     const auto deadline = std::chrono::steady_clock::now () + options.sliceTime;
     const Tavi::USize compositeCount = work.composites.size ();
     while (work.next < end) {
-        const Tavi::USize strideEnd = std::min (end, work.next + ClockStride);
-        for (; work.next < strideEnd; ++work.next) {
-            const EDB::GeneralElem& elem = *elems[work.next];
-            if (work.total != nullptr && work.total->Evaluate (elem)) {
-                ++work.totalCount;
-                work.matched[work.next] = true;
-            }
-            for (Tavi::USize i = 0; i < compositeCount; ++i)
-                if (work.composites[i] != nullptr && work.composites[i]->Evaluate (elem))
-                    ++work.compositeCounts[i];
-        }
+        // A timed slice looks at the clock between pieces; an untimed one runs in one piece.
+        const Tavi::USize pieceEnd = timed ? std::min (end, work.next + ClockStride) : end;
+        const Tavi::USize n = pieceEnd - work.next;
+        const EDB::GeneralElem* const* first = work.elems.data () + work.next;
+        MirelEF::EvaluationRangeOptions range;
+        range.threadCount = n >= ThreadedElemCount ? 0 : 1;
+        if (work.total != nullptr)
+            work.totalCount += work.total->EvaluateRange (first, n, work.matched.data () + work.next, range).matchCount;
+        for (Tavi::USize i = 0; i < compositeCount; ++i)
+            if (work.composites[i] != nullptr)
+                work.compositeCounts[i] += work.composites[i]->EvaluateRange (first, n, nullptr, range).matchCount;
+        work.next = pieceEnd;
         if (timed && std::chrono::steady_clock::now () >= deadline)
             break;
     }
@@ -175,7 +182,7 @@ void LiveMatchCounter::Finish ()
     lastReported = counts;
     auto matches = std::make_shared<ElementMatches> ();
     matches->elements = done->elements;
-    matches->matched = std::move (done->matched);
+    matches->matched.assign (done->matched.begin (), done->matched.end ());
     reportedMatches = std::move (matches);
     observers.NotifyAll ([&counts] (LiveMatchCountObserver& observer) { observer.MatchCountsReady (counts); });
 }

@@ -7,12 +7,15 @@
 #include "engine/Evaluation.hpp"
 #include "project/ProjectEvaluationSettings.hpp"
 #include "support/TestEnvironment.hpp"
+#include "support/TextReplace.hpp"
 
 using FindAndSelect::NamedExpression;
 using FindAndSelect::NamedExpressionContainer;
 namespace IO = NamedExpressionXMLIO;
 
 namespace {
+
+using TestSupport::Replace;
 
 const Tavi::Id SetId ("{11111111-2222-3333-4444-555555555555}");
 const Tavi::Id UserId ("{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}");
@@ -136,15 +139,6 @@ TEST (NamedExpressionXML, VersionsWithoutALayoutAreRefusedOnWriting)
 }
 
 namespace {
-
-std::string Replace (std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find (from);
-    EXPECT_NE (at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace (at, from.size (), to);
-    return text;
-}
 
 std::string Nested (int depth)
 {

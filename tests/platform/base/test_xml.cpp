@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "base/Assertions.hpp"
@@ -357,4 +358,129 @@ TEST (XMLChannel, DocumentIsWrittenToAndReadFromAFile)
     for (const auto& entry : std::filesystem::directory_iterator (dir))
         EXPECT_EQ (entry.path ().string ().find (".partial"), std::string::npos) << entry.path ();
     std::filesystem::remove_all (dir);
+}
+
+namespace {
+
+std::string DescribeDocument (std::string_view text, bool pugixmlOnly)
+{
+    // Two walks: every element read as a value where it is one, then every element entered
+    // with its attributes.
+    std::string out;
+    for (const bool asValues : { true, false }) {
+        XMLIChannel ic;
+        ic.ParseWithPugixmlOnly (pugixmlOnly);
+        const GSErrCode err = ic.OpenText (text);
+        if (err != NoError)
+            return "error " + std::to_string (err) + ": " + ic.GetErrorText ();
+        std::function<void (int)> walk = [&] (int depth) {
+            for (std::string name = ic.GetNextElementName (); !name.empty (); name = ic.GetNextElementName ()) {
+                out += "<" + name;
+                ClassVersion version;
+                std::string value;
+                if (asValues && ic.ReadVersion (version) == NoError) {
+                    out += " version " + std::to_string (version.major) + "." + std::to_string (version.minor) + ">";
+                    continue;
+                }
+                const GSErrCode readErr = asValues ? ic.Read (name, value) : ErrNotFound;
+                if (readErr == NoError) {
+                    out += " value [" + value + "]>";
+                    continue;
+                }
+                out += " (" + std::to_string (readErr) + ")";
+                XMLITag tag (ic, name);
+                for (const char* attribute : { "x", "y", "id", "Major", "Minor" }) {
+                    UniString attributeValue;
+                    if (ic.ReadAttribute (attribute, attributeValue) == NoError)
+                        out += std::string (" ") + attribute + "=[" + attributeValue.ToUtf8 () + "]";
+                }
+                out += ">";
+                if (depth < 32)
+                    walk (depth + 1);
+                out += "</" + name + ">";
+            }
+        };
+        walk (0);
+        out += "\n";
+    }
+    // And the whole document as element views, attributes and places included.
+    XMLIChannel ic;
+    ic.ParseWithPugixmlOnly (pugixmlOnly);
+    ic.OpenText (text);
+    std::function<void (XMLElementView)> view = [&] (XMLElementView element) {
+        out += "<" + std::string (element.GetName ()) + " @" + std::to_string (element.GetOffset ()) + (element.HasText () ? " text" : "");
+        for (UInt32 i = 0; i < element.GetAttributeCount (); ++i)
+            out += " " + std::string (element.GetAttributeName (i)) + "=[" + std::string (element.GetAttributeValue (i)) + "]";
+        out += ">";
+        for (XMLElementView child = element.GetFirstChild (); child; child = child.GetNextSibling ())
+            view (child);
+    };
+    view (ic.GetDocument ());
+    return out;
+}
+
+}  // namespace
+
+// Plain documents are scanned by the channel itself, the rest parsed by pugixml: both must
+// read the same, and refuse the same with the same message.
+TEST (XMLChannel, ScannedAndPugixmlParsedDocumentsReadTheSame)
+{
+    const char* const documents[] = {
+        "<A x=\"1\" y='2'><B>t&amp;u &lt;&gt;&apos;&quot;</B><C/><D>  </D><E>a<!--c-->b</E><F><![CDATA[x<y]]></F></A>",
+        "<A x=\"a\tb\nc\r\nd\" y=\"&amp;&quot;\"/>",
+        "<?xml version=\"1.0\"?>\n<A>\n  <ClassVersion Major=\"1\" Minor=\"2\" />\n  <V>1.5</V>\n</A>\n",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><A><ClassVersion Minor=\"2\" Major=\"3\"/></A>",
+        "\xEF\xBB\xBF<A>bom</A>",
+        "<V>&#65;&#x42;&#0;</V>",
+        "<V>&foo;</V>",
+        "<V>a&amp</V>",
+        "<V>a\r\nb\r</V>",
+        "<a:b>1</a:b>",
+        "<\xC3\x84>1</\xC3\x84>",
+        "<A><B>1</B>text<C>2</C></A>",
+        "<A/>x",
+        "<A/> \n <B>2</B>\n",
+        "<!DOCTYPE a><a>1</a>",
+        "<A><?pi x?><B>1</B></A>",
+        "<V>a<![CDATA[b]]>c</V>",
+        "<V><W/>text</V>",
+        "<V>text<W/></V>",
+        "<A x=\"1\" x=\"2\"/>",
+        "<A> <B/> x </A>",
+        "<A><![CDATA[ ]]></A>",
+        "<A x=\"\" y=\"&lt;\">  </A>",
+        "<A>\n  <B>1</B>\n  <C x=\"2\" />\n</A>\n",
+        "<V>1 &gt; 0 ]]> 2</V>",
+        "<A x = \"1\"\ty=\"2\"\n/>",
+        "<A></A >",
+        "<A><B></A>",
+        "<A><B></C></A>",
+        "<A x=1/>",
+        "<A",
+        "",
+        "   ",
+        "just text",
+        "<A></A></A>",
+        "<A x=\"1\"y=\"2\"/>",
+        "<A x=\"<\"/>",
+        "<A/ >",
+        "</A>",
+        "<A>\0</A>",
+        "<A x=\"1\0\"/>",
+        "<1A/>",
+        "<A>unclosed",
+        "<?xml version=\"1.0\"",
+    };
+    for (const char* document : documents) {
+        // Some texts hold a NUL: measured up to the end of the literal where they do.
+        const std::string_view text (document);
+        EXPECT_EQ (DescribeDocument (text, false), DescribeDocument (text, true)) << text;
+    }
+    for (const std::string_view text : { std::string_view ("<A>\0</A>", 8), std::string_view ("<A x=\"1\0\"/>", 11) })
+        EXPECT_EQ (DescribeDocument (text, false), DescribeDocument (text, true));
+    // A written document takes the scan, and reads as pugixml reads it.
+    XMLOChannel oc;
+    WriteSample (oc);
+    EXPECT_EQ (DescribeDocument (oc.ToString (), false), DescribeDocument (oc.ToString (), true));
+    EXPECT_NE (DescribeDocument (oc.ToString (), false).find ("value [  Straße <&> \"quoted\" 'x'\r\n\tend  ]"), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include "model/BuiltInProperties.hpp"
 #include "model/BuiltInPropertyIds.hpp"
 #include "model/ElemSubGroups.hpp"
+#include "support/TextReplace.hpp"
 
 using namespace MirelEF;
 using EngineTest::ReadExpressionXML;
@@ -19,6 +20,8 @@ using Tavi::NewOwner;
 using Tavi::Owner;
 
 namespace {
+
+using TestSupport::Replace;
 
 // One criterion of every kind the engine has, in two composites.
 CriterionExpression MakeExpressionOfEveryKind ()
@@ -60,15 +63,6 @@ CriterionExpression MakeExpressionOfEveryKind ()
     root->AddCriterion (std::move (types));
     root->AddCriterion (std::move (attributes));
     return CriterionExpression (std::move (root));
-}
-
-std::string Replace (std::string text, const std::string& what, const std::string& with, size_t after = 0)
-{
-    const size_t at = text.find (what, after);
-    EXPECT_NE (at, std::string::npos) << what;
-    if (at != std::string::npos)
-        text.replace (at, what.size (), with);
-    return text;
 }
 
 }  // namespace

@@ -1,0 +1,412 @@
+#include "XMLChannelTree.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace Tavi::XMLChannelTree {
+
+namespace {
+
+// Byte classes of the scan.
+enum : UInt8 { Space = 1, NameStart = 2, NameChar = 4, TextStop = 8, ValueStop = 16, ValueFix = 32 };
+
+struct ByteClasses {
+    UInt8 of[256];
+    constexpr ByteClasses () : of ()
+    {
+        for (int c = 0; c < 256; ++c) {
+            UInt8 k = 0;
+            const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+            // Names scanned here: ASCII letters and '_' first, then letters, digits, '_', '-',
+            // '.'. pugixml takes more (':', bytes of multi-byte characters); such names are
+            // left to it.
+            const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            if (space)
+                k |= Space | ValueFix;
+            if (start)
+                k |= NameStart | NameChar;
+            if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+                k |= NameChar;
+            if (c == '<' || c == '&' || c == 0)
+                k |= TextStop | ValueStop;
+            if (c == '"' || c == '\'')
+                k |= ValueStop;
+            if (c == ' ')
+                k &= UInt8 (~ValueFix);
+            of[c] = k;
+        }
+    }
+};
+constexpr ByteClasses Bytes;
+
+UInt8 ClassOf (char c) { return Bytes.of[static_cast<unsigned char> (c)]; }
+
+bool IsBlank (std::string_view text)
+{
+    for (const char c : text)
+        if ((ClassOf (c) & Space) == 0)
+            return false;
+    return true;
+}
+bool IsSpace (char c) { return (ClassOf (c) & Space) != 0; }
+bool IsNameStart (char c) { return (ClassOf (c) & NameStart) != 0; }
+bool IsNameChar (char c) { return (ClassOf (c) & NameChar) != 0; }
+
+// The length of the named entity at p ("&lt;" and the others), 0 for anything else.
+std::size_t NamedEntityLength (const char* p, const char* end, char& replacement)
+{
+    static constexpr struct {
+        const char* text;
+        std::size_t length;
+        char replacement;
+    } entities[] = { { "&lt;", 4, '<' }, { "&gt;", 4, '>' }, { "&amp;", 5, '&' }, { "&apos;", 6, '\'' }, { "&quot;", 6, '"' } };
+    for (const auto& entity : entities)
+        if (std::size_t (end - p) >= entity.length && std::memcmp (p, entity.text, entity.length) == 0) {
+            replacement = entity.replacement;
+            return entity.length;
+        }
+    return 0;
+}
+
+// Replaces the named entities (and in attribute values the white space characters, as
+// pugixml's parse_wconv_attribute does) in place; the text only shrinks.
+std::string_view Unescape (std::string_view text, bool attribute)
+{
+    char* out = const_cast<char*> (text.data ());
+    const char* p = text.data ();
+    const char* const end = p + text.size ();
+    while (p != end) {
+        char c = *p;
+        if (c == '&') {
+            char replacement = 0;
+            p += NamedEntityLength (p, end, replacement);
+            *out++ = replacement;
+            continue;
+        }
+        if (attribute && (c == '\t' || c == '\n' || c == '\r')) {
+            // As pugixml converts them: "\r\n" is one line break, one space.
+            if (c == '\r' && p + 1 != end && p[1] == '\n')
+                ++p;
+            c = ' ';
+        }
+        *out++ = c;
+        ++p;
+    }
+    return std::string_view (text.data (), std::size_t (out - text.data ()));
+}
+
+}  // namespace
+
+void Document::Clear ()
+{
+    elements.clear ();
+    attributes.clear ();
+    fixups.clear ();
+    joined.clear ();
+    parsed.reset ();
+    buffer = std::string ();
+}
+
+pugi::xml_parse_result Document::Parse (std::string&& text, unsigned int pugiOptions)
+{
+    Clear ();
+    buffer = std::move (text);
+    if (!alwaysPugixml && Scan ()) {
+        for (const Fixup& fixup : fixups) {
+            std::string_view& piece = fixup.attribute ? attributes[fixup.index].value : elements[fixup.index].text;
+            piece = Unescape (piece, fixup.attribute);
+        }
+        fixups.clear ();
+        pugi::xml_parse_result ok;
+        ok.status = pugi::status_ok;
+        ok.offset = 0;
+        return ok;
+    }
+    // The scan left the text as it was.
+    elements.clear ();
+    attributes.clear ();
+    fixups.clear ();
+    const pugi::xml_parse_result result = parsed.load_buffer_inplace (buffer.data (), buffer.size (), pugiOptions, pugi::encoding_utf8);
+    if (!result) {
+        Clear ();
+        return result;
+    }
+    TakeOver (parsed);
+    return result;
+}
+
+// False for anything the scan leaves to pugixml, the text then unchanged.
+bool Document::Scan ()
+{
+    const char* p = buffer.data ();
+    const char* const end = p + buffer.size ();
+    open.clear ();
+    lastChild.clear ();
+    // About what documents as written hold: an element in 40 bytes, an attribute in 200;
+    // bounded, so that a document of one long text reserves little.
+    elements.reserve (std::min<std::size_t> (buffer.size () / 40 + 16, 1u << 18));
+    attributes.reserve (std::min<std::size_t> (buffer.size () / 200 + 16, 1u << 16));
+    elements.push_back (Element {});
+    open.push_back (0);
+    lastChild.push_back (None);
+
+    // The declaration, as the output channel writes it, is skipped as pugixml skips it.
+    if (end - p >= 6 && std::memcmp (p, "<?xml", 5) == 0 && IsSpace (p[5])) {
+        const char* close = p + 6;
+        while (close + 1 < end && !(close[0] == '?' && close[1] == '>') && close[0] != '\0')
+            ++close;
+        if (close + 1 >= end || close[0] != '?')
+            return false;
+        p = close + 2;
+    }
+
+    while (p != end) {
+        // Text up to the next tag.
+        const char* const textBegin = p;
+        bool escaped = false;
+        bool blank = true;
+        for (;;) {
+            // Runs of plain text, then what stops them.
+            UInt8 classes = Space;
+#ifdef __SSE2__
+            // Sixteen bytes at a time while none of them stops the run.
+            while (end - p >= 16) {
+                const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+                const __m128i stops = _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('<')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('&'))),
+                                                    _mm_cmpeq_epi8 (bytes, _mm_setzero_si128 ()));
+                if (_mm_movemask_epi8 (stops) != 0)
+                    break;
+                const __m128i spaces =
+                    _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (' ')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('\n'))),
+                                  _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('\t')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('\r'))));
+                if (_mm_movemask_epi8 (spaces) != 0xFFFF)
+                    classes = 0;
+                p += 16;
+            }
+#endif
+            // Four bytes at a time while none of them stops the run.
+            while (end - p >= 4) {
+                const UInt8 k0 = ClassOf (p[0]), k1 = ClassOf (p[1]), k2 = ClassOf (p[2]), k3 = ClassOf (p[3]);
+                if (((k0 | k1 | k2 | k3) & TextStop) != 0)
+                    break;
+                classes &= UInt8 (k0 & k1 & k2 & k3);
+                p += 4;
+            }
+            while (p != end && (ClassOf (*p) & TextStop) == 0)
+                classes &= ClassOf (*p++);
+            if ((classes & Space) == 0)
+                blank = false;
+            if (p == end || *p == '<')
+                break;
+            if (*p == '\0')
+                return false;
+            char replacement = 0;
+            const std::size_t length = NamedEntityLength (p, end, replacement);
+            if (length == 0)
+                return false;
+            escaped = true;
+            blank = false;
+            p += length;
+        }
+        if (p != textBegin) {
+            const UInt32 parent = open.back ();
+            if (!blank)
+                elements[parent].hasText = true;
+            if (parent == 0) {
+                if (!blank)
+                    return false;
+            } else if (elements[parent].firstChild == None && elements[parent].text.empty ()) {
+                // Text after a child element is of no value to a reader (values hold no
+                // elements), so only the first piece is kept.
+                elements[parent].text = std::string_view (textBegin, std::size_t (p - textBegin));
+                if (escaped)
+                    fixups.push_back (Fixup { parent, false });
+            } else if (elements[parent].firstChild == None) {
+                return false;   // a second piece of text cannot be: a tag came between
+            }
+        }
+        if (p == end)
+            break;
+        ++p;   // '<'
+        if (p == end)
+            return false;
+        if (*p == '/') {
+            // An end tag: the name of the innermost element, white space, '>'.
+            ++p;
+            if (open.size () < 2)
+                return false;
+            const std::string_view name = elements[open.back ()].name;
+            if (std::size_t (end - p) <= name.size () || IsNameChar (p[name.size ()]))
+                return false;
+            for (std::size_t i = 0; i < name.size (); ++i)
+                if (p[i] != name[i])
+                    return false;
+            p += name.size ();
+            while (p != end && IsSpace (*p))
+                ++p;
+            if (p == end || *p != '>')
+                return false;
+            ++p;
+            open.pop_back ();
+            lastChild.pop_back ();
+            continue;
+        }
+        if (!IsNameStart (*p))
+            return false;
+        const UInt32 tagOffset = UInt32 (p - 1 - buffer.data ());
+        const char* const nameBegin = p;
+        while (p != end && IsNameChar (*p))
+            ++p;
+        const UInt32 index = UInt32 (elements.size ());
+        const std::string_view elementName (nameBegin, std::size_t (p - nameBegin));
+        const UInt32 firstAttribute = UInt32 (attributes.size ());
+        bool closed = false;
+        for (;;) {
+            const char* const spaceBegin = p;
+            while (p != end && IsSpace (*p))
+                ++p;
+            if (p == end)
+                return false;
+            if (*p == '>') {
+                ++p;
+                break;
+            }
+            if (*p == '/') {
+                if (p + 1 == end || p[1] != '>')
+                    return false;
+                p += 2;
+                closed = true;
+                break;
+            }
+            if (p == spaceBegin || !IsNameStart (*p))
+                return false;
+            const char* const attributeBegin = p;
+            while (p != end && IsNameChar (*p))
+                ++p;
+            const std::string_view attributeName (attributeBegin, std::size_t (p - attributeBegin));
+            while (p != end && IsSpace (*p))
+                ++p;
+            if (p == end || *p != '=')
+                return false;
+            ++p;
+            while (p != end && IsSpace (*p))
+                ++p;
+            if (p == end || (*p != '"' && *p != '\''))
+                return false;
+            const char quote = *p++;
+            const char* const valueBegin = p;
+            bool fix = false;
+            for (;;) {
+                while (p != end && (ClassOf (*p) & (ValueStop | ValueFix)) == 0)
+                    ++p;
+                if (p == end || *p == quote)
+                    break;
+                const char c = *p;
+                if (c == '&') {
+                    char replacement = 0;
+                    const std::size_t length = NamedEntityLength (p, end, replacement);
+                    if (length == 0)
+                        return false;
+                    fix = true;
+                    p += length;
+                } else if (c == '<' || c == '\0') {
+                    return false;
+                } else {
+                    // A line break or tab, or the other quote.
+                    fix = fix || (c != '"' && c != '\'');
+                    ++p;
+                }
+            }
+            if (p == end)
+                return false;
+            if (fix)
+                fixups.push_back (Fixup { UInt32 (attributes.size ()), true });
+            attributes.push_back (Attribute { attributeName, std::string_view (valueBegin, std::size_t (p - valueBegin)) });
+            ++p;   // the closing quote
+            if (p != end && !IsSpace (*p) && *p != '/' && *p != '>')
+                return false;
+        }
+        Element& element = elements.emplace_back ();
+        element.name = elementName;
+        element.firstAttribute = firstAttribute;
+        element.attributeCount = UInt32 (attributes.size ()) - firstAttribute;
+        element.offset = tagOffset;
+        // Linked in as the last child of the innermost open element.
+        const UInt32 parent = open.back ();
+        if (lastChild.back () == None)
+            elements[parent].firstChild = index;
+        else
+            elements[lastChild.back ()].nextSibling = index;
+        lastChild.back () = index;
+        if (!closed) {
+            open.push_back (index);
+            lastChild.push_back (None);
+        }
+    }
+    // Every element closed, and at least one.
+    return open.size () == 1 && elements[0].firstChild != None;
+}
+
+// pugixml's tree as elements: the text of an element is its own value (the embedded first
+// text) and the text and CDATA of its children, as the channel joins them.
+void Document::TakeOver (const pugi::xml_document& document)
+{
+    struct Pending {
+        pugi::xml_node node;
+        UInt32 index;
+    };
+    std::vector<Pending> pending;
+    elements.push_back (Element {});
+    pending.push_back (Pending { document, 0 });
+    while (!pending.empty ()) {
+        const Pending current = pending.back ();
+        pending.pop_back ();
+        UInt32 previous = None;
+        bool hasElements = false;
+        std::string text = current.node.value ();
+        bool pieces = false;
+        bool hasText = !IsBlank (text);
+        for (pugi::xml_node child = current.node.first_child (); child; child = child.next_sibling ()) {
+            const pugi::xml_node_type type = child.type ();
+            if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+                text += child.value ();
+                pieces = true;
+                hasText = hasText || type == pugi::node_cdata || !IsBlank (child.value ());
+                continue;
+            }
+            if (type != pugi::node_element)
+                continue;
+            hasElements = true;
+            const UInt32 index = UInt32 (elements.size ());
+            Element element;
+            element.name = child.name ();
+            element.firstAttribute = UInt32 (attributes.size ());
+            for (pugi::xml_attribute attribute = child.first_attribute (); attribute; attribute = attribute.next_attribute ())
+                attributes.push_back (Attribute { attribute.name (), attribute.value () });
+            element.attributeCount = UInt32 (attributes.size ()) - element.firstAttribute;
+            element.offset = UInt32 (child.offset_debug () > 0 ? child.offset_debug () - 1 : 0);
+            elements.push_back (element);
+            if (previous == None)
+                elements[current.index].firstChild = index;
+            else
+                elements[previous].nextSibling = index;
+            previous = index;
+            pending.push_back (Pending { child, index });
+        }
+        elements[current.index].hasText = hasText;
+        if (current.index != 0 && !hasElements) {
+            if (pieces) {
+                joined.push_back (std::move (text));
+                elements[current.index].text = joined.back ();
+            } else {
+                elements[current.index].text = current.node.value ();
+            }
+        }
+    }
+}
+
+}  // namespace Tavi::XMLChannelTree

@@ -1,0 +1,71 @@
+#pragma once
+// Internal to the XML input channel: a parsed document as a flat array of elements, each
+// with its attributes, its text and links to its first child element and next sibling
+// element: what the channel reads, without walking a node tree value by value.
+//
+// Documents made of elements, attributes, text and the five named entities (all the output
+// channel writes) are scanned here directly. Anything else (comments, CDATA, character
+// references, a document type, processing instructions after the declaration, names
+// outside ASCII, malformed text) is parsed by pugixml, which then also gives the error of
+// malformed input, and its tree is taken over. Both give the same elements for the same text.
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "Types.hpp"
+
+namespace Tavi::XMLChannelTree {
+
+constexpr UInt32 None = 0xFFFFFFFFu;
+
+struct Attribute {
+    std::string_view name;
+    std::string_view value;
+};
+
+struct Element {
+    std::string_view name;
+    std::string_view text = "";  // all its text; only meaningful without child elements
+    UInt32 firstAttribute = 0;
+    UInt32 attributeCount = 0;
+    UInt32 firstChild = None;    // the first child element
+    UInt32 nextSibling = None;   // the next sibling element
+    UInt32 offset = 0;           // of its '<' in the text
+    bool hasText = false;        // text other than white space, or CDATA, among its children
+};
+
+class Document {
+public:
+    // Parses the text, which the document keeps and changes in place; elements[0] is then
+    // the document itself. pugixml's options are those of its parse where one is needed.
+    // A failure leaves the document empty.
+    pugi::xml_parse_result Parse (std::string&& text, unsigned int pugiOptions);
+    void Clear ();
+    // Parses with pugixml whatever the text is: the channel's tests compare both ways.
+    void SetAlwaysUsePugixml (bool always) { alwaysPugixml = always; }
+
+    std::vector<Element> elements;
+    std::vector<Attribute> attributes;
+
+private:
+    bool Scan ();
+    void TakeOver (const pugi::xml_document& document);
+
+    struct Fixup {
+        UInt32 index;      // of the element (text) or the attribute (value)
+        bool attribute;
+    };
+
+    std::string buffer;
+    std::vector<Fixup> fixups;
+    std::vector<UInt32> open;        // scanning: the open elements
+    std::vector<UInt32> lastChild;   // scanning: their last child element so far
+    pugi::xml_document parsed;       // when pugixml parsed the text
+    std::deque<std::string> joined;  // texts of several pieces, from pugixml's tree
+    bool alwaysPugixml = false;
+};
+
+}  // namespace Tavi::XMLChannelTree
