@@ -2,68 +2,14 @@
 // answer element by element, and refuses bad requests with a message, changing nothing.
 #include <filesystem>
 
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
-#include "MirelElemFilterUIMain.hpp"
-#include "samplehost/SampleBuilding.hpp"
-#include "samplehost/SampleEnvironment.hpp"
-#include "samplehost/serve/PaletteServer.hpp"
+#include "ServedSampleBuilding.hpp"
 
 namespace {
 
-using json = nlohmann::json;
+using namespace ServeTesting;
 
-constexpr int CriteriaSetPopUp = 2;
-
-class PlanRoutesTest : public ::testing::Test {
+class PlanRoutesTest : public ServedSampleBuilding {
 protected:
-    void SetUp () override
-    {
-        MirelElemFilterUI::ModuleLoadHook (4718, MirelElemFilterUI::ModuleLoad);
-        Tavi::Ref<PRJ::Project> project = SampleHost::BuildSampleBuilding ();
-        SampleHost::StartUpCriteriaRegistry (project);
-        SampleHost::PaletteServerOptions options;
-        options.port = 0;
-        options.webRoot = MIREL_WEB_ROOT;
-        options.filesFolder = std::filesystem::temp_directory_path ().string ();
-        server = std::make_unique<SampleHost::PaletteServer> (project, options);
-        std::string error;
-        ASSERT_TRUE (server->Start (error)) << error;
-        client = std::make_unique<httplib::Client> ("127.0.0.1", server->GetPort ());
-        client->set_read_timeout (10, 0);
-    }
-
-    void TearDown () override
-    {
-        client.reset ();
-        server.reset ();
-        MirelElemFilterUI::ModuleLoadHook (4718, MirelElemFilterUI::ModuleUnload);
-    }
-
-    std::pair<int, json> Get (const std::string& path)
-    {
-        const httplib::Result result = client->Get (path);
-        if (!result)
-            return { 0, json () };
-        return { result->status, json::parse (result->body, nullptr, false) };
-    }
-
-    json Get200 (const std::string& path)
-    {
-        const auto [status, answer] = Get (path);
-        EXPECT_EQ (status, 200) << path << ": " << answer.dump ();
-        return answer;
-    }
-
-    json Act200 (const json& action)
-    {
-        const httplib::Result result = client->Post ("/api/action", action.dump (), "application/json");
-        EXPECT_TRUE (result && result->status == 200) << action.dump ();
-        return result ? json::parse (result->body) : json ();
-    }
-
     // Chooses the stored set in the strip, as the page does.
     json ChooseStoredSet (const std::string& name)
     {
@@ -80,20 +26,6 @@ protected:
         ADD_FAILURE () << "no stored set " << name;
         return json ();
     }
-
-    static const json* FindNode (const json& node, const std::string& type, int id)
-    {
-        if (node.value ("type", "") == type && node.value ("id", 0) == id)
-            return &node;
-        if (const auto children = node.find ("children"); children != node.end ())
-            for (const json& child : *children)
-                if (const json* found = FindNode (child, type, id))
-                    return found;
-        return nullptr;
-    }
-
-    std::unique_ptr<SampleHost::PaletteServer> server;
-    std::unique_ptr<httplib::Client>           client;
 };
 
 TEST_F (PlanRoutesTest, ThePlanAgreesWithTheCountAndWithTheAnswerForEachElement)
