@@ -1,68 +1,11 @@
 // The palette as a person uses it: the sample host's server, the system's Chromium driven by
 // Playwright, controls found by role and name. Usage: node palette.test.mjs MIREL SCREENSHOTS
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-const [mirel, screenshots] = process.argv.slice(2);
-if (!mirel || !screenshots) {
-  console.error("usage: node palette.test.mjs MIREL SCREENSHOTS");
-  process.exit(2);
-}
-mkdirSync(screenshots, { recursive: true });
-
-// Without the npm packages (scripts/install-deps installs them) or the browser the test is skipped.
-let chromium;
-try {
-  ({ chromium } = await import("playwright-core"));
-} catch {
-  console.log("skipped: playwright-core is not installed (run scripts/install-deps)");
-  process.exit(77);
-}
-const chromiumPath = process.env.MIREL_CHROMIUM || "/usr/bin/chromium";
-if (!existsSync(chromiumPath)) {
-  console.log("skipped: no Chromium at " + chromiumPath);
-  process.exit(77);
-}
-
-// The server on a free loopback port; its first line names the address.
-function startServer(files, context = 1) {
-  const server = spawn(mirel, ["serve", "--port", "0", "--files", files, "--context", String(context)], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    let out = "";
-    const timer = setTimeout(() => reject(new Error("the server did not start")), 20000);
-    server.stdout.on("data", (chunk) => {
-      out += chunk;
-      const match = out.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
-      if (match) {
-        clearTimeout(timer);
-        resolve({ server, url: match[0] });
-      }
-    });
-    server.on("exit", (code) => reject(new Error("the server ended with " + code)));
-  });
-}
-
-function stopServer(server) {
-  return new Promise((resolve) => {
-    if (server.exitCode !== null) return resolve(server.exitCode);
-    server.on("exit", (code) => resolve(code));
-    server.kill("SIGTERM");
-  });
-}
-
-function launch(userDataDir) {
-  const root = typeof process.getuid === "function" && process.getuid() === 0;
-  return chromium.launchPersistentContext(userDataDir, {
-    executablePath: chromiumPath,
-    headless: true,
-    chromiumSandbox: !root,
-    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
-  });
-}
+import { mirel, screenshots, startServer, stopServer, launch } from "./harness.mjs";
 
 // ---- what a screen reader and a keyboard user meet ---------------------------------------
 

@@ -2,69 +2,11 @@
 // Chromium driven by Playwright, the plan's elements found by role and name.
 // Usage: node plan.test.mjs MIREL SCREENSHOTS
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-const [mirel, screenshots] = process.argv.slice(2);
-if (!mirel || !screenshots) {
-  console.error("usage: node plan.test.mjs MIREL SCREENSHOTS");
-  process.exit(2);
-}
-mkdirSync(screenshots, { recursive: true });
-
-// Without the npm packages (scripts/install-deps installs them) or the browser the test is skipped.
-let chromium;
-try {
-  ({ chromium } = await import("playwright-core"));
-} catch {
-  console.log("skipped: playwright-core is not installed (run scripts/install-deps)");
-  process.exit(77);
-}
-const chromiumPath = process.env.MIREL_CHROMIUM || "/usr/bin/chromium";
-if (!existsSync(chromiumPath)) {
-  console.log("skipped: no Chromium at " + chromiumPath);
-  process.exit(77);
-}
-
-// The server on a free loopback port; its first line names the address.
-function startServer(files) {
-  const server = spawn(mirel, ["serve", "--port", "0", "--files", files], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    let out = "";
-    const timer = setTimeout(() => reject(new Error("the server did not start")), 20000);
-    server.stdout.on("data", (chunk) => {
-      out += chunk;
-      const match = out.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
-      if (match) {
-        clearTimeout(timer);
-        resolve({ server, url: match[0] });
-      }
-    });
-    server.on("exit", (code) => reject(new Error("the server ended with " + code)));
-  });
-}
-
-function stopServer(server) {
-  return new Promise((resolve) => {
-    if (server.exitCode !== null) return resolve(server.exitCode);
-    server.on("exit", (code) => resolve(code));
-    server.kill("SIGTERM");
-  });
-}
-
-function launch(userDataDir) {
-  const root = typeof process.getuid === "function" && process.getuid() === 0;
-  return chromium.launchPersistentContext(userDataDir, {
-    executablePath: chromiumPath,
-    headless: true,
-    chromiumSandbox: !root,
-    viewport: { width: 1200, height: 1300 },
-    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
-  });
-}
+import { mirel, screenshots, startServer, stopServer, launch } from "./harness.mjs";
 
 const steps = [];
 function step(name, body) {
@@ -221,7 +163,7 @@ const userDataDir = mkdtempSync(join(tmpdir(), "mirel-plan-chromium-"));
 const { server, url } = await startServer(files);
 let context;
 try {
-  context = await launch(userDataDir);
+  context = await launch(userDataDir, { viewport: { width: 1200, height: 1300 } });
   const page = context.pages()[0] || (await context.newPage());
   page.setDefaultTimeout(10000);
   await page.goto(url);
