@@ -399,11 +399,13 @@ void WriteElement (const Node& setNode, const PRJ::Project& project, const EDB::
     if (const Tavi::Guid xref = project.GetElemXRefSource (elem.GetId ()); !xref.IsNull ())
         SetGuid (node, "xref", xref);
 
+    // (The optionals are tested before their values are taken: taken whole, each is stored
+    // in parts and read back at once, which stalls on every kind, set or not.)
     for (std::size_t i = 0; i < std::size_t (EDB::PenKind::Count); ++i)
-        if (const auto pen = elem.GetPen (EDB::PenKind (i))) {
+        if (elem.GetPen (EDB::PenKind (i)).has_value ()) {
             const Node child = node.AppendChild ("Pen");
             child.SetAttribute ("kind", Format::PenKindName (EDB::PenKind (i)));
-            SetInt (child, "value", *pen);
+            SetInt (child, "value", *elem.GetPen (EDB::PenKind (i)));
         }
     for (std::size_t i = 0; i < std::size_t (EDB::TextKind::Count); ++i)
         if (const auto& text = elem.GetText (EDB::TextKind (i))) {
@@ -412,16 +414,16 @@ void WriteElement (const Node& setNode, const PRJ::Project& project, const EDB::
             SetText (child, "value", *text);
         }
     for (std::size_t i = 0; i < std::size_t (EDB::GeometryKind::Count); ++i)
-        if (const auto value = elem.GetGeometry (EDB::GeometryKind (i))) {
+        if (elem.GetGeometry (EDB::GeometryKind (i)).has_value ()) {
             const Node child = node.AppendChild ("Geometry");
             child.SetAttribute ("kind", Format::GeometryKindName (EDB::GeometryKind (i)));
-            SetReal (child, "value", *value);
+            SetReal (child, "value", *elem.GetGeometry (EDB::GeometryKind (i)));
         }
     for (std::size_t i = 0; i < std::size_t (EDB::AttributeRefKind::Count); ++i)
-        if (const auto index = elem.GetAttributeRef (EDB::AttributeRefKind (i))) {
+        if (elem.GetAttributeRef (EDB::AttributeRefKind (i)).has_value ()) {
             const Node child = node.AppendChild ("AttributeRef");
             child.SetAttribute ("kind", Format::AttributeRefKindName (EDB::AttributeRefKind (i)));
-            SetInt (child, "index", index->ToInt32 ());
+            SetInt (child, "index", elem.GetAttributeRef (EDB::AttributeRefKind (i))->ToInt32 ());
         }
     elem.EnumerateValues ([&] (const Tavi::Guid& guid, const Tavi::DynamicValue& value) {
         const Node child = node.AppendChild ("Value");
