@@ -53,9 +53,9 @@ void ReadPlanGeometry (SectionContext& c, const Node& node, EDB::GeneralElem& el
     if (shape == EDB::PlanShape::Opening) {
         r.CheckLeaf (node, { "shape", "wall", "offset", "width" });
     } else {
-        r.CheckNode (node, shape == EDB::PlanShape::Line        ? std::initializer_list<const char*> { "shape", "thickness" }
-                           : shape == EDB::PlanShape::Footprint ? std::initializer_list<const char*> { "shape", "x", "y", "angle" }
-                                                                : std::initializer_list<const char*> { "shape" });
+        r.CheckNode (node, shape == EDB::PlanShape::Line        ? std::initializer_list<std::string_view> { "shape", "thickness" }
+                           : shape == EDB::PlanShape::Footprint ? std::initializer_list<std::string_view> { "shape", "x", "y", "angle" }
+                                                                : std::initializer_list<std::string_view> { "shape" });
         const Elements children = r.Children (node);
         // Counted before anything is kept, so that a huge list costs no memory.
         if (children.GetSize () > EDB::PlanGeometry::MaxPoints)

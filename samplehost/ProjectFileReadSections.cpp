@@ -424,12 +424,12 @@ void ReadHotlinks (SectionContext& c, const Node& node)
 // ---- dynamic values -------------------------------------------------------------------------
 
 Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Node& node,
-                                                  std::initializer_list<const char*> extraAttributes)
+                                                  std::initializer_list<std::string_view> extraAttributes)
 {
     for (Tavi::UInt32 i = 0; i < node.GetAttributeCount (); ++i) {
         const std::string_view name = node.GetAttributeName (i);
         if (name != "type" && name != "value" &&
-            std::find_if (extraAttributes.begin (), extraAttributes.end (), [&] (const char* n) { return name == n; }) == extraAttributes.end ())
+            std::find (extraAttributes.begin (), extraAttributes.end (), name) == extraAttributes.end ())
             r.Fail (node, "unknown attribute '" + std::string (name) + "'");
     }
     const std::string_view typeText = r.Required (node, "type");

@@ -58,20 +58,20 @@ void FileReader::Fail (const Node& node, const std::string& message) const
     throw ReadError { LineOfOffset (std::ptrdiff_t (node.GetOffset ())), std::string (node.GetName ()), message };
 }
 
-void FileReader::CheckNode (const Node& node, std::initializer_list<const char*> attributes) const
+void FileReader::CheckNode (const Node& node, std::initializer_list<std::string_view> attributes) const
 {
     const Tavi::UInt32 count = node.GetAttributeCount ();
     for (Tavi::UInt32 i = 0; i < count; ++i) {
         const std::string_view name = node.GetAttributeName (i);
         bool known = false;
-        for (const char* allowed : attributes)
+        for (const std::string_view allowed : attributes)
             known = known || name == allowed;
         if (!known)
             Fail (node, "unknown attribute '" + std::string (name) + "'");
     }
 }
 
-void FileReader::CheckLeaf (const Node& node, std::initializer_list<const char*> attributes) const
+void FileReader::CheckLeaf (const Node& node, std::initializer_list<std::string_view> attributes) const
 {
     CheckNode (node, attributes);
     // Whichever comes first in the file is refused.
@@ -93,21 +93,21 @@ void FileReader::UnknownElement (const Node& node, const Node& parent) const
     Fail (node, "unknown element <" + std::string (node.GetName ()) + "> in <" + std::string (parent.GetName ()) + ">");
 }
 
-bool FileReader::Has (const Node& node, const char* name) const
+bool FileReader::Has (const Node& node, std::string_view name) const
 {
     std::string_view value;
     return node.FindAttribute (name, value);
 }
 
-std::string_view FileReader::Required (const Node& node, const char* name) const
+std::string_view FileReader::Required (const Node& node, std::string_view name) const
 {
     std::string_view value;
     if (!node.FindAttribute (name, value))
-        Fail (node, std::string ("missing attribute '") + name + "'");
+        Fail (node, "missing attribute '" + std::string (name) + "'");
     return value;
 }
 
-Tavi::Optional<std::string_view> FileReader::Optional (const Node& node, const char* name) const
+Tavi::Optional<std::string_view> FileReader::Optional (const Node& node, std::string_view name) const
 {
     std::string_view value;
     if (!node.FindAttribute (name, value))
@@ -115,98 +115,98 @@ Tavi::Optional<std::string_view> FileReader::Optional (const Node& node, const c
     return value;
 }
 
-Tavi::Int64 FileReader::ParseInt (const Node& node, const char* name, std::string_view value, Tavi::Int64 min,
+Tavi::Int64 FileReader::ParseInt (const Node& node, std::string_view name, std::string_view value, Tavi::Int64 min,
                                   Tavi::Int64 max) const
 {
     Tavi::Int64 parsed = 0;
     if (!Tavi::ParseInteger (value, parsed))
-        Fail (node, std::string ("'") + name + "' is not an integer: " + Tavi::QuotedPrefix (value));
+        Fail (node, "'" + std::string (name) + "' is not an integer: " + Tavi::QuotedPrefix (value));
     if (parsed < min || parsed > max)
-        Fail (node, std::string ("'") + name + "' is out of range: " + std::string (value));
+        Fail (node, "'" + std::string (name) + "' is out of range: " + std::string (value));
     return parsed;
 }
 
-Tavi::Int64 FileReader::Int (const Node& node, const char* name, Tavi::Int64 min, Tavi::Int64 max) const
+Tavi::Int64 FileReader::Int (const Node& node, std::string_view name, Tavi::Int64 min, Tavi::Int64 max) const
 {
     return ParseInt (node, name, Required (node, name), min, max);
 }
 
-Tavi::Int64 FileReader::Int (const Node& node, const char* name, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const
+Tavi::Int64 FileReader::Int (const Node& node, std::string_view name, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const
 {
     const auto value = Optional (node, name);
     return value ? ParseInt (node, name, *value, min, max) : fallback;
 }
 
-double FileReader::ParseReal (const Node& node, const char* name, std::string_view value) const
+double FileReader::ParseReal (const Node& node, std::string_view name, std::string_view value) const
 {
     double parsed = 0.0;
     if (!Tavi::ParseReal (value, parsed))
-        Fail (node, std::string ("'") + name + "' is not a number: " + Tavi::QuotedPrefix (value));
+        Fail (node, "'" + std::string (name) + "' is not a number: " + Tavi::QuotedPrefix (value));
     return parsed;
 }
 
-double FileReader::Real (const Node& node, const char* name) const
+double FileReader::Real (const Node& node, std::string_view name) const
 {
     return ParseReal (node, name, Required (node, name));
 }
 
-double FileReader::Real (const Node& node, const char* name, double fallback) const
+double FileReader::Real (const Node& node, std::string_view name, double fallback) const
 {
     const auto value = Optional (node, name);
     return value ? ParseReal (node, name, *value) : fallback;
 }
 
-bool FileReader::ParseBool (const Node& node, const char* name, std::string_view value) const
+bool FileReader::ParseBool (const Node& node, std::string_view name, std::string_view value) const
 {
     if (value == "true")
         return true;
     if (value == "false")
         return false;
-    Fail (node, std::string ("'") + name + "' must be true or false: " + Tavi::QuotedPrefix (value));
+    Fail (node, "'" + std::string (name) + "' must be true or false: " + Tavi::QuotedPrefix (value));
 }
 
-bool FileReader::Bool (const Node& node, const char* name, bool fallback) const
+bool FileReader::Bool (const Node& node, std::string_view name, bool fallback) const
 {
     const auto value = Optional (node, name);
     return value ? ParseBool (node, name, *value) : fallback;
 }
 
-Tavi::Guid FileReader::ParseGuid (const Node& node, const char* name, std::string_view value) const
+Tavi::Guid FileReader::ParseGuid (const Node& node, std::string_view name, std::string_view value) const
 {
     Tavi::Guid guid;
     if (!Tavi::Guid::TryParse (value, guid) || guid.IsNull ())
-        Fail (node, std::string ("'") + name + "' is not a GUID: " + Tavi::QuotedPrefix (value));
+        Fail (node, "'" + std::string (name) + "' is not a GUID: " + Tavi::QuotedPrefix (value));
     return guid;
 }
 
-Tavi::Guid FileReader::GuidAttr (const Node& node, const char* name) const
+Tavi::Guid FileReader::GuidAttr (const Node& node, std::string_view name) const
 {
     return ParseGuid (node, name, Required (node, name));
 }
 
-Tavi::Guid FileReader::OptionalGuid (const Node& node, const char* name) const
+Tavi::Guid FileReader::OptionalGuid (const Node& node, std::string_view name) const
 {
     const auto value = Optional (node, name);
     return value ? ParseGuid (node, name, *value) : Tavi::Guid ();
 }
 
-Tavi::UniString FileReader::Text (const Node& node, const char* name) const
+Tavi::UniString FileReader::Text (const Node& node, std::string_view name) const
 {
     return Tavi::UniString (Required (node, name));
 }
 
-Tavi::UniString FileReader::Text (const Node& node, const char* name, const char* fallback) const
+Tavi::UniString FileReader::Text (const Node& node, std::string_view name, const char* fallback) const
 {
     const auto value = Optional (node, name);
     return Tavi::UniString (value ? *value : std::string_view (fallback));
 }
 
-ADB::Color FileReader::Color (const Node& node, const char* name) const
+ADB::Color FileReader::Color (const Node& node, std::string_view name) const
 {
     const std::string_view value = Required (node, name);
     const auto color = Format::ColorFromText (value);
     if (!color)
-        Fail (node, std::string ("'") + name + "' is not a colour #RRGGBB: " + Tavi::QuotedPrefix (value));
+        Fail (node, "'" + std::string (name) + "' is not a colour #RRGGBB: " + Tavi::QuotedPrefix (value));
     return *color;
 }
 

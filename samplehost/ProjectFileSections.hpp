@@ -60,30 +60,30 @@ public:
     [[noreturn]] void Fail (const Node& node, const std::string& message) const;
     [[noreturn]] void UnknownElement (const Node& node, const Node& parent) const;
     // Refuses attributes other than the given ones.
-    void CheckNode (const Node& node, std::initializer_list<const char*> attributes) const;
+    void CheckNode (const Node& node, std::initializer_list<std::string_view> attributes) const;
     // CheckNode, and refuses any child element or text.
-    void CheckLeaf (const Node& node, std::initializer_list<const char*> attributes) const;
+    void CheckLeaf (const Node& node, std::initializer_list<std::string_view> attributes) const;
     // The child elements; text between them is refused.
     Elements Children (const Node& node) const;
 
-    bool                             Has (const Node& node, const char* name) const;
-    std::string_view                 Required (const Node& node, const char* name) const;
-    Tavi::Optional<std::string_view> Optional (const Node& node, const char* name) const;
-    Tavi::Int64     Int (const Node& node, const char* name, Tavi::Int64 min, Tavi::Int64 max) const;
-    Tavi::Int64     Int (const Node& node, const char* name, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const;
-    double          Real (const Node& node, const char* name) const;
-    double          Real (const Node& node, const char* name, double fallback) const;
-    bool            Bool (const Node& node, const char* name, bool fallback) const;
-    Tavi::Guid      GuidAttr (const Node& node, const char* name) const;     // required, not null
-    Tavi::Guid      OptionalGuid (const Node& node, const char* name) const; // null when absent
-    Tavi::UniString Text (const Node& node, const char* name) const;
-    Tavi::UniString Text (const Node& node, const char* name, const char* fallback) const;
-    ADB::Color      Color (const Node& node, const char* name) const;
+    bool                             Has (const Node& node, std::string_view name) const;
+    std::string_view                 Required (const Node& node, std::string_view name) const;
+    Tavi::Optional<std::string_view> Optional (const Node& node, std::string_view name) const;
+    Tavi::Int64     Int (const Node& node, std::string_view name, Tavi::Int64 min, Tavi::Int64 max) const;
+    Tavi::Int64     Int (const Node& node, std::string_view name, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const;
+    double          Real (const Node& node, std::string_view name) const;
+    double          Real (const Node& node, std::string_view name, double fallback) const;
+    bool            Bool (const Node& node, std::string_view name, bool fallback) const;
+    Tavi::Guid      GuidAttr (const Node& node, std::string_view name) const;     // required, not null
+    Tavi::Guid      OptionalGuid (const Node& node, std::string_view name) const; // null when absent
+    Tavi::UniString Text (const Node& node, std::string_view name) const;
+    Tavi::UniString Text (const Node& node, std::string_view name, const char* fallback) const;
+    ADB::Color      Color (const Node& node, std::string_view name) const;
 
-    Tavi::Int64 ParseInt (const Node& node, const char* name, std::string_view value, Tavi::Int64 min, Tavi::Int64 max) const;
-    double      ParseReal (const Node& node, const char* name, std::string_view value) const;
-    bool        ParseBool (const Node& node, const char* name, std::string_view value) const;
-    Tavi::Guid  ParseGuid (const Node& node, const char* name, std::string_view value) const;
+    Tavi::Int64 ParseInt (const Node& node, std::string_view name, std::string_view value, Tavi::Int64 min, Tavi::Int64 max) const;
+    double      ParseReal (const Node& node, std::string_view name, std::string_view value) const;
+    bool        ParseBool (const Node& node, std::string_view name, std::string_view value) const;
+    Tavi::Guid  ParseGuid (const Node& node, std::string_view name, std::string_view value) const;
 
     const std::string_view& GetText () const { return text; }
 
@@ -108,7 +108,7 @@ void ReadCriteriaSets (SectionContext& context, const Node& node);
 
 // A dynamic value written as <Value type="..." value="..."/> (string lists as <Item>s).
 Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& reader, const Node& node,
-                                                  std::initializer_list<const char*> extraAttributes);
+                                                  std::initializer_list<std::string_view> extraAttributes);
 
 }  // namespace SampleHost::FileReading
 
