@@ -730,11 +730,16 @@ struct XMLIChannel::Impl {
     };
 
     XMLChannelTree::Document document;
+    // What is read: the own document, or that of another channel (OpenElement).
+    const XMLChannelTree::Document* source = &document;
+    bool oneElement = false;      // reading one element of source as if it were a document
     std::vector<Frame> frames;    // frames[0] is the document
     GSErrCode openStatus = ErrNotFound;
     std::string errorText;
+    std::string errorDescription;
+    USize errorOffset = 0;
 
-    const Element& At (UInt32 index) const { return document.elements[index]; }
+    const Element& At (UInt32 index) const { return source->elements[index]; }
 
     bool IsNamed (const Frame& frame, std::string_view wanted) const
     {
@@ -744,6 +749,8 @@ struct XMLIChannel::Impl {
     void Reset ()
     {
         document.Clear ();
+        source = &document;
+        oneElement = false;
         frames.clear ();
         frames.push_back (Frame { None, None, std::string (), openStatus });
     }
@@ -755,17 +762,28 @@ struct XMLIChannel::Impl {
     }
 
     // Parses the text, which the channel then owns.
-    GSErrCode Parse (std::string&& text, const std::string& source)
+    void ClearError ()
     {
+        openStatus = NoError;
+        errorText.clear ();
+        errorDescription.clear ();
+        errorOffset = 0;
+    }
+
+    GSErrCode Parse (std::string&& text, const std::string& sourceName)
+    {
+        source = &document;
+        oneElement = false;
         const pugi::xml_parse_result result = document.Parse (std::move (text), ParseOptions);
         if (!result) {
             openStatus = result.status == pugi::status_out_of_memory ? ErrIO : ErrBadFormat;
-            errorText = source + "offset " + std::to_string (result.offset) + ": " + result.description ();
+            errorOffset = USize (result.offset);
+            errorDescription = result.description ();
+            errorText = sourceName + "offset " + std::to_string (result.offset) + ": " + errorDescription;
             Reset ();
             return openStatus;
         }
-        openStatus = NoError;
-        errorText.clear ();
+        ClearError ();
         Start ();
         return NoError;
     }
@@ -782,11 +800,15 @@ struct XMLIChannel::Impl {
         return NoError;
     }
 
-    void Consume () { frames.back ().next = At (frames.back ().next).nextSibling; }
+    void Consume ()
+    {
+        Frame& frame = frames.back ();
+        frame.next = oneElement && frames.size () == 1 ? None : At (frame.next).nextSibling;
+    }
 
     const XMLChannelTree::Attribute* FindAttribute (const Element& element, std::string_view name) const
     {
-        const XMLChannelTree::Attribute* attribute = document.attributes.data () + element.firstAttribute;
+        const XMLChannelTree::Attribute* attribute = source->attributes.data () + element.firstAttribute;
         for (UInt32 i = 0; i < element.attributeCount; ++i, ++attribute)
             if (attribute->name == name)
                 return attribute;
@@ -831,6 +853,24 @@ GSErrCode XMLIChannel::Open (const IO::Location& file)
     return impl->Parse (std::move (text), file.ToString () + ": ");
 }
 
+GSErrCode XMLIChannel::OpenElement (const XMLElementView& element)
+{
+    // Not an element of the channel's own document, which Reset drops.
+    if (!element || element.index == 0 || element.document == &impl->document) {
+        impl->openStatus = ErrParam;
+        impl->errorText = "no element of another channel";
+        impl->Reset ();
+        return impl->openStatus;
+    }
+    impl->Reset ();
+    impl->ClearError ();
+    impl->source = element.document;
+    impl->oneElement = true;
+    impl->frames.clear ();
+    impl->frames.push_back (Impl::Frame { 0, element.index, std::string (), NoError });
+    return NoError;
+}
+
 void XMLIChannel::ParseWithPugixmlOnly (bool always)
 {
     impl->document.SetAlwaysUsePugixml (always);
@@ -844,6 +884,16 @@ GSErrCode XMLIChannel::GetStatus () const
 const std::string& XMLIChannel::GetErrorText () const
 {
     return impl->errorText;
+}
+
+USize XMLIChannel::GetErrorOffset () const
+{
+    return impl->errorOffset;
+}
+
+const std::string& XMLIChannel::GetErrorDescription () const
+{
+    return impl->errorDescription;
 }
 
 GSErrCode XMLIChannel::StartElement (std::string_view name)
@@ -901,7 +951,7 @@ GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
     const XMLChannelTree::Attribute* majorAttribute = nullptr;
     const XMLChannelTree::Attribute* minorAttribute = nullptr;
     if (element.attributeCount >= 2) {
-        const XMLChannelTree::Attribute* first = impl->document.attributes.data () + element.firstAttribute;
+        const XMLChannelTree::Attribute* first = impl->source->attributes.data () + element.firstAttribute;
         if (first[0].name == "Major" && first[1].name == "Minor") {
             majorAttribute = first;
             minorAttribute = first + 1;
@@ -992,7 +1042,7 @@ GSErrCode XMLIChannel::Read (std::string_view name, Guid& value)
 
 XMLElementView XMLIChannel::GetDocument () const
 {
-    return impl->openStatus == NoError && !impl->document.elements.empty () ? XMLElementView (&impl->document, 0) : XMLElementView ();
+    return impl->openStatus == NoError && !impl->source->elements.empty () ? XMLElementView (impl->source, 0) : XMLElementView ();
 }
 
 std::string_view XMLElementView::GetName () const
@@ -1008,6 +1058,11 @@ USize XMLElementView::GetOffset () const
 bool XMLElementView::HasText () const
 {
     return document->elements[index].hasText;
+}
+
+bool XMLElementView::HasTextBeforeFirstChild () const
+{
+    return document->elements[index].textFirst;
 }
 
 UInt32 XMLElementView::GetAttributeCount () const

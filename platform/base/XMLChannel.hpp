@@ -153,6 +153,8 @@ public:
     USize GetOffset () const;
     // Text other than white space, or CDATA, among its children.
     bool HasText () const;
+    // Such text before its first child element (or without any).
+    bool HasTextBeforeFirstChild () const;
 
     UInt32 GetAttributeCount () const;
     std::string_view GetAttributeName (UInt32 i) const;
@@ -187,13 +189,20 @@ public:
     // (a directory, a device, a file over the read size limit),
     // ErrBadFormat for malformed XML; the channel is then empty.
     GSErrCode Open (const IO::Location& file);
-    // Result of the last Open / OpenText.
+    // Reads the element, an element of another channel's document, as if it were a whole
+    // document holding only it: no parse, nothing copied. The other channel must keep its
+    // document while this one reads. ErrParam for a null view or the document itself.
+    GSErrCode OpenElement (const XMLElementView& element);
+    // Result of the last Open / OpenText / OpenElement.
     GSErrCode GetStatus () const;
     // Plain documents are scanned by the channel itself, others parsed by pugixml; this makes
     // the next opens use pugixml always, so that tests can compare the two.
     void ParseWithPugixmlOnly (bool always);
     // What was wrong with the input, with its position; empty after a success.
     const std::string& GetErrorText () const;
+    // Of malformed XML: where in the text the parser stopped, and why (without the place).
+    USize GetErrorOffset () const;
+    const std::string& GetErrorDescription () const;
 
     // Enters the next child element, which must have this name (ErrNotFound otherwise).
     // On failure the channel still enters a placeholder, so reads inside fail with the

@@ -376,6 +376,43 @@ TEST (XMLChannel, MalformedDocumentIsRejectedAndLeavesTheChannelEmpty)
     }
 }
 
+TEST (XMLChannel, MalformedDocumentGivesWhereAndWhyApart)
+{
+    XMLIChannel ic;
+    ASSERT_EQ (ic.OpenText ("<A>\n<B>1</C></A>"), ErrBadFormat);
+    EXPECT_EQ (ic.GetErrorOffset (), 10u);
+    EXPECT_FALSE (ic.GetErrorDescription ().empty ());
+    EXPECT_EQ (ic.GetErrorText (), "offset 10: " + ic.GetErrorDescription ());
+    ASSERT_EQ (ic.OpenText ("<A/>"), NoError);
+    EXPECT_EQ (ic.GetErrorOffset (), 0u);
+    EXPECT_TRUE (ic.GetErrorDescription ().empty ());
+}
+
+// One element of a document read as a document of its own: its siblings stay out of reach.
+TEST (XMLChannel, ReadsOneElementOfAnotherChannelsDocument)
+{
+    XMLIChannel outer;
+    ASSERT_EQ (outer.OpenText ("<Root><Set><V>1</V><W>2</W></Set><Set><V>3</V></Set></Root>"), NoError);
+    const XMLElementView first = outer.GetDocument ().GetFirstChild ().GetFirstChild ();
+    for (const XMLElementView set : { first, first.GetNextSibling () }) {
+        XMLIChannel ic;
+        ASSERT_EQ (ic.OpenElement (set), NoError);
+        EXPECT_EQ (ic.GetNextElementName (), "Set");
+        EXPECT_EQ (ic.StartElement ("Set"), NoError);
+        Int32 v = 0;
+        EXPECT_EQ (ic.Read ("V", v), NoError);
+        EXPECT_EQ (v, set == first ? 1 : 3);
+        EXPECT_EQ (ic.EndElement ("Set"), NoError);
+        EXPECT_EQ (ic.GetNextElementName (), "");
+        EXPECT_EQ (ic.StartElement ("Set"), ErrNotFound);
+        EXPECT_EQ (ic.EndElement ("Set"), ErrNotFound);
+    }
+    XMLIChannel ic;
+    EXPECT_EQ (ic.OpenElement (XMLElementView ()), ErrParam);
+    EXPECT_EQ (ic.OpenElement (outer.GetDocument ()), ErrParam);
+    EXPECT_EQ (ic.StartElement ("Root"), ErrParam);
+}
+
 TEST (XMLChannel, FailedStartKeepsNestingBalanced)
 {
     XMLIChannel ic;
@@ -522,7 +559,8 @@ std::string DescribeDocument (std::string_view text, bool pugixmlOnly)
     ic.ParseWithPugixmlOnly (pugixmlOnly);
     ic.OpenText (text);
     std::function<void (XMLElementView)> view = [&] (XMLElementView element) {
-        out += "<" + std::string (element.GetName ()) + " @" + std::to_string (element.GetOffset ()) + (element.HasText () ? " text" : "");
+        out += "<" + std::string (element.GetName ()) + " @" + std::to_string (element.GetOffset ()) + (element.HasText () ? " text" : "") +
+               (element.HasTextBeforeFirstChild () ? " first" : "");
         for (UInt32 i = 0; i < element.GetAttributeCount (); ++i)
             out += " " + std::string (element.GetAttributeName (i)) + "=[" + std::string (element.GetAttributeValue (i)) + "]";
         out += ">";
