@@ -423,22 +423,22 @@ void ReadHotlinks (SectionContext& c, const Node& node)
 
 // ---- dynamic values -------------------------------------------------------------------------
 
-Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Node& node,
-                                                  std::initializer_list<std::string_view> extraAttributes)
+namespace {
+
+constexpr std::string_view ValueAttributes[] = { "type", "value", "guid" };
+constexpr std::string_view PlainValueAttributes[] = { "type", "value" };
+
+template <std::size_t N>
+Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Node& node, const Attributes<N>& a)
 {
-    for (Tavi::UInt32 i = 0; i < node.GetAttributeCount (); ++i) {
-        const std::string_view name = node.GetAttributeName (i);
-        if (name != "type" && name != "value" &&
-            std::find (extraAttributes.begin (), extraAttributes.end (), name) == extraAttributes.end ())
-            r.Fail (node, "unknown attribute '" + std::string (name) + "'");
-    }
-    const std::string_view typeText = r.Required (node, "type");
+    enum { Type, Value };
+    const std::string_view typeText = a.Required (Type);
     const auto kind = Format::ValueKindFromName (typeText);
     if (!kind)
         r.Fail (node, "unknown value type " + Tavi::QuotedPrefix (typeText));
     using Kind = Tavi::DynamicValue::Kind;
     if (*kind == Kind::StringList) {
-        if (r.Has (node, "value"))
+        if (a.Has (Value))
             r.Fail (node, "a string list keeps its texts in <Item> elements");
         std::vector<Tavi::UniString> items;
         for (const Node child : r.Children (node)) {
@@ -452,7 +452,7 @@ Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Nod
     const Elements children = r.Children (node);
     if (!children.IsEmpty ())
         r.Fail (children.GetFirst (), "unexpected element inside a value");
-    const std::string_view value = r.Required (node, "value");
+    const std::string_view value = a.Required (Value);
     switch (*kind) {
         case Kind::Integer: return Tavi::NewOwner<Tavi::IntValue> (r.ParseInt (node, "value", value, INT64_MIN, INT64_MAX));
         case Kind::Real:    return Tavi::NewOwner<Tavi::NumValue> (r.ParseReal (node, "value", value));
@@ -464,6 +464,15 @@ Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Nod
         case Kind::StringList: break;
     }
     r.Fail (node, "unknown value type " + Tavi::QuotedPrefix (typeText));
+}
+
+}  // namespace
+
+Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Node& node, bool withGuid)
+{
+    if (withGuid)
+        return ReadDynamicValue (r, node, Attributes (r, node, ValueAttributes));
+    return ReadDynamicValue (r, node, Attributes (r, node, PlainValueAttributes));
 }
 
 }  // namespace SampleHost::FileReading

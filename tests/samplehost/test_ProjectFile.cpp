@@ -232,7 +232,8 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
     };
     const std::string v = ValidFile;
     const Case cases[] = {
-        { "bad XML", Replace (v, "<Layer index=\"2\" name=\"Walls\"/>", "<Layer index=\"2\" name=\"Walls\">"), 0, "", "malformed XML" },
+        { "bad XML", Replace (v, "<Layer index=\"2\" name=\"Walls\"/>", "<Layer index=\"2\" name=\"Walls\">"), 14, "",
+          "malformed XML: Start-end tags mismatch" },
         { "missing floor", Replace (v, "class=\"Slab\" floor=\"1\"", "class=\"Slab\" floor=\"7\""), 20, "Element", "floor 7 does not exist" },
         { "missing layer", Replace (v, "floor=\"0\" layer=\"2\"", "floor=\"0\" layer=\"9\""), 17, "Element", "layer 9 does not exist" },
         { "missing composite", Replace (v, "kind=\"composite\" index=\"1\"", "kind=\"composite\" index=\"4\""), 18, "AttributeRef",
@@ -263,6 +264,18 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
           20, "Assignment", "'type' is out of range: 9" },
         { "stray text", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">x</Floor>"), 4, "Floor",
           "unexpected text" },
+        // Of text and an element inside a leaf, whichever comes first is named.
+        { "text before an element", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">x<Note/></Floor>"), 4,
+          "Floor", "unexpected text" },
+        { "element before text", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">\n<Note/>x</Floor>"), 5,
+          "Note", "unexpected element inside <Floor>" },
+        { "empty CDATA", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\"><![CDATA[]]></Floor>"), 4,
+          "Floor", "unexpected text" },
+        { "second root", Replace (v, "</MirelProject>", "</MirelProject>\n<Extra/>"), 24, "Extra", "a second root element" },
+        { "unknown element in a section", Replace (v, "<Floors>", "<Floors><Level/>"), 3, "Level", "unknown element <Level> in <Floors>" },
+        // A comment sends the file to the other parser: the places stay the same.
+        { "after a comment", Replace (Replace (v, "<Floors>", "<!-- levels\n  -->\n  <Floors>"), "class=\"Slab\" floor=\"1\"", "class=\"Slab\" floor=\"7\""),
+          22, "Element", "floor 7 does not exist" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE (c.what);
@@ -278,6 +291,13 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
         EXPECT_NE (result.error->message.find (c.message), std::string::npos) << result.error->ToString ();
         EXPECT_EQ (result.error->ToString ().rfind ("small.xml:", 0), 0u) << result.error->ToString ();
     }
+}
+
+TEST (ProjectFile, WhiteSpaceInsideALeafIsNoText)
+{
+    const ProjectFileLoadResult loaded =
+        LoadProjectFromText (Replace (ValidFile, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">\n  \t</Floor>"));
+    EXPECT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
 }
 
 TEST (ProjectFile, ErrorTextNamesFileLineAndElement)
