@@ -139,10 +139,11 @@ void ReadProperties (SectionContext& c, const Node& node)
             r.Fail (entries.GetFirst (), "<Enum> entries need collection=\"enumeration\"");
         }
         if (defaultNode) {
-            const Tavi::Owner<Tavi::DynamicValue> value = ReadDynamicValue (r, defaultNode, false);
-            if (!definition->CanTakeValue (*value))
+            const ReadValue read = ReadDynamicValue (r, defaultNode, false);
+            const Tavi::DynamicValue& value = AsDynamicValue (read);
+            if (!definition->CanTakeValue (value))
                 r.Fail (defaultNode, "the default value does not fit the definition");
-            definition->SetDefaultValue (*value);
+            definition->SetDefaultValue (value);
         }
         if (Property::FindBuiltInPropertyDefinition (guid) != nullptr || set.Find (guid) != nullptr)
             r.Fail (child, "property definition " + guid.ToString () + " is defined twice");

@@ -212,9 +212,10 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
             const Tavi::Guid guid = r.GuidAttr (child, "guid");
             if (elem->GetValue (guid) != nullptr)
                 r.Fail (child, "value " + guid.ToString () + " is given twice");
-            const Tavi::Owner<Tavi::DynamicValue> value = ReadDynamicValue (r, child, true);
-            CheckElemValue (c, child, guid, *value);
-            elem->SetValue (guid, *value);
+            const ReadValue read = ReadDynamicValue (r, child, true);
+            const Tavi::DynamicValue& value = AsDynamicValue (read);
+            CheckElemValue (c, child, guid, value);
+            elem->SetValue (guid, value);
         } else if (name == "IFC") {
             if (ifc)
                 r.Fail (child, "a second <IFC>");

@@ -429,7 +429,7 @@ constexpr std::string_view ValueAttributes[] = { "type", "value", "guid" };
 constexpr std::string_view PlainValueAttributes[] = { "type", "value" };
 
 template <std::size_t N>
-Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Node& node, const Attributes<N>& a)
+ReadValue ReadDynamicValue (const FileReader& r, const Node& node, const Attributes<N>& a)
 {
     enum { Type, Value };
     const std::string_view typeText = a.Required (Type);
@@ -447,20 +447,20 @@ Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Nod
             r.CheckLeaf (child, { "value" });
             items.push_back (r.Text (child, "value"));
         }
-        return Tavi::NewOwner<Tavi::StringListValue> (std::move (items));
+        return Tavi::StringListValue (std::move (items));
     }
     const Elements children = r.Children (node);
     if (!children.IsEmpty ())
         r.Fail (children.GetFirst (), "unexpected element inside a value");
     const std::string_view value = a.Required (Value);
     switch (*kind) {
-        case Kind::Integer: return Tavi::NewOwner<Tavi::IntValue> (r.ParseInt (node, "value", value, INT64_MIN, INT64_MAX));
-        case Kind::Real:    return Tavi::NewOwner<Tavi::NumValue> (r.ParseReal (node, "value", value));
-        case Kind::String:  return Tavi::NewOwner<Tavi::StringValue> (Tavi::UniString (value));
-        case Kind::Bool:    return Tavi::NewOwner<Tavi::BoolValue> (r.ParseBool (node, "value", value));
-        case Kind::Guid:    return Tavi::NewOwner<Tavi::GuidValue> (r.ParseGuid (node, "value", value));
+        case Kind::Integer: return Tavi::IntValue (r.ParseInt (node, "value", value, INT64_MIN, INT64_MAX));
+        case Kind::Real:    return Tavi::NumValue (r.ParseReal (node, "value", value));
+        case Kind::String:  return Tavi::StringValue (Tavi::UniString (value));
+        case Kind::Bool:    return Tavi::BoolValue (r.ParseBool (node, "value", value));
+        case Kind::Guid:    return Tavi::GuidValue (r.ParseGuid (node, "value", value));
         case Kind::AttributeIndex:
-            return Tavi::NewOwner<Tavi::AttributeIndexValue> (Tavi::AttributeIndex (Tavi::Int32 (r.ParseInt (node, "value", value, 0, INT32_MAX))));
+            return Tavi::AttributeIndexValue (Tavi::AttributeIndex (Tavi::Int32 (r.ParseInt (node, "value", value, 0, INT32_MAX))));
         case Kind::StringList: break;
     }
     r.Fail (node, "unknown value type " + Tavi::QuotedPrefix (typeText));
@@ -468,7 +468,7 @@ Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Nod
 
 }  // namespace
 
-Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Node& node, bool withGuid)
+ReadValue ReadDynamicValue (const FileReader& r, const Node& node, bool withGuid)
 {
     if (withGuid)
         return ReadDynamicValue (r, node, Attributes (r, node, ValueAttributes));

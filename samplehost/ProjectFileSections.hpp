@@ -4,8 +4,10 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "base/Containers.hpp"
+#include "base/DynamicValue.hpp"
 #include "base/XMLChannel.hpp"
 #include "model/Attributes.hpp"
 #include "project/Project.hpp"
@@ -174,9 +176,17 @@ void ReadHotlinks (SectionContext& context, const Node& node);
 void ReadElementSets (SectionContext& context, const Node& node);
 void ReadCriteriaSets (SectionContext& context, const Node& node);
 
+// A value as read, kept by value rather than on the heap.
+using ReadValue = std::variant<Tavi::IntValue, Tavi::NumValue, Tavi::StringValue, Tavi::BoolValue, Tavi::GuidValue, Tavi::AttributeIndexValue,
+                               Tavi::StringListValue>;
+inline const Tavi::DynamicValue& AsDynamicValue (const ReadValue& value)
+{
+    return std::visit ([] (const auto& v) -> const Tavi::DynamicValue& { return v; }, value);
+}
+
 // A dynamic value written as <Value type="..." value="..."/> (string lists as <Item>s), with
 // a "guid" attribute too where withGuid.
-Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& reader, const Node& node, bool withGuid);
+ReadValue ReadDynamicValue (const FileReader& reader, const Node& node, bool withGuid);
 
 }  // namespace SampleHost::FileReading
 
