@@ -210,7 +210,7 @@ void WriteProperties (const Node& root, const PRJ::Project& project)
             for (const Property::ClassId& classId : definition->GetAvailableClassIds ())
                 if (const MirelElem::ClassInfo* info = MirelElem::FindBuiltInClassInfo (classId))
                     classes += (classes.empty () ? "" : " ") + std::string (info->GetName ());
-            child.SetAttribute ("available", classes.c_str ());
+            child.SetAttribute ("available", classes);
         }
         if (const Property::EnumerationValueDescriptor* enumeration = definition->GetEnumerationValueDescriptor ()) {
             if (enumeration->HasMultiValue ())
@@ -219,7 +219,7 @@ void WriteProperties (const Node& root, const PRJ::Project& project)
             enumeration->WriteStoredEntries (entries);
             for (const auto& [key, display] : entries) {
                 const Node entry = child.AppendChild ("Enum");
-                entry.SetAttribute ("key", KeyText (*key).c_str ());
+                entry.SetAttribute ("key", KeyText (*key));
                 SetText (entry, "display", display->ToDisplayText ());
                 if (!enumeration->IsKeyShown (*key))
                     SetBool (entry, "shown", false);

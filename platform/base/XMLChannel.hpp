@@ -32,6 +32,35 @@
 
 namespace Tavi {
 
+// An element or attribute name fixed in the program, checked when the program is compiled
+// (a name that is no XML name does not compile), so that writers of large documents check
+// no name per element.
+class XMLName {
+public:
+    consteval XMLName (const char* name) : text (name), size (CheckedLength (name)) {}
+
+    constexpr std::string_view Get () const { return std::string_view (text, size); }
+
+private:
+    static consteval bool Starts (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char> (c) >= 0x80; }
+    static consteval bool Continues (char c) { return Starts (c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+    static consteval USize CheckedLength (const char* name)
+    {
+        USize length = 0;
+        while (name[length] != '\0') {
+            if (!(length == 0 ? Starts (name[length]) : Continues (name[length])))
+                throw "not an XML name";
+            ++length;
+        }
+        if (length == 0)
+            throw "an empty XML name";
+        return length;
+    }
+
+    const char* text;
+    USize size;
+};
+
 class XMLOChannel {
 public:
     // Writes into memory; ToString gives the text.
@@ -52,6 +81,21 @@ public:
     GSErrCode WriteAttribute (std::string_view name, const UniString& value);
     GSErrCode WriteAttributeText (std::string_view name, std::string_view value);
 
+    // The same for names fixed in the program, with numbers and GUIDs formatted straight
+    // into the text: for writers of large documents.
+    GSErrCode Start (XMLName name);
+    GSErrCode AttributeText (XMLName name, std::string_view value);
+    GSErrCode AttributeInt (XMLName name, Int64 value);
+    GSErrCode AttributeReal (XMLName name, double value);
+    GSErrCode AttributeGuid (XMLName name, const Guid& value);
+
+    // Room for a document of about this many bytes, so that a large one is not copied as it grows.
+    void Reserve (USize bytes);
+    // The document's first line, e.g. <?xml version="1.0" encoding="UTF-8"?>, before
+    // anything else is written (ErrParam otherwise). ToString and TakeString then give it,
+    // and Flush writes it in place of its own.
+    GSErrCode WriteDeclaration (std::string_view declaration);
+
     GSErrCode WriteVersion (ClassVersion version);
     GSErrCode WriteVersion (const ClassInfo& info) { return WriteVersion (info.GetVersion ()); }
 
@@ -68,7 +112,7 @@ public:
     // A named value from text that is not kept as a UniString (numbers formatted in place).
     GSErrCode WriteText (std::string_view name, std::string_view value);
 
-    // The document so far, indented, without declaration.
+    // The document so far, indented, without declaration unless one was written.
     std::string ToString () const;
     // The whole document, as ToString gives it, moved out of the channel, which is then
     // empty; with elements still open, the same as ToString.
