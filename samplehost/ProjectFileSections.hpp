@@ -107,16 +107,20 @@ public:
     Attributes (const FileReader& reader, const Node& node, const std::string_view (&names)[N]) : reader (reader), node (node), names (names)
     {
         const Tavi::XMLAttributeView* attribute = node.GetAttributes ();
+        // Files list the attributes in the order of the names: the search starts after the
+        // last one found.
+        std::size_t i = 0;
         for (Tavi::UInt32 k = node.GetAttributeCount (); k > 0; --k, ++attribute) {
-            std::size_t i = 0;
-            while (i < N && !SameName (attribute->name, names[i]))
-                ++i;
-            if (i == N)
+            std::size_t tried = 0;
+            for (; tried < N && !SameName (attribute->name, names[i]); ++tried)
+                i = i + 1 == N ? 0 : i + 1;
+            if (tried == N)
                 reader.Fail (node, "unknown attribute '" + std::string (attribute->name) + "'");
             if ((present & (1u << i)) == 0) {
                 present |= 1u << i;
                 values[i] = attribute->value;
             }
+            i = i + 1 == N ? 0 : i + 1;
         }
     }
 

@@ -253,6 +253,10 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
           18, "AttributeRef", "attribute reference \"composite\" is given twice" },
         { "unknown attribute", Replace (v, "name=\"Concrete\"", "name=\"Concrete\" colour=\"red\""), 10, "BuildingMaterial",
           "unknown attribute 'colour'" },
+        { "unknown element attribute", Replace (v, "class=\"Slab\" floor=\"1\"", "class=\"Slab\" colour=\"red\" floor=\"1\""), 20, "Element",
+          "unknown attribute 'colour'" },
+        { "unknown leaf attribute", Replace (v, "kind=\"composite\" index=\"1\"", "index=\"1\" weight=\"2\" kind=\"composite\""), 18,
+          "AttributeRef", "unknown attribute 'weight'" },
         { "not a number", Replace (v, "thickness=\"0.2\"", "thickness=\"0,2\""), 12, "Skin", "'thickness' is not a number" },
         { "bad GUID", Replace (v, "{00000000-0000-4000-8000-000000000011}", "{0000-0000}"), 20, "Element", "'id' is not a GUID" },
         { "newer version", Replace (v, "formatVersion=\"1\"", "formatVersion=\"2\""), 2, "MirelProject", "newer than this program reads" },
@@ -291,6 +295,21 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
         EXPECT_NE (result.error->message.find (c.message), std::string::npos) << result.error->ToString ();
         EXPECT_EQ (result.error->ToString ().rfind ("small.xml:", 0), 0u) << result.error->ToString ();
     }
+}
+
+TEST (ProjectFile, AttributesReadTheSameInAnyOrder)
+{
+    const std::string v = ValidFile;
+    const ProjectFileLoadResult loaded = LoadProjectFromText (
+        Replace (Replace (v, "id=\"{00000000-0000-4000-8000-000000000010}\" class=\"Wall\" floor=\"0\" layer=\"2\"",
+                          "layer=\"2\" floor=\"0\" class=\"Wall\" id=\"{00000000-0000-4000-8000-000000000010}\""),
+                 "kind=\"composite\" index=\"1\"", "index=\"1\" kind=\"composite\""));
+    ASSERT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
+    const auto wall = loaded.project->FindElem (Tavi::Id (Tavi::Guid ("{00000000-0000-4000-8000-000000000010}")));
+    ASSERT_NE (wall, nullptr);
+    EXPECT_EQ (wall->GetLayer (), Tavi::AttributeIndex (2));
+    EXPECT_EQ (wall->GetFloorIndex (), 0);
+    EXPECT_EQ (wall->GetAttributeRef (EDB::AttributeRefKind::Composite), Tavi::Optional<Tavi::AttributeIndex> (Tavi::AttributeIndex (1)));
 }
 
 TEST (ProjectFile, WhiteSpaceInsideALeafIsNoText)
