@@ -6,9 +6,11 @@
 // alternating rounds), with the document's size.
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <iomanip>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/NamedExpression.hpp"
 #include "samplehost/CommandLine.hpp"
@@ -141,6 +143,9 @@ bool ReportAgainstPugixml ()
         parsed.save (writer, "  ", pugi::format_default, pugi::encoding_utf8);
         sink += writer.text.size ();
     });
+    // Reads, each side dropping what it built (the project; pugixml's document) inside its
+    // timing, then each side keeping it until all rounds are done, so that neither side's
+    // teardown is timed.
     bool loaded = true;
     const MedianPair read = MedianSecondsOfPair (
         rounds, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); },
@@ -148,6 +153,17 @@ bool ReportAgainstPugixml ()
             pugi::xml_document document;
             sink += document.load_buffer (text.data (), text.size ()) ? 1 : 0;
         });
+    MedianPair readKept;
+    {
+        std::vector<SampleHost::ProjectFileLoadResult> projects;
+        std::deque<pugi::xml_document> documents;
+        projects.reserve (rounds);
+        readKept = MedianSecondsOfPair (
+            rounds, [&] { projects.push_back (SampleHost::LoadProjectFromText (text)); },
+            [&] { sink += documents.emplace_back ().load_buffer (text.data (), text.size ()) ? 1 : 0; });
+        for (const auto& project : projects)
+            loaded = loaded && project.IsOk ();
+    }
     benchmark::DoNotOptimize (sink);
     if (!loaded) {
         std::cerr << "bench_project_file: the written project does not load\n";
@@ -160,7 +176,9 @@ bool ReportAgainstPugixml ()
               << "  write " << writeReserved.first * 1e3 << " ms, pugixml save into a string of the document's size "
               << writeReserved.second * 1e3 << " ms: " << writeReserved.Ratio () << "x (" << writeRounds << " rounds)\n"
               << "  read  " << read.first * 1e3 << " ms, bare pugixml parse " << read.second * 1e3 << " ms: " << read.Ratio ()
-              << "x (the read builds the project and drops it)\n";
+              << "x (the read builds the project; each side drops what it built inside the timing)\n"
+              << "  read  " << readKept.first * 1e3 << " ms, bare pugixml parse " << readKept.second * 1e3 << " ms: " << readKept.Ratio ()
+              << "x (each side keeps what it built; neither teardown timed)\n";
     return true;
 }
 

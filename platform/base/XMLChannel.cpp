@@ -1070,6 +1070,11 @@ UInt32 XMLElementView::GetAttributeCount () const
     return document->elements[index].attributeCount;
 }
 
+const XMLAttributeView* XMLElementView::GetAttributes () const
+{
+    return document->attributes.data () + document->elements[index].firstAttribute;
+}
+
 std::string_view XMLElementView::GetAttributeName (UInt32 i) const
 {
     return document->attributes[document->elements[index].firstAttribute + i].name;
