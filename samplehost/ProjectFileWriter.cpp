@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -493,11 +494,12 @@ void WriteElementSets (const Node& root, const PRJ::Project& project)
 std::string WriteProjectToText (const PRJ::Project& project)
 {
     // Room for an element of a few values each: the file is then not copied as it grows.
-    // (Room reserved and not written costs address space only.)
+    // (Room reserved and not written costs address space only; past the cap the text grows
+    // as it needs, so that a huge project does not ask for far more than it writes.)
     Tavi::USize elems = 0;
     for (const Tavi::Ref<PRJ::ElemSet>& set : project.GetElemSets ())
         elems += set->GetElems ().size ();
-    Output output (64 * 1024 + 512 * elems);
+    Output output (std::min<Tavi::USize> (64 * 1024 + 512 * elems, Tavi::USize (256) << 20));
     const Node root = output.Start (Format::RootElementName);
     SetInt (root, "formatVersion", Format::FormatVersion);
     SetText (root, "name", project.GetName ());
