@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/AttributedCriterion.hpp"
@@ -461,9 +462,11 @@ void PreparedExpression::MakeIntTable (Step& step)
         return;
     std::vector<UInt8> table (USize (high - low) + 1, 0);
     const Int32 first = Int32 (low);
+    // Made once: making an element counts as a change of the model.
+    static const EDB::GeneralElem unread;
     for (USize i = 0; i < table.size (); ++i) {
         const Tavi::Optional<Int32> value (first + Int32 (i));
-        table[i] = UInt8 (NumberRowsAnswer (step, EDB::GeneralElem (), [&value] (const EDB::GeneralElem&) { return value; }));
+        table[i] = UInt8 (NumberRowsAnswer (step, unread, [&value] (const EDB::GeneralElem&) { return value; }));
     }
     step.intTable = true;
     step.tableLow = first;
@@ -479,6 +482,7 @@ Int32 PreparedExpression::Emit (Tavi::UInt32 id, Int32 onTrue, Int32 onFalse)
         case Node::Leaf:
             steps[node.step].onTrue = onTrue;
             steps[node.step].onFalse = onFalse;
+            steps[node.step].runs = true;
             ++stepCount;
             return Int32 (node.step);
         default: break;
@@ -1000,12 +1004,66 @@ Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool kee
     return kept;
 }
 
+// SiftBy over columns: fast reads the column entries of the batch's element i. Columns are
+// read in order, so the processor fetches them ahead by itself.
+template <typename Fast, typename Full>
+Tavi::UInt32 SiftAt (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
+                     Tavi::UInt32 count, bool keep, Answer* __restrict answers, Tavi::UInt32* __restrict deferred)
+{
+    Tavi::UInt32 kept = 0;
+    Tavi::UInt32 later = 0;
+    const UInt8 kept1 = UInt8 (keep);
+    for (Tavi::UInt32 k = 0; k < count; ++k) {
+        const Tavi::UInt32 i = list[k];
+        const UInt8 answer = fast (i);
+        if (answer > 1) {
+            deferred[later++] = i;
+            continue;
+        }
+        answers[i] = Answer (answer);
+        list[kept] = i;
+        kept += Tavi::UInt32 (answer == kept1);
+    }
+    for (Tavi::UInt32 d = 0; d < later; ++d) {
+        const Tavi::UInt32 i = deferred[d];
+        const bool answer = full (*batch[i]);
+        answers[i] = Answer (answer);
+        list[kept] = i;
+        kept += Tavi::UInt32 (answer == keep);
+    }
+    return kept;
+}
+
+// A read of an integer column: a value, or none where codes (when there are codes) says the
+// element lacks the field.
+struct IntRead {
+    const Int32* ints;
+    const UInt8* codes;   // null: every element has the field
+    bool Has (Tavi::UInt32 i) const { return codes == nullptr || codes[i] != 0; }
+};
+
+}  // namespace
+
+// What a run over columns reads: the column of each step (null for a step that reads the
+// elements) and, for steps on the element's class, their answer (or whether the class is
+// one they accept) for each type the class column numbers.
+struct PreparedExpression::ColumnRun {
+    std::vector<const ColumnCache::Column*> of;
+    std::vector<std::vector<UInt8>> typeTables;
+    const ColumnCache::Column* classes = nullptr;
+};
+
+namespace {
+
 }  // namespace
 
 Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tavi::UInt32 count, bool keep, RunState& state) const
 {
+    if (state.columns != nullptr)
+        if (const ColumnCache::Column* column = state.columns->of[USize (&step - steps.data ())])
+            return SiftColumn (step, *column, list, count, keep, state);
     using ValueTests::InNumberRange;
-    const EDB::GeneralElem* const* batch = state.batch.data ();
+    const EDB::GeneralElem* const* batch = state.batchElems;
     const auto full = [&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return Test (step, elem, nullptr, state); };
     const auto sift = [&] (const auto& fast) { return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data ()); };
     const auto fullOnly = [] (const EDB::GeneralElem&) { return Ask; };
@@ -1152,6 +1210,163 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
     }
 }
 
+bool PreparedExpression::ColumnOf (const Step& step, ColumnCache::Key& key) const
+{
+    using Source = ColumnCache::Source;
+    const auto numberSource = [&key] (Kind kind, UInt8 fieldKind) {
+        key.kind = fieldKind;
+        switch (kind) {
+            case Kind::GeometryNumber:     key.source = Source::Geometry; break;
+            case Kind::PenNumber:          key.source = Source::Pen; break;
+            case Kind::AttributeRefNumber: key.source = Source::AttributeRef; break;
+            case Kind::LayerNumber:        key.source = Source::Layer; key.kind = 0; break;
+            default:                       key.source = Source::Floor; key.kind = 0; break;
+        }
+        return true;
+    };
+    switch (step.kind) {
+        case Kind::ElemTypeAny:
+            key.source = Source::Class;
+            return !typeSets[step.slot].everything;
+        case Kind::GeometryNumber:
+            return step.numberAsRange && numberSource (step.kind, step.fieldKind);
+        case Kind::NumberRows: {
+            const Step& first = rows[step.rowsStart];
+            return (step.intTable || step.rowsRanges) && numberSource (first.kind, first.fieldKind);
+        }
+        case Kind::AttributeTable:
+            key.source = step.fieldSource == ElemFieldSource::Layer ? Source::Layer : Source::AttributeRef;
+            key.kind = step.fieldSource == ElemFieldSource::Layer ? UInt8 (0) : step.fieldKind;
+            return true;
+        case Kind::Pen:
+            key.source = Source::Pen;
+            key.kind = step.fieldKind;
+            return step.intKnown;
+        case Kind::FieldText:
+            key.source = Source::Text;
+            key.kind = step.fieldKind;
+            return step.textOp != NoTextOp;
+        case Kind::ContentText:
+            key.source = Source::Text;
+            key.kind = UInt8 (EDB::TextKind::Content);
+            return !step.folded && step.textOp != NoTextOp;
+        case Kind::StoredRows:
+            key.source = Source::Stored;
+            key.guid = *rows[step.rowsStart].guid;
+            return true;
+        default:
+            return false;
+    }
+}
+
+Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache::Column& column, Tavi::UInt32* list, Tavi::UInt32 count,
+                                             bool keep, RunState& state) const
+{
+    using ValueTests::InNumberRange;
+    using Source = ColumnCache::Source;
+    const USize base = state.columnBase;
+    const USize stepIndex = USize (&step - steps.data ());
+    const auto full = [&] (const EDB::GeneralElem& elem) { return Test (step, elem, nullptr, state); };
+    const auto sift = [&] (const auto& fast) {
+        return SiftAt (fast, full, state.batchElems, list, count, keep, state.answers.data (), state.deferred.data ());
+    };
+    const Int32* ints = column.ints != nullptr ? column.ints.get () + base : nullptr;
+    const UInt8* codes = column.codes != nullptr ? column.codes.get () + base : nullptr;
+    const double* numbers = column.numbers != nullptr ? column.numbers.get () + base : nullptr;
+    const ColumnCache::TextRef* texts = column.texts != nullptr ? column.texts.get () + base : nullptr;
+    // Calls use with a read of the integer column, with or without a look at its codes.
+    const auto withInts = [&] (const auto& use) {
+        if (codes == nullptr)
+            return use ([] (Tavi::UInt32) { return true; });
+        return use ([codes] (Tavi::UInt32 i) { return codes[i] != 0; });
+    };
+    switch (step.kind) {
+        case Kind::ElemTypeAny:
+            return sift ([ints, answers = state.columns->typeTables[stepIndex].data ()] (Tavi::UInt32 i) { return answers[ints[i]]; });
+        case Kind::GeometryNumber:
+            return sift ([numbers, codes, range = step.range, number = step.number] (Tavi::UInt32 i) {
+                return codes[i] != 0 ? UInt8 (InNumberRange (range, numbers[i], number)) : Ask;
+            });
+        case Kind::NumberRows: {
+            const Step& first = rows[step.rowsStart];
+            if (step.intTable) {
+                const std::vector<UInt8>& table = intTables[step.slot];
+                return withInts ([&] (const auto& has) {
+                    return sift ([has, ints, entries = table.data (), last = Tavi::Int64 (table.size ()) - 1, low = Tavi::Int64 (step.tableLow)] (
+                                     Tavi::UInt32 i) { return has (i) ? entries[std::clamp<Tavi::Int64> (Tavi::Int64 (ints[i]) - low, 0, last)] : Ask; });
+                });
+            }
+            const auto rowsOver = [row0 = &first, end = &first + step.rowCount, isOr = step.rowsOr] (double value) {
+                for (const Step* row = row0; row != end; ++row)
+                    if (InNumberRange (row->range, value, row->number) == isOr)
+                        return UInt8 (isOr);
+                return UInt8 (!isOr);
+            };
+            if (column.key.source == Source::Geometry)
+                return sift ([rowsOver, numbers, codes] (Tavi::UInt32 i) { return codes[i] != 0 ? rowsOver (numbers[i]) : Ask; });
+            return withInts ([&] (const auto& has) {
+                return sift ([rowsOver, has, ints] (Tavi::UInt32 i) { return has (i) ? rowsOver (double (ints[i])) : Ask; });
+            });
+        }
+        case Kind::AttributeTable: {
+            // TableAsk is Ask: the definition answers.
+            const std::vector<UInt8>& table = tables[step.slot];
+            return withInts ([&] (const auto& has) {
+                return sift ([has, ints, entries = table.data (), size = table.size ()] (Tavi::UInt32 i) {
+                    const USize index = USize (Tavi::UInt32 (ints[i]));
+                    return has (i) && index < size ? entries[index] : Ask;
+                });
+            });
+        }
+        case Kind::Pen: {
+            const auto test = [ints, codes, low = step.intLow, high = step.intHigh, invert = step.intInvert] (Tavi::UInt32 i) {
+                return codes[i] != 0 && ((low <= ints[i] && ints[i] <= high) != invert);
+            };
+            if (step.classes->IsEmpty ())
+                return sift ([test] (Tavi::UInt32 i) { return UInt8 (test (i)); });
+            return sift ([test, types = state.columns->classes->ints.get () + base, valid = state.columns->typeTables[stepIndex].data ()] (
+                             Tavi::UInt32 i) { return UInt8 (valid[types[i]] != 0 && test (i)); });
+        }
+        case Kind::FieldText:
+            return sift ([texts, op = step.textOp, needle = std::string_view (needles[step.needle])] (Tavi::UInt32 i) {
+                const ColumnCache::TextRef text = texts[i];
+                return text.data != nullptr ? UInt8 (InlineText (op, std::string_view (text.data, text.size), needle)) : Ask;
+            });
+        case Kind::ContentText:
+            // An element without the text does not match.
+            return sift ([texts, op = step.textOp, needle = std::string_view (needles[step.needle])] (Tavi::UInt32 i) {
+                const ColumnCache::TextRef text = texts[i];
+                return UInt8 (text.data != nullptr && InlineText (op, std::string_view (text.data, text.size), needle));
+            });
+        case Kind::StoredRows: {
+            const Step& first = rows[step.rowsStart];
+            // Codes 0 to 3 (no value, a flag) from the answers worked out beforehand, texts
+            // compared in line; anything else asks.
+            const UInt8 answers[4] = { UInt8 (step.rowsMissing), UInt8 (step.rowsFlags[0]), UInt8 (step.rowsFlags[1]), UInt8 (step.rowsFlags[2]) };
+            static_assert (ColumnCache::StoredMissing == 0 && ColumnCache::StoredUndefinedFlag == 1 && ColumnCache::StoredFalse == 2 &&
+                           ColumnCache::StoredTrue == 3 && ColumnCache::StoredText == 4);
+            if (!step.rowsText)
+                return sift ([codes, a0 = answers[0], a1 = answers[1], a2 = answers[2], a3 = answers[3]] (Tavi::UInt32 i) {
+                    const UInt8 code = codes[i];
+                    return code == 0 ? a0 : code == 1 ? a1 : code == 2 ? a2 : code == 3 ? a3 : Ask;
+                });
+            return sift ([codes, texts, a0 = answers[0], a1 = answers[1], a2 = answers[2], a3 = answers[3], row0 = &first, end = &first + step.rowCount,
+                          isOr = step.rowsOr, needleTexts = needles.data ()] (Tavi::UInt32 i) {
+                const UInt8 code = codes[i];
+                if (code != ColumnCache::StoredText)
+                    return code == 0 ? a0 : code == 1 ? a1 : code == 2 ? a2 : code == 3 ? a3 : Ask;
+                const std::string_view value (texts[i].data, texts[i].size);
+                for (const Step* row = row0; row != end; ++row)
+                    if (InlineText (row->textOp, value, needleTexts[row->needle]) == isOr)
+                        return UInt8 (isOr);
+                return UInt8 (!isOr);
+            });
+        }
+        default:
+            return sift ([] (Tavi::UInt32) { return Ask; });
+    }
+}
+
 void PreparedExpression::RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state) const
 {
     const Answer* answers = state.answers.data ();
@@ -1194,7 +1409,8 @@ void PreparedExpression::RunBatch (Tavi::UInt32 count, RunState& state) const
 
 template <typename ElemAt>
 PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemAt& elemAt, USize count, UInt8* matches,
-                                                                     const RangeOptions& options) const
+                                                                     const RangeOptions& options, const ColumnRun* columns,
+                                                                     USize columnBase) const
 {
     const USize chunkSize = options.chunkSize != 0 ? options.chunkSize : DefaultChunkSize;
     const USize chunkCount = (count + chunkSize - 1) / chunkSize;
@@ -1208,6 +1424,7 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemA
     std::atomic<USize> matchCount { 0 };
     std::atomic<bool> cancelled { false };
     const auto work = [&] (RunState& state) {
+        state.columns = columns;
         USize found = 0;
         for (;;) {
             if (cancelled.load (std::memory_order_relaxed) || (options.isCancelled && options.isCancelled ())) {
@@ -1220,20 +1437,28 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemA
             const USize end = std::min (count, (chunk + 1) * chunkSize);
             for (USize begin = chunk * chunkSize; begin < end; begin += BatchSize) {
                 const Tavi::UInt32 n = Tavi::UInt32 (std::min<USize> (BatchSize, end - begin));
-                for (Tavi::UInt32 i = 0; i < n; ++i)
-                    state.batch[i] = &elemAt (begin + i);
+                // An array of pointers is read in place.
+                if constexpr (std::is_pointer_v<ElemAt>)
+                    state.batchElems = elemAt + begin;
+                else {
+                    for (Tavi::UInt32 i = 0; i < n; ++i)
+                        state.batch[i] = &elemAt (begin + i);
+                    state.batchElems = state.batch.data ();
+                }
+                state.columnBase = columnBase + begin;
                 RunBatch (n, state);
-                const Answer* answers = state.answers.data ();
-                USize yes = 0;
+                // Answers are 0 and 1.
+                const UInt8* answers = reinterpret_cast<const UInt8*> (state.answers.data ());
+                Tavi::UInt32 yes = 0;
                 for (Tavi::UInt32 i = 0; i < n; ++i)
-                    yes += USize (answers[i]);
+                    yes += answers[i];
                 found += yes;
                 if (matches != nullptr)
-                    for (Tavi::UInt32 i = 0; i < n; ++i)
-                        matches[begin + i] = UInt8 (answers[i]);
+                    std::memcpy (matches + begin, answers, n);
             }
         }
         matchCount += found;
+        state.columns = nullptr;
     };
     if (threads <= 1)
         work (ownState);
@@ -1255,7 +1480,65 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRange (const EDB::Ge
 PreparedExpression::RangeResult PreparedExpression::EvaluateRange (const EDB::GeneralElem* const* elems, USize count, UInt8* matches,
                                                                    const RangeOptions& options) const
 {
-    return EvaluateRangeOf ([elems] (USize i) -> const EDB::GeneralElem& { return *elems[i]; }, count, matches, options);
+    return EvaluateRangeOf (elems, count, matches, options);
+}
+
+PreparedExpression::RangeResult PreparedExpression::EvaluateRange (ColumnCache& cache, USize from, USize to, UInt8* matches,
+                                                                   const RangeOptions& options) const
+{
+    to = std::min (to, cache.GetElementCount ());
+    if (from >= to)
+        return RangeResult {};
+    cache.Follow ();
+    ColumnRun run;
+    run.of.assign (steps.size (), nullptr);
+    run.typeTables.resize (steps.size ());
+    std::vector<ColumnCache::Column*> needed;
+    const auto add = [&needed] (ColumnCache::Column& column) {
+        if (std::find (needed.begin (), needed.end (), &column) == needed.end ())
+            needed.push_back (&column);
+        return &column;
+    };
+    // Only the steps the flat list runs: the others are in no group.
+    for (USize i = 0; i < steps.size (); ++i) {
+        ColumnCache::Key key;
+        if (!steps[i].runs || !ColumnOf (steps[i], key))
+            continue;
+        run.of[i] = add (cache.Need (key));
+        if (steps[i].kind == Kind::Pen && !steps[i].classes->IsEmpty ())
+            run.classes = add (cache.Need (ColumnCache::Key { ColumnCache::Source::Class, 0, Tavi::Guid () }));
+    }
+    cache.Fill (needed, from, to);
+    // The answers on the class, for every type the class column numbers.
+    for (USize i = 0; i < steps.size (); ++i) {
+        const Step& step = steps[i];
+        if (run.of[i] == nullptr || (step.kind != Kind::ElemTypeAny && !(step.kind == Kind::Pen && !step.classes->IsEmpty ())))
+            continue;
+        std::vector<UInt8>& table = run.typeTables[i];
+        table.reserve (cache.types.size ());
+        for (const MirelElem::ElemType& type : cache.types)
+            if (step.kind == Kind::ElemTypeAny) {
+                const auto begin = tools.begin () + step.toolsStart;
+                const bool any = std::any_of (begin, begin + step.toolCount, [&type] (const CritToolType* tool) { return tool->Covers (type); });
+                table.push_back (UInt8 (any != step.negate));
+            } else
+                table.push_back (UInt8 (classSets[step.slot].Contains (type.GetClassGuid ())));
+    }
+    return EvaluateRangeOf (cache.pointers.data () + from, to - from, matches, options, &run, from);
+}
+
+PreparedExpression::RangeResult PreparedExpression::EvaluateRange (const EDB::GeneralElem* const* elems, USize count, UInt8* matches,
+                                                                   ColumnCache& columns, const RangeOptions& options) const
+{
+    columns.SetElements (elems, count);
+    return EvaluateRange (columns, 0, count, matches, options);
+}
+
+PreparedExpression::RangeResult PreparedExpression::EvaluateRange (const EDB::GeneralElem* elems, USize count, UInt8* matches,
+                                                                   ColumnCache& columns, const RangeOptions& options) const
+{
+    columns.SetElements (elems, count);
+    return EvaluateRange (columns, 0, count, matches, options);
 }
 
 }  // namespace MirelEF
