@@ -956,13 +956,29 @@ using Answer = PreparedExpression::Answer;
 // test (full) must answer: those are answered after the loop, which so has no call in it
 // and keeps its values in registers. No branch on the answer, which varies from one
 // element to the next.
-template <typename Fast, typename Full>
-Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
-                     Tavi::UInt32 count, bool keep, Answer* __restrict answers, Tavi::UInt32* __restrict deferred)
+// An element with its answer: kept in the list when the answer is Keep; with Split, the
+// others go to their own list. No branch on the answer.
+template <bool Keep, bool Split>
+inline void Place (Tavi::UInt32 i, UInt8 answer, Tavi::UInt32* __restrict list, Tavi::UInt32& kept, Tavi::UInt32* __restrict others,
+                   Tavi::UInt32& other)
+{
+    const Tavi::UInt32 stays = Keep ? Tavi::UInt32 (answer) : Tavi::UInt32 (answer ^ 1u);
+    list[kept] = i;
+    kept += stays;
+    if constexpr (Split) {
+        others[other] = i;
+        other += stays ^ 1u;
+    }
+}
+
+template <bool Keep, bool Split, typename Fast, typename Full>
+Tavi::UInt32 SiftByKeeping (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
+                            Tavi::UInt32 count, Answer* __restrict answers, Tavi::UInt32* __restrict deferred, Tavi::UInt32* __restrict others,
+                            Tavi::UInt32& otherCount)
 {
     Tavi::UInt32 kept = 0;
     Tavi::UInt32 later = 0;
-    const UInt8 kept1 = UInt8 (keep);
+    Tavi::UInt32 other = otherCount;
     for (Tavi::UInt32 k = 0; k < count; ++k) {
         const Tavi::UInt32 i = list[k];
         // The elements a row reaches lie apart in memory, so the processor does not fetch
@@ -980,17 +996,29 @@ Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem*
             continue;
         }
         answers[i] = Answer (answer);
-        list[kept] = i;
-        kept += Tavi::UInt32 (answer == kept1);
+        Place<Keep, Split> (i, answer, list, kept, others, other);
     }
     for (Tavi::UInt32 d = 0; d < later; ++d) {
         const Tavi::UInt32 i = deferred[d];
-        const bool answer = full (*batch[i], i);
+        const UInt8 answer = UInt8 (full (*batch[i], i));
         answers[i] = Answer (answer);
-        list[kept] = i;
-        kept += Tavi::UInt32 (answer == keep);
+        Place<Keep, Split> (i, answer, list, kept, others, other);
     }
+    otherCount = other;
     return kept;
+}
+
+// Keep known when the loop is compiled: the count of those kept is a plain sum.
+template <typename Fast, typename Full>
+Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem* const* batch, Tavi::UInt32* list, Tavi::UInt32 count,
+                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount)
+{
+    Tavi::UInt32 none = 0;
+    if (others != nullptr)
+        return keep ? SiftByKeeping<true, true> (fast, full, batch, list, count, answers, deferred, others, *otherCount)
+                    : SiftByKeeping<false, true> (fast, full, batch, list, count, answers, deferred, others, *otherCount);
+    return keep ? SiftByKeeping<true, false> (fast, full, batch, list, count, answers, deferred, nullptr, none)
+                : SiftByKeeping<false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none);
 }
 
 Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool keep, const Answer* __restrict answers)
@@ -1004,34 +1032,47 @@ Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool kee
     return kept;
 }
 
-// SiftBy over columns: fast reads the column entries of the batch's element i. Columns are
-// read in order, so the processor fetches them ahead by itself.
-template <typename Fast, typename Full>
-Tavi::UInt32 SiftAt (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
-                     Tavi::UInt32 count, bool keep, Answer* __restrict answers, Tavi::UInt32* __restrict deferred)
+template <bool Keep, bool Split, bool MayAsk, typename Fast, typename Full>
+Tavi::UInt32 SiftAtKeeping (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
+                            Tavi::UInt32 count, Answer* __restrict answers, Tavi::UInt32* __restrict deferred, Tavi::UInt32* __restrict others,
+                            Tavi::UInt32& otherCount)
 {
     Tavi::UInt32 kept = 0;
     Tavi::UInt32 later = 0;
-    const UInt8 kept1 = UInt8 (keep);
+    Tavi::UInt32 other = otherCount;
     for (Tavi::UInt32 k = 0; k < count; ++k) {
         const Tavi::UInt32 i = list[k];
         const UInt8 answer = fast (i);
-        if (answer > 1) {
+        if (MayAsk && answer > 1) {
             deferred[later++] = i;
             continue;
         }
         answers[i] = Answer (answer);
-        list[kept] = i;
-        kept += Tavi::UInt32 (answer == kept1);
+        Place<Keep, Split> (i, answer, list, kept, others, other);
     }
     for (Tavi::UInt32 d = 0; d < later; ++d) {
         const Tavi::UInt32 i = deferred[d];
-        const bool answer = full (*batch[i]);
+        const UInt8 answer = UInt8 (full (*batch[i]));
         answers[i] = Answer (answer);
-        list[kept] = i;
-        kept += Tavi::UInt32 (answer == keep);
+        Place<Keep, Split> (i, answer, list, kept, others, other);
     }
+    otherCount = other;
     return kept;
+}
+
+// SiftBy over columns: fast reads the column entries of the batch's element i (columns are
+// read in order, so the processor fetches them ahead by itself). A test that always answers
+// (MayAsk false) leaves out the look for elements to ask.
+template <bool MayAsk, typename Fast, typename Full>
+Tavi::UInt32 SiftAt (const Fast& fast, const Full& full, const EDB::GeneralElem* const* batch, Tavi::UInt32* list, Tavi::UInt32 count,
+                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount)
+{
+    Tavi::UInt32 none = 0;
+    if (others != nullptr)
+        return keep ? SiftAtKeeping<true, true, MayAsk> (fast, full, batch, list, count, answers, deferred, others, *otherCount)
+                    : SiftAtKeeping<false, true, MayAsk> (fast, full, batch, list, count, answers, deferred, others, *otherCount);
+    return keep ? SiftAtKeeping<true, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none)
+                : SiftAtKeeping<false, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none);
 }
 
 // A read of an integer column: a value, or none where codes (when there are codes) says the
@@ -1065,7 +1106,9 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
     using ValueTests::InNumberRange;
     const EDB::GeneralElem* const* batch = state.batchElems;
     const auto full = [&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return Test (step, elem, nullptr, state); };
-    const auto sift = [&] (const auto& fast) { return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data ()); };
+    const auto sift = [&] (const auto& fast) {
+        return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount);
+    };
     const auto fullOnly = [] (const EDB::GeneralElem&) { return Ask; };
     // The class's slot in a set, or None; every class asks where the set has no hash.
     const auto classSlot = [] (const ClassSet& set) {
@@ -1170,7 +1213,8 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
                     const Tavi::Optional<Tavi::UniString>& text = elem.GetText (EDB::TextKind::Content);
                     return text && ValueTests::MeetsText (step.op, FoldedContent (i, *text, state), needle);
                 };
-                return SiftBy (fullOnly, folded, batch, list, count, keep, state.answers.data (), state.deferred.data ());
+                return SiftBy (fullOnly, folded, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others,
+                               &state.otherCount);
             }
             if (step.textOp == NoTextOp)
                 return sift (fullOnly);
@@ -1268,7 +1312,13 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
     const USize stepIndex = USize (&step - steps.data ());
     const auto full = [&] (const EDB::GeneralElem& elem) { return Test (step, elem, nullptr, state); };
     const auto sift = [&] (const auto& fast) {
-        return SiftAt (fast, full, state.batchElems, list, count, keep, state.answers.data (), state.deferred.data ());
+        return SiftAt<true> (fast, full, state.batchElems, list, count, keep, state.answers.data (), state.deferred.data (), state.others,
+                             &state.otherCount);
+    };
+    // For tests that answer every element from the column.
+    const auto siftSure = [&] (const auto& fast) {
+        return SiftAt<false> (fast, full, state.batchElems, list, count, keep, state.answers.data (), state.deferred.data (), state.others,
+                              &state.otherCount);
     };
     const Int32* ints = column.ints != nullptr ? column.ints.get () + base : nullptr;
     const UInt8* codes = column.codes != nullptr ? column.codes.get () + base : nullptr;
@@ -1282,7 +1332,7 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
     };
     switch (step.kind) {
         case Kind::ElemTypeAny:
-            return sift ([ints, answers = state.columns->typeTables[stepIndex].data ()] (Tavi::UInt32 i) { return answers[ints[i]]; });
+            return siftSure ([ints, answers = state.columns->typeTables[stepIndex].data ()] (Tavi::UInt32 i) { return answers[ints[i]]; });
         case Kind::GeometryNumber:
             return sift ([numbers, codes, range = step.range, number = step.number] (Tavi::UInt32 i) {
                 return codes[i] != 0 ? UInt8 (InNumberRange (range, numbers[i], number)) : Ask;
@@ -1291,10 +1341,11 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
             const Step& first = rows[step.rowsStart];
             if (step.intTable) {
                 const std::vector<UInt8>& table = intTables[step.slot];
-                return withInts ([&] (const auto& has) {
-                    return sift ([has, ints, entries = table.data (), last = Tavi::Int64 (table.size ()) - 1, low = Tavi::Int64 (step.tableLow)] (
-                                     Tavi::UInt32 i) { return has (i) ? entries[std::clamp<Tavi::Int64> (Tavi::Int64 (ints[i]) - low, 0, last)] : Ask; });
-                });
+                const auto entry = [ints, entries = table.data (), last = Tavi::Int64 (table.size ()) - 1, low = Tavi::Int64 (step.tableLow)] (
+                                       Tavi::UInt32 i) { return entries[std::clamp<Tavi::Int64> (Tavi::Int64 (ints[i]) - low, 0, last)]; };
+                if (codes == nullptr)
+                    return siftSure (entry);
+                return sift ([entry, codes] (Tavi::UInt32 i) { return codes[i] != 0 ? entry (i) : Ask; });
             }
             const auto rowsOver = [row0 = &first, end = &first + step.rowCount, isOr = step.rowsOr] (double value) {
                 for (const Step* row = row0; row != end; ++row)
@@ -1323,8 +1374,8 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
                 return codes[i] != 0 && ((low <= ints[i] && ints[i] <= high) != invert);
             };
             if (step.classes->IsEmpty ())
-                return sift ([test] (Tavi::UInt32 i) { return UInt8 (test (i)); });
-            return sift ([test, types = state.columns->classes->ints.get () + base, valid = state.columns->typeTables[stepIndex].data ()] (
+                return siftSure ([test] (Tavi::UInt32 i) { return UInt8 (test (i)); });
+            return siftSure ([test, types = state.columns->classes->ints.get () + base, valid = state.columns->typeTables[stepIndex].data ()] (
                              Tavi::UInt32 i) { return UInt8 (valid[types[i]] != 0 && test (i)); });
         }
         case Kind::FieldText:
@@ -1334,7 +1385,7 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
             });
         case Kind::ContentText:
             // An element without the text does not match.
-            return sift ([texts, op = step.textOp, needle = std::string_view (needles[step.needle])] (Tavi::UInt32 i) {
+            return siftSure ([texts, op = step.textOp, needle = std::string_view (needles[step.needle])] (Tavi::UInt32 i) {
                 const ColumnCache::TextRef text = texts[i];
                 return UInt8 (text.data != nullptr && InlineText (op, std::string_view (text.data, text.size), needle));
             });
@@ -1367,6 +1418,14 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
     }
 }
 
+bool PreparedExpression::LeavesOnly (const Node& node) const
+{
+    for (Tavi::UInt32 c = 0; c < node.count; ++c)
+        if (nodes[children[node.first + c]].type != Node::Leaf)
+            return false;
+    return true;
+}
+
 void PreparedExpression::RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state) const
 {
     const Answer* answers = state.answers.data ();
@@ -1381,6 +1440,23 @@ void PreparedExpression::RunGroup (const Node& node, Tavi::UInt32* list, Tavi::U
             continue;
         }
         Tavi::UInt32* sub = state.undecided.data () + USize (level + 1) * BatchSize;
+        if (child.type != node.type && LeavesOnly (child)) {
+            // A group of tests of the other operator: those its rows decide early have the
+            // answer that keeps them here, those its rows leave undecided the other one. The
+            // first are gathered as the rows run; they are the list from now on.
+            const bool keepChild = !keep;
+            Tavi::UInt32 decided = 0;
+            state.others = sub;
+            for (Tavi::UInt32 g = 0; g < child.count && count != 0; ++g) {
+                state.otherCount = decided;
+                count = Sift (steps[nodes[children[child.first + g]].step], list, count, keepChild, state);
+                decided = state.otherCount;
+            }
+            state.others = nullptr;
+            std::copy (sub, sub + decided, list);
+            count = decided;
+            continue;
+        }
         std::copy (list, list + count, sub);
         RunGroup (child, sub, count, level + 1, state);
         count = Narrow (list, count, keep, answers);

@@ -107,6 +107,10 @@ public:
         std::string foldArena;
         // A run over columns: what each step reads, and where the batch starts in them.
         const ColumnRun* columns = nullptr;
+        // Where a test puts the elements it does not keep, when a group gathers them (else
+        // null), and how many are there.
+        Tavi::UInt32* others = nullptr;
+        Tavi::UInt32 otherCount = 0;
         // The batch's elements: batch, or in place in the array evaluated.
         const EDB::GeneralElem* const* batchElems = nullptr;
         Tavi::USize columnBase = 0;
@@ -338,6 +342,7 @@ private:
     // Batches: state.answers[i] for state.batch[0] to state.batch[count - 1].
     void RunBatch (Tavi::UInt32 count, RunState& state) const;
     // The group's answer for the elements of the list (which it reorders).
+    bool LeavesOnly (const Node& node) const;
     void RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state) const;
     // The step's answer for the elements of the list; keeps in the list (in order) those
     // whose answer is keep and gives their number.
