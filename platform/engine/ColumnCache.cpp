@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <typeinfo>
 
 #include "model/ChangeStamp.hpp"
@@ -50,6 +51,7 @@ void ColumnCache::Reset (USize newCount)
             column->codes.reset ();
             column->texts.reset ();
             column->filled.clear ();
+            column->arenas.clear ();
         }
         count = newCount;
     }
@@ -86,6 +88,8 @@ ColumnCache::Column& ColumnCache::Need (const Key& key)
     const USize blocks = (count + BlockSize - 1) / BlockSize;
     if (column->filled.size () != blocks)
         column->filled.assign (blocks, 0);
+    if ((key.source == Source::Text || key.source == Source::Stored) && column->arenas.size () != blocks)
+        column->arenas.resize (blocks);
     // Room only for what the source holds; not set to anything, every block is filled
     // before it is read.
     switch (key.source) {
@@ -189,14 +193,41 @@ void ColumnCache::FillBlock (Column& column, USize block)
                 column.codes[i] = UInt8 (value.has_value ());
             }
             break;
-        case Source::Text:
+        case Source::Text: {
+            // The texts of the block side by side in the column's own memory, so that tests
+            // read them in order rather than from each element's text block.
+            USize bytes = 0;
+            for (USize i = begin; i < end; ++i)
+                if (const Tavi::Optional<Tavi::UniString>& text = GetElement (i).GetText (EDB::TextKind (key.kind)))
+                    bytes += text->ToUtf8 ().size ();
+            std::string& arena = column.arenas[block];
+            arena.clear ();
+            arena.reserve (bytes + 1);   // not moved while filled: the views point into it
             for (USize i = begin; i < end; ++i) {
                 const Tavi::Optional<Tavi::UniString>& text = GetElement (i).GetText (EDB::TextKind (key.kind));
-                column.texts[i] = text ? TextRef { text->ToUtf8 ().data (), Tavi::UInt32 (text->ToUtf8 ().size ()) } : TextRef { nullptr, 0 };
+                if (!text) {
+                    column.texts[i] = TextRef { nullptr, 0 };
+                    continue;
+                }
+                const USize at = arena.size ();
+                arena.append (text->ToUtf8 ());
+                column.texts[i] = TextRef { arena.data () + at, Tavi::UInt32 (text->ToUtf8 ().size ()) };
             }
             break;
+        }
         case Source::Stored: {
             Tavi::USize hint = 0;
+            // Defined texts side by side, as for text fields.
+            USize bytes = 0;
+            for (USize i = begin; i < end; ++i) {
+                const Tavi::DynamicValue* stored = GetElement (i).GetValue (key.guid, hint);
+                if (stored != nullptr && &typeid (*stored) == &typeid (Tavi::StringValue) &&
+                    !static_cast<const Tavi::StringValue&> (*stored).Tavi::StringValue::IsUndefined ())
+                    bytes += static_cast<const Tavi::StringValue&> (*stored).GetValue ().ToUtf8 ().size ();
+            }
+            std::string& arena = column.arenas[block];
+            arena.clear ();
+            arena.reserve (bytes + 1);
             for (USize i = begin; i < end; ++i) {
                 const Tavi::DynamicValue* stored = GetElement (i).GetValue (key.guid, hint);
                 column.texts[i] = TextRef { nullptr, 0 };
@@ -215,7 +246,9 @@ void ColumnCache::FillBlock (Column& column, USize block)
                 } else if (type == &typeid (Tavi::StringValue) && !static_cast<const Tavi::StringValue&> (*stored).Tavi::StringValue::IsUndefined ()) {
                     const std::string& text = static_cast<const Tavi::StringValue&> (*stored).GetValue ().ToUtf8 ();
                     column.codes[i] = StoredText;
-                    column.texts[i] = TextRef { text.data (), Tavi::UInt32 (text.size ()) };
+                    const USize at = arena.size ();
+                    arena.append (text);
+                    column.texts[i] = TextRef { arena.data () + at, Tavi::UInt32 (text.size ()) };
                 } else
                     column.codes[i] = StoredOther;
             }

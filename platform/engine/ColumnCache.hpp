@@ -11,11 +11,12 @@
 // The columns stay while the elements are the same and nothing changed: the same elements
 // in the same order (for a contiguous array: the same first element and count), and the
 // model's change stamp (model/ChangeStamp.hpp) as it was when they were filled. Otherwise they
-// are filled again. Texts are kept as views of the elements' own texts, so the elements
-// must stay where they are while the cache is used with them.
+// are filled again. Texts are copied into the columns; the elements must stay where they
+// are while the cache is used with them (tests a column cannot answer read them).
 //
 // One range at a time uses a cache; the threads of that range only read it.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Guid.hpp"
@@ -80,7 +81,8 @@ private:
         std::unique_ptr<double[]> numbers;     // Geometry
         // Geometry, Pen, AttributeRef: 1 where the element has the field; Stored: a StoredCode.
         std::unique_ptr<Tavi::UInt8[]> codes;
-        std::unique_ptr<TextRef[]> texts;      // Text, Stored
+        std::unique_ptr<TextRef[]> texts;      // Text, Stored: views into arenas
+        std::vector<std::string> arenas;       // by block: the block's texts (copies)
         std::vector<Tavi::UInt8> filled;       // by block
     };
 

@@ -971,7 +971,7 @@ inline void Place (Tavi::UInt32 i, UInt8 answer, Tavi::UInt32* __restrict list, 
     }
 }
 
-template <bool Keep, bool Split, typename Fast, typename Full>
+template <bool Keep, bool Split, bool Dense, typename Fast, typename Full>
 Tavi::UInt32 SiftByKeeping (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
                             Tavi::UInt32 count, Answer* __restrict answers, Tavi::UInt32* __restrict deferred, Tavi::UInt32* __restrict others,
                             Tavi::UInt32& otherCount)
@@ -980,12 +980,12 @@ Tavi::UInt32 SiftByKeeping (const Fast& fast, const Full& full, const EDB::Gener
     Tavi::UInt32 later = 0;
     Tavi::UInt32 other = otherCount;
     for (Tavi::UInt32 k = 0; k < count; ++k) {
-        const Tavi::UInt32 i = list[k];
+        const Tavi::UInt32 i = Dense ? k : list[k];
         // The elements a row reaches lie apart in memory, so the processor does not fetch
         // them ahead by itself: the lines after the first (fields, pens, references) of the
         // element eight on are asked for now.
         if (k + PrefetchDistance < count) {
-            const char* ahead = reinterpret_cast<const char*> (batch[list[k + PrefetchDistance]]);
+            const char* ahead = reinterpret_cast<const char*> (batch[Dense ? k + PrefetchDistance : list[k + PrefetchDistance]]);
             __builtin_prefetch (ahead + 64);
             __builtin_prefetch (ahead + 128);
             __builtin_prefetch (ahead + 192);
@@ -1011,14 +1011,17 @@ Tavi::UInt32 SiftByKeeping (const Fast& fast, const Full& full, const EDB::Gener
 // Keep known when the loop is compiled: the count of those kept is a plain sum.
 template <typename Fast, typename Full>
 Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem* const* batch, Tavi::UInt32* list, Tavi::UInt32 count,
-                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount)
+                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount, bool dense)
 {
     Tavi::UInt32 none = 0;
     if (others != nullptr)
-        return keep ? SiftByKeeping<true, true> (fast, full, batch, list, count, answers, deferred, others, *otherCount)
-                    : SiftByKeeping<false, true> (fast, full, batch, list, count, answers, deferred, others, *otherCount);
-    return keep ? SiftByKeeping<true, false> (fast, full, batch, list, count, answers, deferred, nullptr, none)
-                : SiftByKeeping<false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none);
+        return keep ? SiftByKeeping<true, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount)
+                    : SiftByKeeping<false, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount);
+    if (dense)
+        return keep ? SiftByKeeping<true, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none)
+                    : SiftByKeeping<false, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none);
+    return keep ? SiftByKeeping<true, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none)
+                : SiftByKeeping<false, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none);
 }
 
 Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool keep, const Answer* __restrict answers)
@@ -1032,7 +1035,7 @@ Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool kee
     return kept;
 }
 
-template <bool Keep, bool Split, bool MayAsk, typename Fast, typename Full>
+template <bool Keep, bool Split, bool Dense, bool MayAsk, typename Fast, typename Full>
 Tavi::UInt32 SiftAtKeeping (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
                             Tavi::UInt32 count, Answer* __restrict answers, Tavi::UInt32* __restrict deferred, Tavi::UInt32* __restrict others,
                             Tavi::UInt32& otherCount)
@@ -1041,7 +1044,7 @@ Tavi::UInt32 SiftAtKeeping (const Fast& fast, const Full& full, const EDB::Gener
     Tavi::UInt32 later = 0;
     Tavi::UInt32 other = otherCount;
     for (Tavi::UInt32 k = 0; k < count; ++k) {
-        const Tavi::UInt32 i = list[k];
+        const Tavi::UInt32 i = Dense ? k : list[k];
         const UInt8 answer = fast (i);
         if (MayAsk && answer > 1) {
             deferred[later++] = i;
@@ -1065,14 +1068,17 @@ Tavi::UInt32 SiftAtKeeping (const Fast& fast, const Full& full, const EDB::Gener
 // (MayAsk false) leaves out the look for elements to ask.
 template <bool MayAsk, typename Fast, typename Full>
 Tavi::UInt32 SiftAt (const Fast& fast, const Full& full, const EDB::GeneralElem* const* batch, Tavi::UInt32* list, Tavi::UInt32 count,
-                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount)
+                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount, bool dense)
 {
     Tavi::UInt32 none = 0;
     if (others != nullptr)
-        return keep ? SiftAtKeeping<true, true, MayAsk> (fast, full, batch, list, count, answers, deferred, others, *otherCount)
-                    : SiftAtKeeping<false, true, MayAsk> (fast, full, batch, list, count, answers, deferred, others, *otherCount);
-    return keep ? SiftAtKeeping<true, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none)
-                : SiftAtKeeping<false, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none);
+        return keep ? SiftAtKeeping<true, true, false, MayAsk> (fast, full, batch, list, count, answers, deferred, others, *otherCount)
+                    : SiftAtKeeping<false, true, false, MayAsk> (fast, full, batch, list, count, answers, deferred, others, *otherCount);
+    if (dense)
+        return keep ? SiftAtKeeping<true, false, true, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none)
+                    : SiftAtKeeping<false, false, true, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none);
+    return keep ? SiftAtKeeping<true, false, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none)
+                : SiftAtKeeping<false, false, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none);
 }
 
 // A read of an integer column: a value, or none where codes (when there are codes) says the
@@ -1103,11 +1109,14 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
     if (state.columns != nullptr)
         if (const ColumnCache::Column* column = state.columns->of[USize (&step - steps.data ())])
             return SiftColumn (step, *column, list, count, keep, state);
+    // The first test of a batch takes every element: the list is not read.
+    const bool dense = state.dense;
+    state.dense = false;
     using ValueTests::InNumberRange;
     const EDB::GeneralElem* const* batch = state.batchElems;
     const auto full = [&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return Test (step, elem, nullptr, state); };
     const auto sift = [&] (const auto& fast) {
-        return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount);
+        return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense);
     };
     const auto fullOnly = [] (const EDB::GeneralElem&) { return Ask; };
     // The class's slot in a set, or None; every class asks where the set has no hash.
@@ -1214,7 +1223,7 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
                     return text && ValueTests::MeetsText (step.op, FoldedContent (i, *text, state), needle);
                 };
                 return SiftBy (fullOnly, folded, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others,
-                               &state.otherCount);
+                               &state.otherCount, dense);
             }
             if (step.textOp == NoTextOp)
                 return sift (fullOnly);
@@ -1310,15 +1319,17 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
     using Source = ColumnCache::Source;
     const USize base = state.columnBase;
     const USize stepIndex = USize (&step - steps.data ());
+    const bool dense = state.dense;
+    state.dense = false;
     const auto full = [&] (const EDB::GeneralElem& elem) { return Test (step, elem, nullptr, state); };
     const auto sift = [&] (const auto& fast) {
         return SiftAt<true> (fast, full, state.batchElems, list, count, keep, state.answers.data (), state.deferred.data (), state.others,
-                             &state.otherCount);
+                             &state.otherCount, dense);
     };
     // For tests that answer every element from the column.
     const auto siftSure = [&] (const auto& fast) {
         return SiftAt<false> (fast, full, state.batchElems, list, count, keep, state.answers.data (), state.deferred.data (), state.others,
-                              &state.otherCount);
+                              &state.otherCount, dense);
     };
     const Int32* ints = column.ints != nullptr ? column.ints.get () + base : nullptr;
     const UInt8* codes = column.codes != nullptr ? column.codes.get () + base : nullptr;
@@ -1474,9 +1485,13 @@ void PreparedExpression::RunBatch (Tavi::UInt32 count, RunState& state) const
         std::fill (state.foldedOf.begin (), state.foldedOf.begin () + count, nullptr);
         state.foldArena.clear ();
     }
+    // A first test over every element reads no list (it writes one); a group that comes
+    // first copies the list, which so must be there.
     Tavi::UInt32* list = state.undecided.data ();
-    for (Tavi::UInt32 i = 0; i < count; ++i)
-        list[i] = i;
+    state.dense = node.type == Node::Leaf || nodes[children[node.first]].type == Node::Leaf;
+    if (!state.dense)
+        for (Tavi::UInt32 i = 0; i < count; ++i)
+            list[i] = i;
     if (node.type == Node::Leaf)
         Sift (steps[node.step], list, count, true, state);
     else

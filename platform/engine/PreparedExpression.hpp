@@ -111,6 +111,8 @@ public:
         // null), and how many are there.
         Tavi::UInt32* others = nullptr;
         Tavi::UInt32 otherCount = 0;
+        // The next test is the first of the batch: it takes every element in order.
+        bool dense = false;
         // The batch's elements: batch, or in place in the array evaluated.
         const EDB::GeneralElem* const* batchElems = nullptr;
         Tavi::USize columnBase = 0;
