@@ -59,8 +59,11 @@ void ColumnCache::Reset (USize newCount)
 
 void ColumnCache::Drop ()
 {
-    for (const std::unique_ptr<Column>& column : columns)
+    for (const std::unique_ptr<Column>& column : columns) {
         std::fill (column->filled.begin (), column->filled.end (), UInt8 (0));
+        column->textIndex.clear ();
+        column->distinctTexts.clear ();
+    }
     types.clear ();
     lastType = -1;
 }
@@ -117,6 +120,8 @@ ColumnCache::Column& ColumnCache::Need (const Key& key)
                 column->texts.reset (new TextRef[count]);
             break;
         case Source::Stored:
+            if (column->ints == nullptr)
+                column->ints.reset (new Int32[count]);
             if (column->codes == nullptr)
                 column->codes.reset (new UInt8[count]);
             if (column->texts == nullptr)
@@ -231,6 +236,7 @@ void ColumnCache::FillBlock (Column& column, USize block)
             for (USize i = begin; i < end; ++i) {
                 const Tavi::DynamicValue* stored = GetElement (i).GetValue (key.guid, hint);
                 column.texts[i] = TextRef { nullptr, 0 };
+                column.ints[i] = -1;
                 if (stored == nullptr) {
                     column.codes[i] = StoredMissing;
                     continue;
@@ -249,6 +255,14 @@ void ColumnCache::FillBlock (Column& column, USize block)
                     const USize at = arena.size ();
                     arena.append (text);
                     column.texts[i] = TextRef { arena.data () + at, Tavi::UInt32 (text.size ()) };
+                    const auto found = column.textIndex.find (text);
+                    if (found != column.textIndex.end ())
+                        column.ints[i] = found->second;
+                    else if (column.distinctTexts.size () < MaxDistinctTexts) {
+                        const auto added = column.textIndex.emplace (text, Int32 (column.distinctTexts.size ())).first;
+                        column.distinctTexts.push_back (&added->first);
+                        column.ints[i] = added->second;
+                    }
                 } else
                     column.codes[i] = StoredOther;
             }

@@ -17,6 +17,7 @@
 // One range at a time uses a cache; the threads of that range only read it.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Guid.hpp"
@@ -84,7 +85,13 @@ private:
         std::unique_ptr<TextRef[]> texts;      // Text, Stored: views into arenas
         std::vector<std::string> arenas;       // by block: the block's texts (copies)
         std::vector<Tavi::UInt8> filled;       // by block
+        // Stored: the distinct texts met, up to MaxDistinctTexts (ints holds the index of
+        // the element's text, -1 past them or for another value), so that a test answers
+        // each distinct text once per run rather than once per element.
+        std::unordered_map<std::string, Tavi::Int32> textIndex;
+        std::vector<const std::string*> distinctTexts;
     };
+    static constexpr Tavi::USize MaxDistinctTexts = 256;
 
     // Drops what no longer holds: every column, when the model changed since they were
     // filled.

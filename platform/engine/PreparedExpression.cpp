@@ -1412,11 +1412,15 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
                     const UInt8 code = codes[i];
                     return code == 0 ? a0 : code == 1 ? a1 : code == 2 ? a2 : code == 3 ? a3 : Ask;
                 });
-            return sift ([codes, texts, a0 = answers[0], a1 = answers[1], a2 = answers[2], a3 = answers[3], row0 = &first, end = &first + step.rowCount,
-                          isOr = step.rowsOr, needleTexts = needles.data ()] (Tavi::UInt32 i) {
+            // A text among the column's distinct ones from the answers worked out for those.
+            return sift ([codes, texts, ints, a0 = answers[0], a1 = answers[1], a2 = answers[2], a3 = answers[3], row0 = &first,
+                          end = &first + step.rowCount, isOr = step.rowsOr, needleTexts = needles.data (),
+                          distinct = state.columns->typeTables[stepIndex].data ()] (Tavi::UInt32 i) {
                 const UInt8 code = codes[i];
                 if (code != ColumnCache::StoredText)
                     return code == 0 ? a0 : code == 1 ? a1 : code == 2 ? a2 : code == 3 ? a3 : Ask;
+                if (ints[i] >= 0)
+                    return distinct[ints[i]];
                 const std::string_view value (texts[i].data, texts[i].size);
                 for (const Step* row = row0; row != end; ++row)
                     if (InlineText (row->textOp, value, needleTexts[row->needle]) == isOr)
@@ -1600,9 +1604,24 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRange (ColumnCache& 
             run.classes = add (cache.Need (ColumnCache::Key { ColumnCache::Source::Class, 0, Tavi::Guid () }));
     }
     cache.Fill (needed, from, to);
-    // The answers on the class, for every type the class column numbers.
+    // The answers on the class, for every type the class column numbers; of rows on stored
+    // texts, for every distinct text of the column.
     for (USize i = 0; i < steps.size (); ++i) {
         const Step& step = steps[i];
+        if (run.of[i] != nullptr && step.kind == Kind::StoredRows && step.rowsText) {
+            std::vector<UInt8>& table = run.typeTables[i];
+            const Step* row0 = rows.data () + step.rowsStart;
+            for (const std::string* text : run.of[i]->distinctTexts) {
+                bool answer = !step.rowsOr;
+                for (const Step* row = row0; row != row0 + step.rowCount; ++row)
+                    if (InlineText (row->textOp, *text, needles[row->needle]) == step.rowsOr) {
+                        answer = step.rowsOr;
+                        break;
+                    }
+                table.push_back (UInt8 (answer));
+            }
+            continue;
+        }
         if (run.of[i] == nullptr || (step.kind != Kind::ElemTypeAny && !(step.kind == Kind::Pen && !step.classes->IsEmpty ())))
             continue;
         std::vector<UInt8>& table = run.typeTables[i];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -240,4 +241,26 @@ TEST (ColumnCache, OtherElementsAreReadAfresh)
     first.shrink_to_fit ();
     first.push_back (second[3]);
     EXPECT_EQ (f.WithColumns (expression, first.data (), first.size (), columns), f.Tree (expression, first));
+}
+
+// Stored texts are answered once per distinct text, up to a limit; those past it one by one.
+TEST (ColumnCache, ManyDistinctStoredTextsAnswerAsTheTree)
+{
+    const Elements f;
+    std::vector<EDB::GeneralElem> elems = f.Make (3000);
+    for (std::size_t i = 0; i < elems.size (); ++i)
+        elems[i].SetValue (f.fire->GetGuid (), Tavi::StringValue ("EI " + std::to_string (i % 700)));
+    auto rows = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+    rows->AddCriterion (PropertyRow (*f.fire, BeginsWith, Tavi::StringValue ("EI 1")));
+    rows->AddCriterion (PropertyRow (*f.fire, Equal, Tavi::StringValue ("EI 650")));
+    rows->AddCriterion (PropertyRow (*f.bearing, Equal, Tavi::BoolValue (true)));
+    auto root = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+    root->AddCriterion (std::move (rows));
+    root->AddCriterion (BuiltInRow (Property::PositioningHomeStoryPropertyId, NotEqual, Tavi::IntValue (1)));
+    const CriterionExpression expression (std::move (root));
+    ColumnCache columns;
+    const Matches expected = f.Tree (expression, elems);
+    EXPECT_EQ (f.WithColumns (expression, elems.data (), elems.size (), columns), expected);
+    EXPECT_EQ (f.WithColumns (expression, elems.data (), elems.size (), columns), expected);
+    EXPECT_NE (std::count (expected.begin (), expected.end (), 1), 0);
 }
