@@ -3,7 +3,7 @@
 //
 // First a same-run report: reading and writing a project of 10 000 elements through the
 // channel layer against a bare pugixml parse and save of the same document (the median of
-// 5 rounds), with the document's size.
+// 7 alternating rounds), with the document's size.
 #include <benchmark/benchmark.h>
 
 #include <iomanip>
@@ -116,14 +116,30 @@ bool ReportAgainstPugixml ()
         std::cerr << "bench_project_file: the written project is no XML\n";
         return false;
     }
+    // Both sides write the same bytes (pugixml writes its own, shorter declaration line).
+    StringWriter check;
+    parsed.save (check, "  ", pugi::format_default, pugi::encoding_utf8);
+    if (check.text.substr (check.text.find ('\n')) != text.substr (text.find ('\n'))) {
+        std::cerr << "bench_project_file: pugixml saves another document than the writer's\n";
+        return false;
+    }
+    // Timed on both sides: a walk of a tree already in memory (the project; pugixml's parsed
+    // document) into a string, and dropping that string. The writer reserves its string from
+    // the number of elements; the bare save grows its own, so it is timed a second time
+    // into a string reserved to the document's size.
     std::size_t sink = 0;
-    const MedianPair write = MedianSecondsOfPair (
-        rounds, [&] { sink += SampleHost::WriteProjectToText (*project).size (); },
-        [&] {
-            StringWriter writer;
-            parsed.save (writer, "  ", pugi::format_default, pugi::encoding_utf8);
-            sink += writer.text.size ();
-        });
+    const auto channelWrite = [&] { sink += SampleHost::WriteProjectToText (*project).size (); };
+    const MedianPair write = MedianSecondsOfPair (rounds, channelWrite, [&] {
+        StringWriter writer;
+        parsed.save (writer, "  ", pugi::format_default, pugi::encoding_utf8);
+        sink += writer.text.size ();
+    });
+    const MedianPair writeReserved = MedianSecondsOfPair (rounds, channelWrite, [&] {
+        StringWriter writer;
+        writer.text.reserve (text.size ());
+        parsed.save (writer, "  ", pugi::format_default, pugi::encoding_utf8);
+        sink += writer.text.size ();
+    });
     bool loaded = true;
     const MedianPair read = MedianSecondsOfPair (
         rounds, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); },
@@ -139,6 +155,8 @@ bool ReportAgainstPugixml ()
     std::cout << std::fixed << std::setprecision (2) << "project file of 10000 elements, " << text.size () << " bytes; median of "
               << rounds << " alternating rounds:\n"
               << "  write " << write.first * 1e3 << " ms, bare pugixml save " << write.second * 1e3 << " ms: " << write.Ratio () << "x\n"
+              << "  write " << writeReserved.first * 1e3 << " ms, pugixml save into a string of the document's size "
+              << writeReserved.second * 1e3 << " ms: " << writeReserved.Ratio () << "x\n"
               << "  read  " << read.first * 1e3 << " ms, bare pugixml parse " << read.second * 1e3 << " ms: " << read.Ratio ()
               << "x (the read builds the project and drops it)\n";
     return true;

@@ -35,6 +35,7 @@ struct Element {
     UInt32 nextSibling = None;   // the next sibling element
     UInt32 offset = 0;           // of its '<' in the text
     bool hasText = false;        // text other than white space, or CDATA, among its children
+    bool textFirst = false;      // such text before its first child element
 };
 
 class Document {
