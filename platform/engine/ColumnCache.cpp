@@ -63,9 +63,10 @@ void ColumnCache::Drop ()
         std::fill (column->filled.begin (), column->filled.end (), UInt8 (0));
         column->textIndex.clear ();
         column->distinctTexts.clear ();
+        column->textSlots.fill (-1);
     }
     types.clear ();
-    lastType = -1;
+    typeSlots.fill (-1);
 }
 
 void ColumnCache::Follow ()
@@ -91,7 +92,7 @@ ColumnCache::Column& ColumnCache::Need (const Key& key)
     const USize blocks = (count + BlockSize - 1) / BlockSize;
     if (column->filled.size () != blocks)
         column->filled.assign (blocks, 0);
-    if ((key.source == Source::Text || key.source == Source::Stored) && column->arenas.size () != blocks)
+    if (key.source == Source::Text && column->arenas.size () != blocks)
         column->arenas.resize (blocks);
     // Room only for what the source holds; not set to anything, every block is filled
     // before it is read.
@@ -148,15 +149,45 @@ void ColumnCache::Fill (const std::vector<Column*>& needed, USize from, USize to
 
 Int32 ColumnCache::TypeIndex (const MirelElem::ElemType& type)
 {
-    if (lastType >= 0 && types[USize (lastType)] == type)
-        return lastType;
+    // A slot per hash of the class and variation remembers the type last found there, so
+    // that most elements are told by one comparison.
+    Tavi::UInt64 words[2];
+    std::memcpy (words, &type.GetClassGuid (), sizeof words);
+    const USize slot = USize (((words[0] ^ words[1] ^ type.GetVariation ()) * 0x9E3779B97F4A7C15ull) >> 56);
+    static_assert (std::tuple_size_v<decltype (typeSlots)> == 256);
+    const Int32 cached = typeSlots[slot];
+    if (cached >= 0 && types[USize (cached)] == type)
+        return cached;
     const auto found = std::find (types.begin (), types.end (), type);
-    if (found == types.end ()) {
+    Int32 index = Int32 (found - types.begin ());
+    if (found == types.end ())
         types.push_back (type);
-        lastType = Int32 (types.size () - 1);
-    } else
-        lastType = Int32 (found - types.begin ());
-    return lastType;
+    typeSlots[slot] = index;
+    return index;
+}
+
+Int32 ColumnCache::DistinctText (Column& column, const std::string& text)
+{
+    // As TypeIndex: a slot per hash of the text remembers the text last found there.
+    Tavi::UInt32 hash = 2166136261u;
+    for (const char c : text)
+        hash = (hash ^ Tavi::UInt8 (c)) * 16777619u;
+    const USize slot = hash % column.textSlots.size ();
+    const Int32 cached = column.textSlots[slot];
+    if (cached >= 0 && *column.distinctTexts[USize (cached)] == text)
+        return cached;
+    const auto found = column.textIndex.find (text);
+    Int32 index = -1;
+    if (found != column.textIndex.end ())
+        index = found->second;
+    else if (column.distinctTexts.size () < MaxDistinctTexts) {
+        const auto added = column.textIndex.emplace (text, Int32 (column.distinctTexts.size ())).first;
+        column.distinctTexts.push_back (&added->first);
+        index = added->second;
+    }
+    if (index >= 0)
+        column.textSlots[slot] = index;
+    return index;
 }
 
 void ColumnCache::FillBlock (Column& column, USize block)
@@ -164,75 +195,69 @@ void ColumnCache::FillBlock (Column& column, USize block)
     const USize begin = block * BlockSize;
     const USize end = std::min (count, begin + BlockSize);
     const Key& key = column.key;
+    // Plain pointers: a store through a byte pointer would otherwise make the compiler read
+    // the column's pointers again after every store.
+    const EDB::GeneralElem* const* __restrict elems = pointers.data ();
+    Int32* __restrict ints = column.ints.get ();
+    UInt8* __restrict codes = column.codes.get ();
+    double* __restrict numbers = column.numbers.get ();
     switch (key.source) {
         case Source::Class:
             for (USize i = begin; i < end; ++i)
-                column.ints[i] = TypeIndex (GetElement (i).GetElemType ());
+                ints[i] = TypeIndex (elems[i]->GetElemType ());
             break;
         case Source::Floor:
             for (USize i = begin; i < end; ++i)
-                column.ints[i] = GetElement (i).GetFloorIndex ();
+                ints[i] = elems[i]->GetFloorIndex ();
             break;
         case Source::Layer:
             for (USize i = begin; i < end; ++i)
-                column.ints[i] = GetElement (i).GetLayer ().ToInt32 ();
+                ints[i] = elems[i]->GetLayer ().ToInt32 ();
             break;
         case Source::Geometry:
             for (USize i = begin; i < end; ++i) {
-                const Tavi::Optional<double> value = GetElement (i).GetGeometry (EDB::GeometryKind (key.kind));
-                column.numbers[i] = value ? *value : 0.0;
-                column.codes[i] = UInt8 (value.has_value ());
+                const Tavi::Optional<double> value = elems[i]->GetGeometry (EDB::GeometryKind (key.kind));
+                numbers[i] = value ? *value : 0.0;
+                codes[i] = UInt8 (value.has_value ());
             }
             break;
         case Source::Pen:
             for (USize i = begin; i < end; ++i) {
-                const Tavi::Optional<Int32> value = GetElement (i).GetPen (EDB::PenKind (key.kind));
-                column.ints[i] = value ? *value : 0;
-                column.codes[i] = UInt8 (value.has_value ());
+                const Tavi::Optional<Int32> value = elems[i]->GetPen (EDB::PenKind (key.kind));
+                ints[i] = value ? *value : 0;
+                codes[i] = UInt8 (value.has_value ());
             }
             break;
         case Source::AttributeRef:
             for (USize i = begin; i < end; ++i) {
-                const Tavi::Optional<Tavi::AttributeIndex> value = GetElement (i).GetAttributeRef (EDB::AttributeRefKind (key.kind));
-                column.ints[i] = value ? value->ToInt32 () : 0;
-                column.codes[i] = UInt8 (value.has_value ());
+                const Tavi::Optional<Tavi::AttributeIndex> value = elems[i]->GetAttributeRef (EDB::AttributeRefKind (key.kind));
+                ints[i] = value ? value->ToInt32 () : 0;
+                codes[i] = UInt8 (value.has_value ());
             }
             break;
         case Source::Text: {
             // The texts of the block side by side in the column's own memory, so that tests
-            // read them in order rather than from each element's text block.
+            // read them in order rather than from each element's text block: their sizes and
+            // where they are first, then the copies.
             USize bytes = 0;
-            for (USize i = begin; i < end; ++i)
-                if (const Tavi::Optional<Tavi::UniString>& text = GetElement (i).GetText (EDB::TextKind (key.kind)))
-                    bytes += text->ToUtf8 ().size ();
-            std::string& arena = column.arenas[block];
-            arena.clear ();
-            arena.reserve (bytes + 1);   // not moved while filled: the views point into it
             for (USize i = begin; i < end; ++i) {
                 const Tavi::Optional<Tavi::UniString>& text = GetElement (i).GetText (EDB::TextKind (key.kind));
-                if (!text) {
-                    column.texts[i] = TextRef { nullptr, 0 };
-                    continue;
-                }
-                const USize at = arena.size ();
-                arena.append (text->ToUtf8 ());
-                column.texts[i] = TextRef { arena.data () + at, Tavi::UInt32 (text->ToUtf8 ().size ()) };
+                column.texts[i] = text ? TextRef { text->ToUtf8 ().data (), Tavi::UInt32 (text->ToUtf8 ().size ()) } : TextRef { nullptr, 0 };
+                bytes += column.texts[i].size;
             }
+            std::string& arena = column.arenas[block];
+            arena.resize (bytes);
+            char* to = arena.data ();
+            for (USize i = begin; i < end; ++i)
+                if (column.texts[i].data != nullptr) {
+                    std::memcpy (to, column.texts[i].data, column.texts[i].size);
+                    column.texts[i].data = to;
+                    to += column.texts[i].size;
+                }
             break;
         }
         case Source::Stored: {
             Tavi::USize hint = 0;
-            // Defined texts side by side, as for text fields.
-            USize bytes = 0;
-            for (USize i = begin; i < end; ++i) {
-                const Tavi::DynamicValue* stored = GetElement (i).GetValue (key.guid, hint);
-                if (stored != nullptr && &typeid (*stored) == &typeid (Tavi::StringValue) &&
-                    !static_cast<const Tavi::StringValue&> (*stored).Tavi::StringValue::IsUndefined ())
-                    bytes += static_cast<const Tavi::StringValue&> (*stored).GetValue ().ToUtf8 ().size ();
-            }
-            std::string& arena = column.arenas[block];
-            arena.clear ();
-            arena.reserve (bytes + 1);
             for (USize i = begin; i < end; ++i) {
                 const Tavi::DynamicValue* stored = GetElement (i).GetValue (key.guid, hint);
                 column.texts[i] = TextRef { nullptr, 0 };
@@ -250,19 +275,13 @@ void ColumnCache::FillBlock (Column& column, USize block)
                     const auto& flag = static_cast<const Tavi::BoolValue&> (*stored);
                     column.codes[i] = flag.Tavi::BoolValue::IsUndefined () ? StoredUndefinedFlag : flag.GetValue () ? StoredTrue : StoredFalse;
                 } else if (type == &typeid (Tavi::StringValue) && !static_cast<const Tavi::StringValue&> (*stored).Tavi::StringValue::IsUndefined ()) {
+                    // A distinct text is kept once in the column; others are read where the
+                    // element keeps them.
                     const std::string& text = static_cast<const Tavi::StringValue&> (*stored).GetValue ().ToUtf8 ();
                     column.codes[i] = StoredText;
-                    const USize at = arena.size ();
-                    arena.append (text);
-                    column.texts[i] = TextRef { arena.data () + at, Tavi::UInt32 (text.size ()) };
-                    const auto found = column.textIndex.find (text);
-                    if (found != column.textIndex.end ())
-                        column.ints[i] = found->second;
-                    else if (column.distinctTexts.size () < MaxDistinctTexts) {
-                        const auto added = column.textIndex.emplace (text, Int32 (column.distinctTexts.size ())).first;
-                        column.distinctTexts.push_back (&added->first);
-                        column.ints[i] = added->second;
-                    }
+                    column.ints[i] = DistinctText (column, text);
+                    const std::string& kept = column.ints[i] >= 0 ? *column.distinctTexts[USize (column.ints[i])] : text;
+                    column.texts[i] = TextRef { kept.data (), Tavi::UInt32 (kept.size ()) };
                 } else
                     column.codes[i] = StoredOther;
             }

@@ -11,10 +11,11 @@
 // The columns stay while the elements are the same and nothing changed: the same elements
 // in the same order (for a contiguous array: the same first element and count), and the
 // model's change stamp (model/ChangeStamp.hpp) as it was when they were filled. Otherwise they
-// are filled again. Texts are copied into the columns; the elements must stay where they
-// are while the cache is used with them (tests a column cannot answer read them).
+// are filled again. The elements must stay where they are while the cache is used with them
+// (columns may point into them, and tests a column cannot answer read them).
 //
 // One range at a time uses a cache; the threads of that range only read it.
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -74,6 +75,13 @@ private:
         StoredText = 4,            // a defined text, in texts
         StoredOther = 5,           // anything else: the test asks the element
     };
+    template <std::size_t N = 64>
+    static std::array<Tavi::Int32, N> Unset ()
+    {
+        std::array<Tavi::Int32, N> slots;
+        slots.fill (-1);
+        return slots;
+    }
     struct Column {
         Key key;
         // Class: the index of the element's type in types; Floor, Layer, Pen, AttributeRef:
@@ -82,7 +90,7 @@ private:
         std::unique_ptr<double[]> numbers;     // Geometry
         // Geometry, Pen, AttributeRef: 1 where the element has the field; Stored: a StoredCode.
         std::unique_ptr<Tavi::UInt8[]> codes;
-        std::unique_ptr<TextRef[]> texts;      // Text, Stored: views into arenas
+        std::unique_ptr<TextRef[]> texts;      // Text: views into arenas; Stored: of the texts
         std::vector<std::string> arenas;       // by block: the block's texts (copies)
         std::vector<Tavi::UInt8> filled;       // by block
         // Stored: the distinct texts met, up to MaxDistinctTexts (ints holds the index of
@@ -90,6 +98,7 @@ private:
         // each distinct text once per run rather than once per element.
         std::unordered_map<std::string, Tavi::Int32> textIndex;
         std::vector<const std::string*> distinctTexts;
+        std::array<Tavi::Int32, 64> textSlots = Unset ();   // by hash: a distinct text met there
     };
     static constexpr Tavi::USize MaxDistinctTexts = 256;
 
@@ -104,6 +113,8 @@ private:
     void Drop ();
     void Reset (Tavi::USize newCount);
     Tavi::Int32 TypeIndex (const MirelElem::ElemType& type);
+    // The index of a stored text among the column's distinct ones; -1 past their limit.
+    static Tavi::Int32 DistinctText (Column& column, const std::string& text);
 
     // The elements (also of a contiguous array, so that ranges read them in place).
     const EDB::GeneralElem* contiguous = nullptr;
@@ -113,7 +124,7 @@ private:
     std::vector<std::unique_ptr<Column>> columns;
     // The element types met, in the order met (the class column holds indices).
     std::vector<MirelElem::ElemType> types;
-    Tavi::Int32 lastType = -1;
+    std::array<Tavi::Int32, 256> typeSlots = Unset<256> ();   // by hash: a type met there
     Tavi::USize filledBlocks = 0;
 };
 
