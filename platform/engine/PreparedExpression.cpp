@@ -196,6 +196,9 @@ void PreparedExpression::Prepare (const ICriterion& criterion)
     rootNode = Build (criterion);
     entry = Emit (rootNode, Accept, Reject);
     levels = Depth (rootNode) + 1;
+    for (Tavi::UInt32 id = 0; id < nodes.size (); ++id)
+        if ((nodes[id].type == Node::And || nodes[id].type == Node::Or) && nodes[id].count > 1)
+            groups.push_back (id);
     ownState.valueHints.assign (valueHintCount, 0);
     ReadyForBatches (ownState);
     // Every thread but the caller's runs copies of the criteria that run by themselves.
@@ -215,6 +218,9 @@ void PreparedExpression::ReadyForBatches (RunState& state) const
     state.foldedOf.assign (BatchSize, nullptr);
     state.foldedAt.assign (BatchSize, 0);
     state.foldedSize.assign (BatchSize, 0);
+    state.order = children;
+    state.tried.assign (children.size (), 0);
+    state.decided.assign (children.size (), 0);
 }
 
 PreparedExpression::RunState PreparedExpression::MakeRunState () const
@@ -972,10 +978,12 @@ inline void Place (Tavi::UInt32 i, UInt8 answer, Tavi::UInt32* __restrict list, 
 }
 
 template <bool Keep, bool Split, bool Dense, typename Fast, typename Full>
-Tavi::UInt32 SiftByKeeping (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
+Tavi::UInt32 SiftByKeeping (const Fast& test, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
                             Tavi::UInt32 count, Answer* __restrict answers, Tavi::UInt32* __restrict deferred, Tavi::UInt32* __restrict others,
                             Tavi::UInt32& otherCount)
 {
+    // A copy of its own, as in SiftAtKeeping.
+    const Fast fast = test;
     Tavi::UInt32 kept = 0;
     Tavi::UInt32 later = 0;
     Tavi::UInt32 other = otherCount;
@@ -1036,10 +1044,13 @@ Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool kee
 }
 
 template <bool Keep, bool Split, bool Dense, bool MayAsk, typename Fast, typename Full>
-Tavi::UInt32 SiftAtKeeping (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
+Tavi::UInt32 SiftAtKeeping (const Fast& test, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
                             Tavi::UInt32 count, Answer* __restrict answers, Tavi::UInt32* __restrict deferred, Tavi::UInt32* __restrict others,
                             Tavi::UInt32& otherCount)
 {
+    // A copy of its own, so that the test's values stay in registers (the stores below could
+    // otherwise change the caller's copy, as far as the compiler knows).
+    const Fast fast = test;
     Tavi::UInt32 kept = 0;
     Tavi::UInt32 later = 0;
     Tavi::UInt32 other = otherCount;
@@ -1448,10 +1459,19 @@ void PreparedExpression::RunGroup (const Node& node, Tavi::UInt32* list, Tavi::U
     // matched; whoever leaves has the group's answer already written, whoever stays to the
     // end has the last row's.
     const bool keep = node.type == Node::And;
+    const Tavi::UInt32* const order = RowOrder (state);
     for (Tavi::UInt32 c = 0; c < node.count && count != 0; ++c) {
-        const Node& child = nodes[children[node.first + c]];
+        const Tavi::UInt32 slot = node.first + c;
+        const Node& child = nodes[order[slot]];
+        const Tavi::UInt32 before = count;
+        // What the child decides, for the order of the next batch.
+        const auto tally = [&state, slot, before] (Tavi::UInt32 after) {
+            state.tried[slot] += before;
+            state.decided[slot] += before - after;
+            return after;
+        };
         if (child.type == Node::Leaf) {
-            count = Sift (steps[child.step], list, count, keep, state);
+            count = tally (Sift (steps[child.step], list, count, keep, state));
             continue;
         }
         Tavi::UInt32* sub = state.undecided.data () + USize (level + 1) * BatchSize;
@@ -1463,18 +1483,22 @@ void PreparedExpression::RunGroup (const Node& node, Tavi::UInt32* list, Tavi::U
             Tavi::UInt32 decided = 0;
             state.others = sub;
             for (Tavi::UInt32 g = 0; g < child.count && count != 0; ++g) {
+                const Tavi::UInt32 inner = child.first + g;
                 state.otherCount = decided;
-                count = Sift (steps[nodes[children[child.first + g]].step], list, count, keepChild, state);
+                state.tried[inner] += count;
+                const Tavi::UInt32 left = Sift (steps[nodes[order[inner]].step], list, count, keepChild, state);
+                state.decided[inner] += count - left;
+                count = left;
                 decided = state.otherCount;
             }
             state.others = nullptr;
             std::copy (sub, sub + decided, list);
-            count = decided;
+            count = tally (decided);
             continue;
         }
         std::copy (list, list + count, sub);
         RunGroup (child, sub, count, level + 1, state);
-        count = Narrow (list, count, keep, answers);
+        count = tally (Narrow (list, count, keep, answers));
     }
 }
 
@@ -1492,14 +1516,47 @@ void PreparedExpression::RunBatch (Tavi::UInt32 count, RunState& state) const
     // A first test over every element reads no list (it writes one); a group that comes
     // first copies the list, which so must be there.
     Tavi::UInt32* list = state.undecided.data ();
-    state.dense = node.type == Node::Leaf || nodes[children[node.first]].type == Node::Leaf;
+    state.dense = node.type == Node::Leaf || nodes[RowOrder (state)[node.first]].type == Node::Leaf;
     if (!state.dense)
         for (Tavi::UInt32 i = 0; i < count; ++i)
             list[i] = i;
     if (node.type == Node::Leaf)
         Sift (steps[node.step], list, count, true, state);
-    else
+    else {
         RunGroup (node, list, count, 0, state);
+        if (state.columns != nullptr)
+            Reorder (state);
+    }
+}
+
+void PreparedExpression::Reorder (RunState& state) const
+{
+    // The rows of a group by what deciding an element costs: the rough cost of the row over
+    // the share of elements it decided so far (counted with one decided and one not, so that
+    // a row not yet tried keeps its place among those like it). Cheap rows that decide little
+    // go after dearer ones that decide much.
+    static constexpr double weights[] = { 1.0, 2.0, 4.0, 16.0, 64.0 };
+    const auto rank = [&] (Tavi::UInt32 slot) {
+        const Node& child = nodes[state.order[slot]];
+        const double weight = weights[std::clamp (child.cost, 0, 4)] * (child.type == Node::Leaf ? 1.0 : 1.5);
+        return weight * double (state.tried[slot] + 2) / double (state.decided[slot] + 1);
+    };
+    for (const Tavi::UInt32 id : groups) {
+        const Node& node = nodes[id];
+        // Halved now and then, which also lets later elements weigh more.
+        for (Tavi::UInt32 i = node.first; i < node.first + node.count; ++i)
+            if (state.tried[i] > (1u << 30)) {
+                state.tried[i] >>= 1;
+                state.decided[i] >>= 1;
+            }
+        // A short insertion sort: few rows, and mostly in order already.
+        for (Tavi::UInt32 i = node.first + 1; i < node.first + node.count; ++i)
+            for (Tavi::UInt32 j = i; j > node.first && rank (j) < rank (j - 1); --j) {
+                std::swap (state.order[j], state.order[j - 1]);
+                std::swap (state.tried[j], state.tried[j - 1]);
+                std::swap (state.decided[j], state.decided[j - 1]);
+            }
+    }
 }
 
 template <typename ElemAt>

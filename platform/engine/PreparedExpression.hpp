@@ -113,6 +113,12 @@ public:
         Tavi::UInt32 otherCount = 0;
         // The next test is the first of the batch: it takes every element in order.
         bool dense = false;
+        // The order the rows of each group run in (laid out as children), and how many
+        // elements each row was asked and decided: the rows that decide most for their cost
+        // go first from one batch to the next.
+        std::vector<Tavi::UInt32> order;
+        std::vector<Tavi::UInt32> tried;
+        std::vector<Tavi::UInt32> decided;
         // The batch's elements: batch, or in place in the array evaluated.
         const EDB::GeneralElem* const* batchElems = nullptr;
         Tavi::USize columnBase = 0;
@@ -345,6 +351,11 @@ private:
     void RunBatch (Tavi::UInt32 count, RunState& state) const;
     // The group's answer for the elements of the list (which it reorders).
     bool LeavesOnly (const Node& node) const;
+    // The order of the rows of every group for the next batch. Only runs over columns
+    // follow it: over elements, a row read early brings the element's memory for the next
+    // ones, which the cost classes order for.
+    void Reorder (RunState& state) const;
+    const Tavi::UInt32* RowOrder (const RunState& state) const { return state.columns != nullptr ? state.order.data () : children.data (); }
     void RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state) const;
     // The step's answer for the elements of the list; keeps in the list (in order) those
     // whose answer is keep and gives their number.
@@ -425,6 +436,7 @@ private:
     bool foldsContent = false;     // some step folds the content text
     std::vector<Node> nodes;
     std::vector<Tavi::UInt32> children;
+    std::vector<Tavi::UInt32> groups;   // nodes with rows to order
     Tavi::UInt32 rootNode = 0;
     Tavi::UInt32 levels = 1;       // lists a batch needs
     Tavi::USize stepCount = 0;     // steps the flat list runs
