@@ -153,7 +153,9 @@ Int32 ColumnCache::TypeIndex (const MirelElem::ElemType& type)
     // that most elements are told by one comparison.
     Tavi::UInt64 words[2];
     std::memcpy (words, &type.GetClassGuid (), sizeof words);
-    const USize slot = USize (((words[0] ^ words[1] ^ type.GetVariation ()) * 0x9E3779B97F4A7C15ull) >> 56);
+    Tavi::UInt64 mixed = words[0] * 0x9E3779B97F4A7C15ull + words[1] * 0xC2B2AE3D27D4EB4Full + type.GetVariation ();
+    mixed ^= mixed >> 29;
+    const USize slot = USize ((mixed * 0xBF58476D1CE4E5B9ull) >> 56);
     static_assert (std::tuple_size_v<decltype (typeSlots)> == 256);
     const Int32 cached = typeSlots[slot];
     if (cached >= 0 && types[USize (cached)] == type)
@@ -169,13 +171,28 @@ Int32 ColumnCache::TypeIndex (const MirelElem::ElemType& type)
 Int32 ColumnCache::DistinctText (Column& column, const std::string& text)
 {
     // As TypeIndex: a slot per hash of the text remembers the text last found there.
-    Tavi::UInt32 hash = 2166136261u;
-    for (const char c : text)
-        hash = (hash ^ Tavi::UInt8 (c)) * 16777619u;
-    const USize slot = hash % column.textSlots.size ();
+    // The size and the first and last four bytes (fewer for short texts) are enough to tell
+    // most distinct texts apart; the comparison decides.
+    const USize size = text.size ();
+    Tavi::UInt64 key = size;
+    if (size >= 4) {
+        Tavi::UInt32 head = 0;
+        Tavi::UInt32 tail = 0;
+        std::memcpy (&head, text.data (), 4);
+        std::memcpy (&tail, text.data () + size - 4, 4);
+        key += (Tavi::UInt64 (head) << 32 | tail) * 0x9E3779B97F4A7C15ull;
+    } else
+        for (USize j = 0; j < size; ++j)
+            key = (key << 8 | Tavi::UInt8 (text[j])) * 0x100000001B3ull;
+    key ^= key >> 31;
+    const USize slot = USize ((key * 0xBF58476D1CE4E5B9ull) >> 58);
+    static_assert (std::tuple_size_v<decltype (column.textSlots)> == 64);
     const Int32 cached = column.textSlots[slot];
-    if (cached >= 0 && *column.distinctTexts[USize (cached)] == text)
-        return cached;
+    if (cached >= 0) {
+        const std::string& known = *column.distinctTexts[USize (cached)];
+        if (known.size () == size && std::memcmp (known.data (), text.data (), size) == 0)
+            return cached;
+    }
     const auto found = column.textIndex.find (text);
     Int32 index = -1;
     if (found != column.textIndex.end ())
