@@ -1092,14 +1092,6 @@ Tavi::UInt32 SiftAt (const Fast& fast, const Full& full, const EDB::GeneralElem*
                 : SiftAtKeeping<false, false, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none);
 }
 
-// A read of an integer column: a value, or none where codes (when there are codes) says the
-// element lacks the field.
-struct IntRead {
-    const Int32* ints;
-    const UInt8* codes;   // null: every element has the field
-    bool Has (Tavi::UInt32 i) const { return codes == nullptr || codes[i] != 0; }
-};
-
 }  // namespace
 
 // What a run over columns reads: the column of each step (null for a step that reads the
