@@ -123,10 +123,6 @@ ColumnCache::Column& ColumnCache::Need (const Key& key)
         case Source::Stored:
             if (column->ints == nullptr)
                 column->ints.reset (new Int32[count]);
-            if (column->codes == nullptr)
-                column->codes.reset (new UInt8[count]);
-            if (column->texts == nullptr)
-                column->texts.reset (new TextRef[count]);
             break;
     }
     return *column;
@@ -276,11 +272,9 @@ void ColumnCache::FillBlock (Column& column, USize block)
         case Source::Stored: {
             Tavi::USize hint = 0;
             for (USize i = begin; i < end; ++i) {
-                const Tavi::DynamicValue* stored = GetElement (i).GetValue (key.guid, hint);
-                column.texts[i] = TextRef { nullptr, 0 };
-                column.ints[i] = -1;
+                const Tavi::DynamicValue* stored = elems[i]->GetValue (key.guid, hint);
                 if (stored == nullptr) {
-                    column.codes[i] = StoredMissing;
+                    ints[i] = StoredMissing;
                     continue;
                 }
                 // Exact classes only, as the tests read them: a class derived from one
@@ -290,17 +284,14 @@ void ColumnCache::FillBlock (Column& column, USize block)
                 const std::type_info* type = &typeid (*stored);
                 if (type == &typeid (Tavi::BoolValue)) {
                     const auto& flag = static_cast<const Tavi::BoolValue&> (*stored);
-                    column.codes[i] = flag.Tavi::BoolValue::IsUndefined () ? StoredUndefinedFlag : flag.GetValue () ? StoredTrue : StoredFalse;
+                    ints[i] = flag.Tavi::BoolValue::IsUndefined () ? StoredUndefinedFlag : flag.GetValue () ? StoredTrue : StoredFalse;
                 } else if (type == &typeid (Tavi::StringValue) && !static_cast<const Tavi::StringValue&> (*stored).Tavi::StringValue::IsUndefined ()) {
-                    // A distinct text is kept once in the column; others are read where the
-                    // element keeps them.
-                    const std::string& text = static_cast<const Tavi::StringValue&> (*stored).GetValue ().ToUtf8 ();
-                    column.codes[i] = StoredText;
-                    column.ints[i] = DistinctText (column, text);
-                    const std::string& kept = column.ints[i] >= 0 ? *column.distinctTexts[USize (column.ints[i])] : text;
-                    column.texts[i] = TextRef { kept.data (), Tavi::UInt32 (kept.size ()) };
+                    // A distinct text is kept once in the column; one past them is read from
+                    // the element by the test itself.
+                    const Int32 text = DistinctText (column, static_cast<const Tavi::StringValue&> (*stored).GetValue ().ToUtf8 ());
+                    ints[i] = text >= 0 ? StoredFirstText + text : StoredOther;
                 } else
-                    column.codes[i] = StoredOther;
+                    ints[i] = StoredOther;
             }
             break;
         }

@@ -126,6 +126,12 @@ public:
         Tavi::USize columnBase = 0;
     };
 
+    // A number row of a NumberRows step as its range test reads it, packed.
+    struct NumberRowView {
+        ValueTests::NumberRange range;
+        double number = 0.0;
+    };
+
     using RangeOptions = EvaluationRangeOptions;
     using RangeResult = EvaluationRangeResult;
 
@@ -435,6 +441,7 @@ private:
     const ICriterion* root = nullptr;
     std::vector<Step> steps;
     std::vector<Step> rows;        // of NumberRows and StoredRows steps
+    std::vector<NumberRowView> rowViews;   // rows as range tests, by the same index
     std::vector<std::vector<Tavi::UInt8>> intTables;
     bool foldsContent = false;     // some step folds the content text
     std::vector<Node> nodes;
