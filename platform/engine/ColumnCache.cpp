@@ -258,9 +258,11 @@ void ColumnCache::FillBlock (Column& column, USize block)
                 column.texts[i] = text ? TextRef { text->ToUtf8 ().data (), Tavi::UInt32 (text->ToUtf8 ().size ()) } : TextRef { nullptr, 0 };
                 bytes += column.texts[i].size;
             }
+            // With room before and after, so that a test may read the eight bytes from a
+            // text's start or up to its end as one word.
             std::string& arena = column.arenas[block];
-            arena.resize (bytes);
-            char* to = arena.data ();
+            arena.assign (bytes + 2 * TextMargin, '\0');
+            char* to = arena.data () + TextMargin;
             for (USize i = begin; i < end; ++i)
                 if (column.texts[i].data != nullptr) {
                     std::memcpy (to, column.texts[i].data, column.texts[i].size);

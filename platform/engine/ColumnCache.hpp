@@ -61,7 +61,9 @@ private:
         Tavi::Guid guid;   // Stored
         bool operator== (const Key&) const = default;
     };
-    // A text as the element holds it: data is null where the element has none.
+    // A text of a text column: data is null where the element has none. The column's memory
+    // holds TextMargin bytes before and after every text.
+    static constexpr Tavi::USize TextMargin = 8;
     struct TextRef {
         const char* data;
         Tavi::UInt32 size;

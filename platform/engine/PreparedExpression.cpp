@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -104,6 +105,46 @@ inline UInt8 InRangeFlat (const ValueTests::NumberRange& range, double elem, dou
     const double difference = elem - value;
     return UInt8 ((UInt8 (range.lo <= difference) & UInt8 (difference <= range.hi)) ^ UInt8 (range.invert));
 }
+
+// InlineText for a needle of at most 8 bytes over texts of a text column, whose memory
+// holds 8 more bytes before and after every text: the bytes are compared as one word, with
+// no branch on them.
+class ShortNeedle {
+public:
+    // The masks take the first bytes of a text as the low bytes of the word read.
+    static constexpr bool Fits = std::endian::native == std::endian::little;
+
+    ShortNeedle (UInt8 op, std::string_view needle) : op (op), size (Tavi::UInt32 (needle.size ()))
+    {
+        std::memcpy (&word, needle.data (), needle.size ());
+        mask = size == 8 ? ~Tavi::UInt64 (0) : (Tavi::UInt64 (1) << (8 * size)) - 1;
+        // For the end of a text: the needle in the top bytes of the word read up to it.
+        endWord = size == 0 ? 0 : word << (64 - 8 * size);
+        endMask = size == 0 ? 0 : mask << (64 - 8 * size);
+    }
+    UInt8 Meets (const char* text, Tavi::UInt32 textSize) const
+    {
+        Tavi::UInt64 head;
+        std::memcpy (&head, text, 8);
+        Tavi::UInt64 tail;
+        std::memcpy (&tail, text + textSize - 8, 8);
+        const UInt8 begins = UInt8 (((head ^ word) & mask) == 0);
+        switch (op) {
+            case EqualText:      return UInt8 (textSize == size) & begins;
+            case NotEqualText:   return UInt8 ((UInt8 (textSize == size) & begins) ^ 1u);
+            case BeginsWithText: return UInt8 (textSize >= size) & begins;
+            default:             return UInt8 (textSize >= size) & UInt8 (((tail ^ endWord) & endMask) == 0);
+        }
+    }
+
+private:
+    UInt8 op;
+    Tavi::UInt32 size;
+    Tavi::UInt64 word = 0;
+    Tavi::UInt64 mask = 0;
+    Tavi::UInt64 endWord = 0;
+    Tavi::UInt64 endMask = 0;
+};
 
 // Rows on one number joined by and or or, every row tested (they are few and cheap).
 inline UInt8 RowsFlat (const PreparedExpression::NumberRowView* row, const PreparedExpression::NumberRowView* end, bool isOr, double value)
@@ -1405,16 +1446,22 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
                              Tavi::UInt32 i) { return UInt8 (valid[types[i]] != 0 && test (i)); });
         }
         case Kind::FieldText:
-            return sift ([texts, op = step.textOp, needle = std::string_view (needles[step.needle])] (Tavi::UInt32 i) {
+        case Kind::ContentText: {
+            // An element without the field asks (FieldText) or does not match (ContentText).
+            const UInt8 missing = step.kind == Kind::FieldText ? Ask : UInt8 (0);
+            const std::string_view needle = needles[step.needle];
+            if (needle.size () <= 8 && ShortNeedle::Fits) {
+                const ShortNeedle shortNeedle (step.textOp, needle);
+                return sift ([texts, shortNeedle, missing] (Tavi::UInt32 i) {
+                    const ColumnCache::TextRef text = texts[i];
+                    return text.data != nullptr ? shortNeedle.Meets (text.data, text.size) : missing;
+                });
+            }
+            return sift ([texts, op = step.textOp, needle, missing] (Tavi::UInt32 i) {
                 const ColumnCache::TextRef text = texts[i];
-                return text.data != nullptr ? UInt8 (InlineText (op, std::string_view (text.data, text.size), needle)) : Ask;
+                return text.data != nullptr ? UInt8 (InlineText (op, std::string_view (text.data, text.size), needle)) : missing;
             });
-        case Kind::ContentText:
-            // An element without the text does not match.
-            return siftSure ([texts, op = step.textOp, needle = std::string_view (needles[step.needle])] (Tavi::UInt32 i) {
-                const ColumnCache::TextRef text = texts[i];
-                return UInt8 (text.data != nullptr && InlineText (op, std::string_view (text.data, text.size), needle));
-            });
+        }
         case Kind::StoredRows:
             // One look-up: the answers for no value, a flag and every distinct text of the
             // column were worked out for the run; anything else asks.
