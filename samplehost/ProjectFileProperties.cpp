@@ -111,14 +111,14 @@ void ReadProperties (SectionContext& c, const Node& node)
             }
         }
         Tavi::Array<Node> entries;
-        const Node* defaultNode = nullptr;
+        Node defaultNode;
         const Elements inner = r.Children (child);
         for (const Node entry : inner) {
             const std::string_view entryName = entry.GetName ();
             if (entryName == "Enum")
                 entries.Push (entry);
-            else if (entryName == "Default" && defaultNode == nullptr)
-                defaultNode = &entry;
+            else if (entryName == "Default" && !defaultNode)
+                defaultNode = entry;
             else if (entryName == "Default")
                 r.Fail (entry, "a second <Default>");
             else
@@ -138,11 +138,12 @@ void ReadProperties (SectionContext& c, const Node& node)
         } else if (!entries.IsEmpty ()) {
             r.Fail (entries.GetFirst (), "<Enum> entries need collection=\"enumeration\"");
         }
-        if (defaultNode != nullptr) {
-            const Tavi::Owner<Tavi::DynamicValue> value = ReadDynamicValue (r, *defaultNode, {});
-            if (!definition->CanTakeValue (*value))
-                r.Fail (*defaultNode, "the default value does not fit the definition");
-            definition->SetDefaultValue (*value);
+        if (defaultNode) {
+            const ReadValue read = ReadDynamicValue (r, defaultNode, false);
+            const Tavi::DynamicValue& value = AsDynamicValue (read);
+            if (!definition->CanTakeValue (value))
+                r.Fail (defaultNode, "the default value does not fit the definition");
+            definition->SetDefaultValue (value);
         }
         if (Property::FindBuiltInPropertyDefinition (guid) != nullptr || set.Find (guid) != nullptr)
             r.Fail (child, "property definition " + guid.ToString () + " is defined twice");

@@ -1,5 +1,7 @@
 // Element sets, their elements and the IFC data of elements.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "IFCEntityType.hpp"
 #include "base/TextEscaping.hpp"
@@ -22,8 +24,15 @@ const MirelElem::ToolRegistry& DefaultRegistry ()
 
 const MirelElem::ClassInfo* FindClassByName (std::string_view name)
 {
-    for (const MirelElem::ClassInfo* info : MirelElem::GetBuiltInClassInfos ())
-        if (name == info->GetName ())
+    // Names measured once: every element of a file looks its class up.
+    static const std::vector<std::pair<std::string_view, const MirelElem::ClassInfo*>> classes = [] {
+        std::vector<std::pair<std::string_view, const MirelElem::ClassInfo*>> all;
+        for (const MirelElem::ClassInfo* info : MirelElem::GetBuiltInClassInfos ())
+            all.emplace_back (info->GetName (), info);
+        return all;
+    }();
+    for (const auto& [className, info] : classes)
+        if (name == className)
             return info;
     return nullptr;
 }
@@ -113,9 +122,8 @@ struct PendingOwner {
 // The kind a child names in its "kind" attribute; an unknown kind, and one the element
 // already has, are refused.
 template <typename FromName, typename IsGiven>
-auto ReadKind (const FileReader& r, const Node& child, const std::string& what, FromName fromName, IsGiven isGiven)
+auto ReadKind (const FileReader& r, const Node& child, std::string_view name, const std::string& what, FromName fromName, IsGiven isGiven)
 {
-    const std::string_view name = r.Required (child, "kind");
     const auto kind = fromName (name);
     if (!kind)
         r.Fail (child, "unknown " + what + " kind " + Tavi::QuotedPrefix (name));
@@ -123,6 +131,13 @@ auto ReadKind (const FileReader& r, const Node& child, const std::string& what, 
         r.Fail (child, what + " " + Tavi::QuotedPrefix (name) + " is given twice");
     return *kind;
 }
+
+// The attributes of an element and of its leaf children.
+constexpr std::string_view ElementAttributes[] = { "id", "class", "variation", "floor", "layer", "owner", "module", "xref" };
+enum { ElemId, ElemClass, ElemVariation, ElemFloor, ElemLayer, ElemOwner, ElemModule, ElemXRef };
+constexpr std::string_view KindValueAttributes[] = { "kind", "value" };
+constexpr std::string_view KindIndexAttributes[] = { "kind", "index" };
+enum { LeafKind, LeafValue };
 
 struct PendingReferences {
     Tavi::Array<PendingOwner> owners;
@@ -132,15 +147,15 @@ struct PendingReferences {
 void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, PendingReferences& pending)
 {
     const FileReader& r = c.reader;
-    r.CheckNode (node, { "id", "class", "variation", "floor", "layer", "owner", "module", "xref" });
-    const Tavi::Id id (r.GuidAttr (node, "id"));
+    const Attributes a (r, node, ElementAttributes);
+    const Tavi::Id id (a.Guid (ElemId));
     if (c.project.FindElem (id) != nullptr)
         r.Fail (node, "element id " + id.ToString () + " is used twice");
-    const std::string_view className = r.Required (node, "class");
+    const std::string_view className = a.Required (ElemClass);
     const MirelElem::ClassInfo* info = FindClassByName (className);
     if (info == nullptr || info->HasTrait (MirelElem::AbstractClassTrait) || info->HasTrait (MirelElem::SelectionToolTrait))
         r.Fail (node, "unknown element class " + Tavi::QuotedPrefix (className));
-    const std::string_view variationText = r.Optional (node, "variation").value_or ("");
+    const std::string_view variationText = a.Optional (ElemVariation).value_or ("");
     const auto variation = Format::VariationFromText (variationText);
     if (!variation)
         r.Fail (node, "'variation' must be four characters: " + Tavi::QuotedPrefix (variationText));
@@ -148,17 +163,17 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
         r.Fail (node, std::string (className) + " has no variation " + Tavi::QuotedPrefix (variationText));
 
     auto elem = Tavi::NewRef<EDB::GeneralElem> (id, MirelElem::ElemType (info->GetClassGuid (), *variation));
-    const Tavi::Int16 floor = Tavi::Int16 (r.Int (node, "floor", INT16_MIN, INT16_MAX, 0));
+    const Tavi::Int16 floor = Tavi::Int16 (a.Int (ElemFloor, INT16_MIN, INT16_MAX, 0));
     if (!c.project.GetFloorStructure ().IsEmpty () && c.project.GetFloorStructure ().FindFloor (floor) == nullptr)
         r.Fail (node, "floor " + std::to_string (floor) + " does not exist");
     elem->SetFloorIndex (floor);
-    if (const auto layer = r.Optional (node, "layer")) {
+    if (const auto layer = a.Optional (ElemLayer)) {
         const Tavi::AttributeIndex index (Tavi::Int32 (r.ParseInt (node, "layer", *layer, 1, INT32_MAX)));
         if (!c.project.GetAttributeSet ().Exists (ADB::LayerTypeId, index))
             r.Fail (node, "layer " + std::string (*layer) + " does not exist");
         elem->SetLayer (index);
     }
-    const Tavi::Guid owner = r.OptionalGuid (node, "owner");
+    const Tavi::Guid owner = a.OptionalGuid (ElemOwner);
     if (!owner.IsNull ())
         pending.owners.Push ({ node, id, Tavi::Id (owner) });
 
@@ -166,26 +181,30 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
     for (const Node child : r.Children (node)) {
         const std::string_view name = child.GetName ();
         if (name == "Pen") {
-            r.CheckLeaf (child, { "kind", "value" });
-            const auto kind = ReadKind (r, child, "pen", Format::PenKindFromName,
+            const Attributes leaf (r, child, KindValueAttributes);
+            r.CheckNoContent (child);
+            const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "pen", Format::PenKindFromName,
                                         [&] (auto k) { return bool (elem->GetPen (k)); });
-            elem->SetPen (kind, Tavi::Int32 (r.Int (child, "value", -2, ADB::MaxPenIndex + 100)));
+            elem->SetPen (kind, Tavi::Int32 (leaf.Int (LeafValue, -2, ADB::MaxPenIndex + 100)));
         } else if (name == "Text") {
-            r.CheckLeaf (child, { "kind", "value" });
-            const auto kind = ReadKind (r, child, "text", Format::TextKindFromName,
+            const Attributes leaf (r, child, KindValueAttributes);
+            r.CheckNoContent (child);
+            const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "text", Format::TextKindFromName,
                                         [&] (auto k) { return bool (elem->GetText (k)); });
-            elem->SetText (kind, r.Text (child, "value"));
+            elem->SetText (kind, leaf.Text (LeafValue));
         } else if (name == "Geometry") {
-            r.CheckLeaf (child, { "kind", "value" });
-            const auto kind = ReadKind (r, child, "geometry", Format::GeometryKindFromName,
+            const Attributes leaf (r, child, KindValueAttributes);
+            r.CheckNoContent (child);
+            const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "geometry", Format::GeometryKindFromName,
                                         [&] (auto k) { return bool (elem->GetGeometry (k)); });
-            elem->SetGeometry (kind, r.Real (child, "value"));
+            elem->SetGeometry (kind, leaf.Real (LeafValue));
         } else if (name == "AttributeRef") {
-            r.CheckLeaf (child, { "kind", "index" });
-            const auto kind = ReadKind (r, child, "attribute reference", Format::AttributeRefKindFromName,
+            const Attributes leaf (r, child, KindIndexAttributes);
+            r.CheckNoContent (child);
+            const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "attribute reference", Format::AttributeRefKindFromName,
                                         [&] (auto k) { return bool (elem->GetAttributeRef (k)); });
             const ADB::AttributeTypeId typeId = Format::AttributeTypeOfRef (kind);
-            const Tavi::AttributeIndex index (Tavi::Int32 (r.Int (child, "index", 1, INT32_MAX)));
+            const Tavi::AttributeIndex index (Tavi::Int32 (leaf.Int (LeafValue, 1, INT32_MAX)));
             if (!c.project.GetAttributeSet ().Exists (typeId, index))
                 r.Fail (child, std::string (Format::AttributeTypeName (typeId)) + " " + std::to_string (index.ToInt32 ()) + " does not exist");
             elem->SetAttributeRef (kind, index);
@@ -193,9 +212,10 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
             const Tavi::Guid guid = r.GuidAttr (child, "guid");
             if (elem->GetValue (guid) != nullptr)
                 r.Fail (child, "value " + guid.ToString () + " is given twice");
-            const Tavi::Owner<Tavi::DynamicValue> value = ReadDynamicValue (r, child, { "guid" });
-            CheckElemValue (c, child, guid, *value);
-            elem->SetValue (guid, *value);
+            const ReadValue read = ReadDynamicValue (r, child, true);
+            const Tavi::DynamicValue& value = AsDynamicValue (read);
+            CheckElemValue (c, child, guid, value);
+            elem->SetValue (guid, value);
         } else if (name == "IFC") {
             if (ifc)
                 r.Fail (child, "a second <IFC>");
@@ -208,10 +228,10 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
     }
     if (c.project.AddElem (set, elem) != Tavi::NoError)
         r.Fail (node, "the element cannot be added");
-    const Tavi::Guid module = r.OptionalGuid (node, "module");
+    const Tavi::Guid module = a.OptionalGuid (ElemModule);
     if (!module.IsNull () && !c.project.SetElemHotlinkGroup (id, c.project.FindHotlinkGroup (module)))
         r.Fail (node, "'module' names hotlink group " + module.ToString () + ", which does not exist");
-    const Tavi::Guid xref = r.OptionalGuid (node, "xref");
+    const Tavi::Guid xref = a.OptionalGuid (ElemXRef);
     if (!xref.IsNull () && !c.project.SetElemXRefSource (id, xref))
         r.Fail (node, "'xref' names " + xref.ToString () + ", which is no X-ref of the source references");
     if (ifc)

@@ -423,22 +423,22 @@ void ReadHotlinks (SectionContext& c, const Node& node)
 
 // ---- dynamic values -------------------------------------------------------------------------
 
-Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Node& node,
-                                                  std::initializer_list<std::string_view> extraAttributes)
+namespace {
+
+constexpr std::string_view ValueAttributes[] = { "type", "value", "guid" };
+constexpr std::string_view PlainValueAttributes[] = { "type", "value" };
+
+template <std::size_t N>
+ReadValue ReadDynamicValue (const FileReader& r, const Node& node, const Attributes<N>& a)
 {
-    for (Tavi::UInt32 i = 0; i < node.GetAttributeCount (); ++i) {
-        const std::string_view name = node.GetAttributeName (i);
-        if (name != "type" && name != "value" &&
-            std::find (extraAttributes.begin (), extraAttributes.end (), name) == extraAttributes.end ())
-            r.Fail (node, "unknown attribute '" + std::string (name) + "'");
-    }
-    const std::string_view typeText = r.Required (node, "type");
+    enum { Type, Value };
+    const std::string_view typeText = a.Required (Type);
     const auto kind = Format::ValueKindFromName (typeText);
     if (!kind)
         r.Fail (node, "unknown value type " + Tavi::QuotedPrefix (typeText));
     using Kind = Tavi::DynamicValue::Kind;
     if (*kind == Kind::StringList) {
-        if (r.Has (node, "value"))
+        if (a.Has (Value))
             r.Fail (node, "a string list keeps its texts in <Item> elements");
         std::vector<Tavi::UniString> items;
         for (const Node child : r.Children (node)) {
@@ -447,23 +447,32 @@ Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const Nod
             r.CheckLeaf (child, { "value" });
             items.push_back (r.Text (child, "value"));
         }
-        return Tavi::NewOwner<Tavi::StringListValue> (std::move (items));
+        return Tavi::StringListValue (std::move (items));
     }
     const Elements children = r.Children (node);
     if (!children.IsEmpty ())
         r.Fail (children.GetFirst (), "unexpected element inside a value");
-    const std::string_view value = r.Required (node, "value");
+    const std::string_view value = a.Required (Value);
     switch (*kind) {
-        case Kind::Integer: return Tavi::NewOwner<Tavi::IntValue> (r.ParseInt (node, "value", value, INT64_MIN, INT64_MAX));
-        case Kind::Real:    return Tavi::NewOwner<Tavi::NumValue> (r.ParseReal (node, "value", value));
-        case Kind::String:  return Tavi::NewOwner<Tavi::StringValue> (Tavi::UniString (value));
-        case Kind::Bool:    return Tavi::NewOwner<Tavi::BoolValue> (r.ParseBool (node, "value", value));
-        case Kind::Guid:    return Tavi::NewOwner<Tavi::GuidValue> (r.ParseGuid (node, "value", value));
+        case Kind::Integer: return Tavi::IntValue (r.ParseInt (node, "value", value, INT64_MIN, INT64_MAX));
+        case Kind::Real:    return Tavi::NumValue (r.ParseReal (node, "value", value));
+        case Kind::String:  return Tavi::StringValue (Tavi::UniString (value));
+        case Kind::Bool:    return Tavi::BoolValue (r.ParseBool (node, "value", value));
+        case Kind::Guid:    return Tavi::GuidValue (r.ParseGuid (node, "value", value));
         case Kind::AttributeIndex:
-            return Tavi::NewOwner<Tavi::AttributeIndexValue> (Tavi::AttributeIndex (Tavi::Int32 (r.ParseInt (node, "value", value, 0, INT32_MAX))));
+            return Tavi::AttributeIndexValue (Tavi::AttributeIndex (Tavi::Int32 (r.ParseInt (node, "value", value, 0, INT32_MAX))));
         case Kind::StringList: break;
     }
     r.Fail (node, "unknown value type " + Tavi::QuotedPrefix (typeText));
+}
+
+}  // namespace
+
+ReadValue ReadDynamicValue (const FileReader& r, const Node& node, bool withGuid)
+{
+    if (withGuid)
+        return ReadDynamicValue (r, node, Attributes (r, node, ValueAttributes));
+    return ReadDynamicValue (r, node, Attributes (r, node, PlainValueAttributes));
 }
 
 }  // namespace SampleHost::FileReading

@@ -74,6 +74,11 @@ void FileReader::CheckNode (const Node& node, std::initializer_list<std::string_
 void FileReader::CheckLeaf (const Node& node, std::initializer_list<std::string_view> attributes) const
 {
     CheckNode (node, attributes);
+    CheckNoContent (node);
+}
+
+void FileReader::CheckNoContent (const Node& node) const
+{
     // Whichever comes first in the file is refused.
     if (node.HasTextBeforeFirstChild ())
         Fail (node, "unexpected text");

@@ -4,8 +4,10 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "base/Containers.hpp"
+#include "base/DynamicValue.hpp"
 #include "base/XMLChannel.hpp"
 #include "model/Attributes.hpp"
 #include "project/Project.hpp"
@@ -63,6 +65,8 @@ public:
     void CheckNode (const Node& node, std::initializer_list<std::string_view> attributes) const;
     // CheckNode, and refuses any child element or text.
     void CheckLeaf (const Node& node, std::initializer_list<std::string_view> attributes) const;
+    // Refuses any child element or text, whichever comes first.
+    void CheckNoContent (const Node& node) const;
     // The child elements; text between them is refused.
     Elements Children (const Node& node) const;
 
@@ -92,6 +96,76 @@ private:
     std::string      source;
 };
 
+// The attributes of a node, found in one pass over them by their place in the list of names
+// the node may have; any other name is refused as CheckNode refuses it. Of a name given
+// twice the first value counts, as for the lookups by name.
+template <std::size_t N>
+class Attributes {
+public:
+    static_assert (N <= 32);
+
+    Attributes (const FileReader& reader, const Node& node, const std::string_view (&names)[N]) : reader (reader), node (node), names (names)
+    {
+        const Tavi::XMLAttributeView* attribute = node.GetAttributes ();
+        // Files list the attributes in the order of the names: the search starts after the
+        // last one found.
+        std::size_t i = 0;
+        for (Tavi::UInt32 k = node.GetAttributeCount (); k > 0; --k, ++attribute) {
+            std::size_t tried = 0;
+            for (; tried < N && !SameName (attribute->name, names[i]); ++tried)
+                i = i + 1 == N ? 0 : i + 1;
+            if (tried == N)
+                reader.Fail (node, "unknown attribute '" + std::string (attribute->name) + "'");
+            if ((present & (1u << i)) == 0) {
+                present |= 1u << i;
+                values[i] = attribute->value;
+            }
+            i = i + 1 == N ? 0 : i + 1;
+        }
+    }
+
+    bool Has (std::size_t i) const { return (present & (1u << i)) != 0; }
+    Tavi::Optional<std::string_view> Optional (std::size_t i) const
+    {
+        return Has (i) ? Tavi::Optional<std::string_view> (values[i]) : std::nullopt;
+    }
+    std::string_view Required (std::size_t i) const
+    {
+        if (!Has (i))
+            reader.Fail (node, "missing attribute '" + std::string (names[i]) + "'");
+        return values[i];
+    }
+    Tavi::Int64 Int (std::size_t i, Tavi::Int64 min, Tavi::Int64 max) const { return reader.ParseInt (node, names[i], Required (i), min, max); }
+    Tavi::Int64 Int (std::size_t i, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const
+    {
+        return Has (i) ? reader.ParseInt (node, names[i], values[i], min, max) : fallback;
+    }
+    double Real (std::size_t i) const { return reader.ParseReal (node, names[i], Required (i)); }
+    double Real (std::size_t i, double fallback) const { return Has (i) ? reader.ParseReal (node, names[i], values[i]) : fallback; }
+    bool Bool (std::size_t i, bool fallback) const { return Has (i) ? reader.ParseBool (node, names[i], values[i]) : fallback; }
+    Tavi::Guid Guid (std::size_t i) const { return reader.ParseGuid (node, names[i], Required (i)); }
+    Tavi::Guid OptionalGuid (std::size_t i) const { return Has (i) ? reader.ParseGuid (node, names[i], values[i]) : Tavi::Guid (); }
+    Tavi::UniString Text (std::size_t i) const { return Tavi::UniString (Required (i)); }
+    Tavi::UniString Text (std::size_t i, std::string_view fallback) const { return Tavi::UniString (Has (i) ? values[i] : fallback); }
+
+private:
+    static bool SameName (std::string_view a, std::string_view b)
+    {
+        if (a.size () != b.size ())
+            return false;
+        for (std::size_t i = 0; i < a.size (); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
+    const FileReader& reader;
+    Node node;
+    const std::string_view (&names)[N];
+    std::string_view values[N];
+    Tavi::UInt32 present = 0;
+};
+
 struct SectionContext {
     const FileReader& reader;
     PRJ::Project&     project;
@@ -106,9 +180,17 @@ void ReadHotlinks (SectionContext& context, const Node& node);
 void ReadElementSets (SectionContext& context, const Node& node);
 void ReadCriteriaSets (SectionContext& context, const Node& node);
 
-// A dynamic value written as <Value type="..." value="..."/> (string lists as <Item>s).
-Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& reader, const Node& node,
-                                                  std::initializer_list<std::string_view> extraAttributes);
+// A value as read, kept by value rather than on the heap.
+using ReadValue = std::variant<Tavi::IntValue, Tavi::NumValue, Tavi::StringValue, Tavi::BoolValue, Tavi::GuidValue, Tavi::AttributeIndexValue,
+                               Tavi::StringListValue>;
+inline const Tavi::DynamicValue& AsDynamicValue (const ReadValue& value)
+{
+    return std::visit ([] (const auto& v) -> const Tavi::DynamicValue& { return v; }, value);
+}
+
+// A dynamic value written as <Value type="..." value="..."/> (string lists as <Item>s), with
+// a "guid" attribute too where withGuid.
+ReadValue ReadDynamicValue (const FileReader& reader, const Node& node, bool withGuid);
 
 }  // namespace SampleHost::FileReading
 

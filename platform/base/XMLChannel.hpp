@@ -137,6 +137,12 @@ namespace XMLChannelTree {
 class Document;
 }
 
+// An attribute of an element view, its value with escapes undone.
+struct XMLAttributeView {
+    std::string_view name;
+    std::string_view value;
+};
+
 // An element of the document an input channel holds, for readers that look elements up out
 // of order rather than read them one after another. Valid while the channel keeps the
 // document (until its next Open); a null view stands for no element.
@@ -157,6 +163,8 @@ public:
     bool HasTextBeforeFirstChild () const;
 
     UInt32 GetAttributeCount () const;
+    // Its attributes in document order, GetAttributeCount of them.
+    const XMLAttributeView* GetAttributes () const;
     std::string_view GetAttributeName (UInt32 i) const;
     std::string_view GetAttributeValue (UInt32 i) const;
     // The value of the first attribute of that name; false when there is none.

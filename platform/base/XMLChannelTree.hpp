@@ -16,15 +16,13 @@
 #include <pugixml.hpp>
 
 #include "Types.hpp"
+#include "XMLChannel.hpp"
 
 namespace Tavi::XMLChannelTree {
 
 constexpr UInt32 None = 0xFFFFFFFFu;
 
-struct Attribute {
-    std::string_view name;
-    std::string_view value;
-};
+using Attribute = XMLAttributeView;
 
 struct Element {
     std::string_view name;
