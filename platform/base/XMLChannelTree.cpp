@@ -303,6 +303,21 @@ bool Document::Scan ()
             const char* const valueBegin = p;
             bool fix = false;
             for (;;) {
+#ifdef __SSE2__
+                // Sixteen bytes at a time up to the first that stops or changes the value.
+                while (end - p >= 16) {
+                    const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+                    const auto is = [&bytes] (char c) { return _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (c)); };
+                    const __m128i stops = _mm_or_si128 (_mm_or_si128 (_mm_or_si128 (is ('"'), is ('\'')), _mm_or_si128 (is ('&'), is ('<'))),
+                                                        _mm_or_si128 (_mm_or_si128 (is ('\0'), is ('\t')), _mm_or_si128 (is ('\n'), is ('\r'))));
+                    const int mask = _mm_movemask_epi8 (stops);
+                    if (mask != 0) {
+                        p += __builtin_ctz (unsigned (mask));
+                        break;
+                    }
+                    p += 16;
+                }
+#endif
                 while (p != end && (ClassOf (*p) & (ValueStop | ValueFix)) == 0)
                     ++p;
                 if (p == end || *p == quote)
