@@ -165,9 +165,9 @@ public:
 
     bool Add (const K& key, V value)
     {
-        if (index.count (key) != 0)
+        // One lookup: the key is placed only where it is new.
+        if (!index.try_emplace (key, entries.GetEnd ()).second)
             return false;
-        index.emplace (key, entries.GetEnd ());
         entries.Push (key, std::move (value));
         return true;
     }
@@ -244,9 +244,8 @@ class HashSet {
 public:
     bool Add (const T& value)
     {
-        if (index.count (value) != 0)
+        if (!index.try_emplace (value, items.GetEnd ()).second)
             return false;
-        index.emplace (value, items.GetEnd ());
         items.Push (value);
         return true;
     }
