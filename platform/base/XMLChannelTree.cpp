@@ -146,10 +146,11 @@ bool Document::Scan ()
     const char* const end = p + buffer.size ();
     open.clear ();
     lastChild.clear ();
-    // About what documents as written hold: an element in 40 bytes, an attribute in 200;
-    // bounded, so that a document of one long text reserves little.
+    // About what documents as written hold at most: an element in 40 bytes, an attribute in
+    // 32 (a project file has one in about 27); pages reserved and not used are never touched.
+    // Bounded, so that a document of one long text reserves little.
     elements.reserve (std::min<std::size_t> (buffer.size () / 40 + 16, 1u << 18));
-    attributes.reserve (std::min<std::size_t> (buffer.size () / 200 + 16, 1u << 16));
+    attributes.reserve (std::min<std::size_t> (buffer.size () / 32 + 16, 1u << 18));
     elements.push_back (Element {});
     open.push_back (0);
     lastChild.push_back (None);
