@@ -1,6 +1,6 @@
 #include "NamedExpressionXMLIO.hpp"
 
-#include <unordered_set>
+#include <vector>
 
 #include "CommonAttributes.hpp"
 #include "CriteriaSetEditorEnvironment.hpp"
@@ -122,8 +122,11 @@ Int32 WriteContainerXML (const ICriteriaSetEditorEnvironment& environment, const
     return Versioned::WriteContainerXML (environment, container, oc, NamedExpressionContainer::classInfo.GetVersion ());
 }
 
-Int32 ReadXML (const ICriteriaSetEditorEnvironment& environment, NamedExpression& namedExpression, Tavi::XMLIChannel& ic,
-               std::string* problem)
+namespace {
+
+// One set; userIdText is the caller's buffer, kept between the sets of a container.
+Int32 ReadSet (const ICriteriaSetEditorEnvironment& environment, NamedExpression& namedExpression, Tavi::XMLIChannel& ic,
+               std::string* problem, std::string& userIdText)
 {
     Tavi::XMLITag tag (ic, NamedExpressionElement);
     Tavi::ClassVersion version;
@@ -150,7 +153,6 @@ Int32 ReadXML (const ICriteriaSetEditorEnvironment& environment, NamedExpression
         return Fail (problem, err, "the criteria set has no <Name>" + CodeText (err));
     if (const std::string wrong = CheckName (name); !wrong.empty ())
         return Fail (problem, RefusedCode, wrong);
-    std::string userIdText;
     if ((err = ic.Read ("UserId", userIdText)) != NoError)
         return Fail (problem, err, "the criteria set has no <UserId>" + CodeText (err));
     const Tavi::Id userId (userIdText);
@@ -170,10 +172,60 @@ Int32 ReadXML (const ICriteriaSetEditorEnvironment& environment, NamedExpression
         return Fail (problem, err, "the criteria set's element is not closed properly" + CodeText (err));
 
     namedExpression.SetId (scratch.GetId ());
-    namedExpression.SetName (name);
+    namedExpression.SetName (std::move (name));
     namedExpression.SetUserId (userId);
     namedExpression.SetCriterionExpression (std::move (expression));
     return NoError;
+}
+
+// The ids of the sets read so far: open addressing in a table of at least twice as many
+// slots, with no allocation per id. The null id is never added.
+class IdSet {
+public:
+    // False when the id was there already.
+    bool Insert (const Tavi::Id& id)
+    {
+        if ((count + 1) * 2 > slots.size ())
+            Grow ();
+        if (!Place (id))
+            return false;
+        ++count;
+        return true;
+    }
+
+private:
+    bool Place (const Tavi::Id& id)
+    {
+        const std::size_t mask = slots.size () - 1;
+        for (std::size_t i = std::size_t (id.MixedHash ()) & mask;; i = (i + 1) & mask) {
+            if (slots[i].IsNull ()) {
+                slots[i] = id;
+                return true;
+            }
+            if (slots[i] == id)
+                return false;
+        }
+    }
+    void Grow ()
+    {
+        std::vector<Tavi::Id> old (slots.empty () ? 64 : slots.size () * 2);
+        old.swap (slots);
+        for (const Tavi::Id& id : old)
+            if (!id.IsNull ())
+                Place (id);
+    }
+
+    std::vector<Tavi::Id> slots;
+    std::size_t count = 0;
+};
+
+}  // namespace
+
+Int32 ReadXML (const ICriteriaSetEditorEnvironment& environment, NamedExpression& namedExpression, Tavi::XMLIChannel& ic,
+               std::string* problem)
+{
+    std::string userIdText;
+    return ReadSet (environment, namedExpression, ic, problem, userIdText);
 }
 
 Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedExpressionContainer& container, Tavi::XMLIChannel& ic,
@@ -202,19 +254,20 @@ Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedE
 
     // The count is not trusted for allocation: sets are read while the file holds them.
     Tavi::Array<Tavi::Ref<NamedExpression>> sets;
-    std::unordered_set<Tavi::Id> ids;
+    IdSet ids;
+    std::string inner;
+    std::string userIdText;
     for (Tavi::UInt32 i = 0; i < size; ++i) {
-        const std::string number = std::to_string (i + 1);
         if (ic.GetNextElementName () != NamedExpressionElement)
             return Fail (problem, Tavi::ErrNotFound,
                          "the container says it holds " + std::to_string (size) + " sets, but only " + std::to_string (i) + " follow");
         auto set = Tavi::NewRef<NamedExpression> ();
-        std::string inner;
-        if ((err = ReadXML (environment, *set, ic, &inner)) != NoError)
-            return Fail (problem, err, "set " + number + ": " + inner);
-        if (!set->GetId ().IsNull () && (container.Contains (set->GetId ()) || !ids.insert (set->GetId ()).second))
-            return Fail (problem, RefusedCode, "set " + number + " (" + Tavi::QuotedPrefix (set->GetName ().ToUtf8 ()) + ") has the id of another set");
-        sets.Push (set);
+        if ((err = ReadSet (environment, *set, ic, &inner, userIdText)) != NoError)
+            return Fail (problem, err, "set " + std::to_string (i + 1) + ": " + inner);
+        if (!set->GetId ().IsNull () && (container.Contains (set->GetId ()) || !ids.Insert (set->GetId ())))
+            return Fail (problem, RefusedCode,
+                         "set " + std::to_string (i + 1) + " (" + Tavi::QuotedPrefix (set->GetName ().ToUtf8 ()) + ") has the id of another set");
+        sets.Push (std::move (set));
     }
     if ((err = tag.End ()) != NoError)
         return Fail (problem, err, "the container's element is not closed properly" + CodeText (err));

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <array>
 #include <charconv>
+#include <string_view>
 
 #include "IFCEntityType.hpp"
 #include "base/FileAccess.hpp"
@@ -382,12 +384,44 @@ void WriteIFCData (const Node& elemNode, const PRJ::ElemIFCData& data)
     }
 }
 
-void WriteElement (const Node& setNode, const PRJ::Project& project, const EDB::GeneralElem& elem)
+// What every element needs, looked up once for the file rather than once per element: the
+// names of the kinds of pens, texts, geometry and attribute references, and the class name
+// of the element before (neighbours are mostly of one class).
+struct ElementNames {
+    template <typename Kind, std::size_t Count>
+    static std::array<std::string_view, Count> Of (const char* (*name) (Kind))
+    {
+        std::array<std::string_view, Count> names;
+        for (std::size_t i = 0; i < Count; ++i)
+            names[i] = name (Kind (i));
+        return names;
+    }
+
+    std::string_view ClassName (const Tavi::Guid& classGuid)
+    {
+        if (classGuid != lastClass || className.empty ()) {
+            const MirelElem::ClassInfo* info = MirelElem::FindBuiltInClassInfo (classGuid);
+            className = info != nullptr ? info->GetName () : "?";
+            lastClass = classGuid;
+        }
+        return className;
+    }
+
+    const std::array<std::string_view, std::size_t (EDB::PenKind::Count)> pens = Of<EDB::PenKind, std::size_t (EDB::PenKind::Count)> (Format::PenKindName);
+    const std::array<std::string_view, std::size_t (EDB::TextKind::Count)> texts = Of<EDB::TextKind, std::size_t (EDB::TextKind::Count)> (Format::TextKindName);
+    const std::array<std::string_view, std::size_t (EDB::GeometryKind::Count)> geometry =
+        Of<EDB::GeometryKind, std::size_t (EDB::GeometryKind::Count)> (Format::GeometryKindName);
+    const std::array<std::string_view, std::size_t (EDB::AttributeRefKind::Count)> attributeRefs =
+        Of<EDB::AttributeRefKind, std::size_t (EDB::AttributeRefKind::Count)> (Format::AttributeRefKindName);
+    Tavi::Guid lastClass;
+    std::string_view className;
+};
+
+void WriteElement (const Node& setNode, const PRJ::Project& project, const EDB::GeneralElem& elem, ElementNames& names)
 {
     const Node node = setNode.AppendChild ("Element");
     SetGuid (node, "id", elem.GetId ().GetGuid ());
-    const MirelElem::ClassInfo* info = MirelElem::FindBuiltInClassInfo (elem.GetClassGuid ());
-    node.SetAttribute ("class", info != nullptr ? info->GetName () : "?");
+    node.SetAttribute ("class", names.ClassName (elem.GetClassGuid ()));
     if (elem.GetVariation () != 0)
         node.SetAttribute ("variation", Format::VariationToText (elem.GetVariation ()));
     SetInt (node, "floor", elem.GetFloorIndex ());
@@ -404,25 +438,25 @@ void WriteElement (const Node& setNode, const PRJ::Project& project, const EDB::
     for (std::size_t i = 0; i < std::size_t (EDB::PenKind::Count); ++i)
         if (elem.GetPen (EDB::PenKind (i)).has_value ()) {
             const Node child = node.AppendChild ("Pen");
-            child.SetAttribute ("kind", Format::PenKindName (EDB::PenKind (i)));
+            child.SetAttribute ("kind", names.pens[i]);
             SetInt (child, "value", *elem.GetPen (EDB::PenKind (i)));
         }
     for (std::size_t i = 0; i < std::size_t (EDB::TextKind::Count); ++i)
         if (const auto& text = elem.GetText (EDB::TextKind (i))) {
             const Node child = node.AppendChild ("Text");
-            child.SetAttribute ("kind", Format::TextKindName (EDB::TextKind (i)));
+            child.SetAttribute ("kind", names.texts[i]);
             SetText (child, "value", *text);
         }
     for (std::size_t i = 0; i < std::size_t (EDB::GeometryKind::Count); ++i)
         if (elem.GetGeometry (EDB::GeometryKind (i)).has_value ()) {
             const Node child = node.AppendChild ("Geometry");
-            child.SetAttribute ("kind", Format::GeometryKindName (EDB::GeometryKind (i)));
+            child.SetAttribute ("kind", names.geometry[i]);
             SetReal (child, "value", *elem.GetGeometry (EDB::GeometryKind (i)));
         }
     for (std::size_t i = 0; i < std::size_t (EDB::AttributeRefKind::Count); ++i)
         if (elem.GetAttributeRef (EDB::AttributeRefKind (i)).has_value ()) {
             const Node child = node.AppendChild ("AttributeRef");
-            child.SetAttribute ("kind", Format::AttributeRefKindName (EDB::AttributeRefKind (i)));
+            child.SetAttribute ("kind", names.attributeRefs[i]);
             SetInt (child, "index", elem.GetAttributeRef (EDB::AttributeRefKind (i))->ToInt32 ());
         }
     elem.EnumerateValues ([&] (const Tavi::Guid& guid, const Tavi::DynamicValue& value) {
@@ -437,6 +471,7 @@ void WriteElement (const Node& setNode, const PRJ::Project& project, const EDB::
 
 void WriteElementSets (const Node& root, const PRJ::Project& project)
 {
+    ElementNames names;
     const Node node = root.AppendChild ("ElementSets");
     for (const Tavi::Ref<PRJ::ElemSet>& set : project.GetElemSets ()) {
         const Node child = node.AppendChild ("ElementSet");
@@ -449,7 +484,7 @@ void WriteElementSets (const Node& root, const PRJ::Project& project)
             SetGuid (hotlinkNode, "group", hotlink->GetAssociatedGroup ()->GetId ());
         }
         for (const Tavi::Ref<EDB::GeneralElem>& elem : set->GetElems ())
-            WriteElement (child, project, *elem);
+            WriteElement (child, project, *elem, names);
     }
 }
 

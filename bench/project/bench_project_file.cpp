@@ -2,8 +2,8 @@
 // of elements. Also the sample building's stored sets evaluated over its elements.
 //
 // First a same-run report: reading and writing a project of 10 000 elements through the
-// channel layer against a bare pugixml parse and save of the same document (the median of
-// 7 alternating rounds), with the document's size.
+// channel layer against a bare pugixml parse and save of the same document (the medians of
+// alternating rounds), with the document's size.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -129,14 +129,15 @@ bool ReportAgainstPugixml ()
     // document) into a string, and dropping that string. The writer reserves its string from
     // the number of elements; the bare save grows its own, so it is timed a second time
     // into a string reserved to the document's size.
+    constexpr int writeRounds = 15;   // a write is short: more rounds steady its median
     std::size_t sink = 0;
     const auto channelWrite = [&] { sink += SampleHost::WriteProjectToText (*project).size (); };
-    const MedianPair write = MedianSecondsOfPair (rounds, channelWrite, [&] {
+    const MedianPair write = MedianSecondsOfPair (writeRounds, channelWrite, [&] {
         StringWriter writer;
         parsed.save (writer, "  ", pugi::format_default, pugi::encoding_utf8);
         sink += writer.text.size ();
     });
-    const MedianPair writeReserved = MedianSecondsOfPair (rounds, channelWrite, [&] {
+    const MedianPair writeReserved = MedianSecondsOfPair (writeRounds, channelWrite, [&] {
         StringWriter writer;
         writer.text.reserve (text.size ());
         parsed.save (writer, "  ", pugi::format_default, pugi::encoding_utf8);
@@ -168,11 +169,12 @@ bool ReportAgainstPugixml ()
         std::cerr << "bench_project_file: the written project does not load\n";
         return false;
     }
-    std::cout << std::fixed << std::setprecision (2) << "project file of 10000 elements, " << text.size () << " bytes; median of "
-              << rounds << " alternating rounds:\n"
-              << "  write " << write.first * 1e3 << " ms, bare pugixml save " << write.second * 1e3 << " ms: " << write.Ratio () << "x\n"
+    std::cout << std::fixed << std::setprecision (2) << "project file of 10000 elements, " << text.size () << " bytes; medians of alternating rounds ("
+              << rounds << " for the read):\n"
+              << "  write " << write.first * 1e3 << " ms, bare pugixml save " << write.second * 1e3 << " ms: " << write.Ratio ()
+              << "x (" << writeRounds << " rounds)\n"
               << "  write " << writeReserved.first * 1e3 << " ms, pugixml save into a string of the document's size "
-              << writeReserved.second * 1e3 << " ms: " << writeReserved.Ratio () << "x\n"
+              << writeReserved.second * 1e3 << " ms: " << writeReserved.Ratio () << "x (" << writeRounds << " rounds)\n"
               << "  read  " << read.first * 1e3 << " ms, bare pugixml parse " << read.second * 1e3 << " ms: " << read.Ratio ()
               << "x (the read builds the project; each side drops what it built inside the timing)\n"
               << "  read  " << readKept.first * 1e3 << " ms, bare pugixml parse " << readKept.second * 1e3 << " ms: " << readKept.Ratio ()

@@ -12,11 +12,22 @@ ClassRegistry& ClassRegistry::GetInstance ()
     return instance;
 }
 
+ClassRegistry::ClassRegistry () = default;
+ClassRegistry::~ClassRegistry () = default;
+
 GSErrCode ClassRegistry::Register (const ClassInfo& info, Constructor constructor)
 {
     if (info.GetGuid ().IsNull () || !constructor || IsRegistered (info.GetGuid ()))
         return ErrParam;
-    classes.emplace (info.GetGuid (), Entry { info, std::move (constructor) });
+    classes.try_emplace (info.GetGuid (), info, std::move (constructor));
+    return NoError;
+}
+
+GSErrCode ClassRegistry::RegisterClass (const ClassInfo& info, Factory factory)
+{
+    if (info.GetGuid ().IsNull () || factory == nullptr || IsRegistered (info.GetGuid ()))
+        return ErrParam;
+    classes.try_emplace (info.GetGuid (), info, factory);
     return NoError;
 }
 
@@ -27,16 +38,14 @@ bool ClassRegistry::Unregister (const Guid& classGuid)
 
 const ClassInfo* ClassRegistry::Find (const Guid& classGuid) const
 {
-    const auto it = classes.find (classGuid);
-    return it == classes.end () ? nullptr : &it->second.info;
+    const Entry* entry = FindEntry (classGuid);
+    return entry == nullptr ? nullptr : &entry->GetInfo ();
 }
 
 Owner<Object> ClassRegistry::Create (const Guid& classGuid) const
 {
-    const auto it = classes.find (classGuid);
-    if (it == classes.end ())
-        return nullptr;
-    return it->second.constructor ();
+    const Entry* entry = FindEntry (classGuid);
+    return entry == nullptr ? nullptr : entry->Make ();
 }
 
 GSErrCode WriteDynamicObject (MemoryOChannel& oc, const Object& object)

@@ -1,7 +1,10 @@
 #pragma once
 // The class registry: serialisable classes registered by name, class GUID and version with
 // a constructor function, so that stored objects can be re-created by class GUID.
+#include <array>
+#include <atomic>
 #include <functional>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "ClassInfo.hpp"
@@ -19,17 +22,22 @@ public:
 
     static ClassRegistry& GetInstance ();
 
+    ClassRegistry ();
+    ~ClassRegistry ();
+    ClassRegistry (const ClassRegistry&) = delete;
+    ClassRegistry& operator= (const ClassRegistry&) = delete;
+
     // ErrParam when the GUID is null, the constructor empty or the GUID already registered;
     // the registry is then unchanged.
     GSErrCode Register (const ClassInfo& info, Constructor constructor);
     template <typename T>
     GSErrCode Register ()
     {
-        return Register (T::classInfo, [] { return Owner<Object> (new T ()); });
+        return RegisterClass (T::classInfo, [] () -> Object* { return new T (); });
     }
     bool Unregister (const Guid& classGuid);
 
-    bool IsRegistered (const Guid& classGuid) const { return classes.count (classGuid) != 0; }
+    bool IsRegistered (const Guid& classGuid) const { return FindEntry (classGuid) != nullptr; }
     // Null for an unknown GUID.
     const ClassInfo* Find (const Guid& classGuid) const;
     // A default instance of the class; null for an unknown GUID.
@@ -38,17 +46,67 @@ public:
     template <typename T>
     Owner<T> CreateAs (const Guid& classGuid) const
     {
-        Owner<Object> object = Create (classGuid);
-        if (dynamic_cast<T*> (object.get ()) == nullptr)
+        const Entry* entry = FindEntry (classGuid);
+        if (entry == nullptr)
             return nullptr;
+        Owner<Object> object = entry->Make ();
+        if (object == nullptr)
+            return nullptr;
+        // A class registered as itself (Register<T>) always makes objects of one type, so
+        // one successful check holds for all of them and the cast needs no type test.
+        if (!entry->IsKnownBase (typeid (T))) {
+            if (dynamic_cast<T*> (object.get ()) == nullptr)
+                return nullptr;
+            entry->AddKnownBase (typeid (T));
+        }
         return Owner<T> (static_cast<T*> (object.release ()));
     }
 
 private:
-    struct Entry {
+    using Factory = Object* (*) ();
+
+    class Entry {
+    public:
+        Entry (const ClassInfo& info, Factory factory) : info (info), factory (factory) {}
+        Entry (const ClassInfo& info, Constructor constructor) : info (info), constructor (std::move (constructor)) {}
+
+        const ClassInfo& GetInfo () const { return info; }
+        Owner<Object> Make () const { return factory != nullptr ? Owner<Object> (factory ()) : constructor (); }
+        bool IsKnownBase (const std::type_info& type) const
+        {
+            for (const std::atomic<const std::type_info*>& base : knownBases)
+                if (base.load (std::memory_order_acquire) == &type)
+                    return true;
+            return false;
+        }
+        // Remembers only for classes registered as themselves: a general constructor may
+        // make objects of different types.
+        void AddKnownBase (const std::type_info& type) const
+        {
+            if (factory == nullptr)
+                return;
+            for (std::atomic<const std::type_info*>& base : knownBases) {
+                const std::type_info* expected = nullptr;
+                if (base.compare_exchange_strong (expected, &type, std::memory_order_acq_rel) || expected == &type)
+                    return;
+            }
+        }
+
+    private:
         ClassInfo info;
+        Factory factory = nullptr;
         Constructor constructor;
+        // Types every object of the class was found to be (filled on first use, never emptied).
+        mutable std::array<std::atomic<const std::type_info*>, 4> knownBases {};
     };
+
+    GSErrCode RegisterClass (const ClassInfo& info, Factory factory);
+    const Entry* FindEntry (const Guid& classGuid) const
+    {
+        const auto it = classes.find (classGuid);
+        return it == classes.end () ? nullptr : &it->second;
+    }
+
     std::unordered_map<Guid, Entry> classes;
 };
 

@@ -1,10 +1,15 @@
 #include "Guid.hpp"
 
+#include <bit>
 #include <cerrno>
 #include <string_view>
 #include <system_error>
 
 #include <sys/random.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "UniString.hpp"
 
@@ -12,22 +17,45 @@ namespace Tavi {
 
 namespace {
 
-// Hexadecimal digit values, 0xFF for every other byte.
-struct HexTable {
-    UInt8 value[256];
-    constexpr HexTable () : value ()
-    {
-        for (int i = 0; i < 256; ++i)
-            value[i] = 0xFF;
-        for (int i = 0; i < 10; ++i)
-            value['0' + i] = UInt8 (i);
-        for (int i = 0; i < 6; ++i) {
-            value['a' + i] = UInt8 (10 + i);
-            value['A' + i] = UInt8 (10 + i);
-        }
+#if !defined(__SSE2__)
+constexpr UInt64 EveryByte (UInt8 b)
+{
+    return 0x0101010101010101ull * b;
+}
+
+// Eight hexadecimal digits, the first one at the lowest address, as a 32-bit value; false
+// when any of the eight bytes is not a digit of either case. Each byte is tested for the
+// ranges '0'-'9' and 'a'-'f' (after setting the lower-case bit) in parallel: adding
+// 0x80 - low sets a byte's high bit exactly when the byte is at least low, and no byte
+// carries into the next because all of them are below 0x80 by then.
+inline bool HexWord (UInt64 x, UInt32& value)
+{
+    if ((x & EveryByte (0x80)) != 0)
+        return false;
+    const auto inRange = [] (UInt64 bytes, UInt8 low, UInt8 high) {
+        return (bytes + EveryByte (UInt8 (0x80 - low))) & ~(bytes + EveryByte (UInt8 (0x7F - high))) & EveryByte (0x80);
+    };
+    const UInt64 digit = inRange (x, '0', '9');
+    const UInt64 letter = inRange (x | EveryByte (0x20), 'a', 'f');
+    if ((digit | letter) != EveryByte (0x80))
+        return false;
+    // Nibble values: the low four bits, plus 9 for letters ('a' and 'A' have 1 there).
+    UInt64 v = (x & EveryByte (0x0F)) + (letter >> 7) * 9;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Byte i holds digit i: join neighbours into bytes, then bytes into pairs, then the
+        // pairs, the earlier one always the more significant.
+        v = ((v << 4) | (v >> 8)) & 0x00FF00FF00FF00FFull;
+        v = ((v << 8) | (v >> 16)) & 0x0000FFFF0000FFFFull;
+        value = UInt32 ((v << 16) | (v >> 32));
+    } else {
+        UInt32 w = 0;
+        for (int shift = 56; shift >= 0; shift -= 8)
+            w = (w << 4) | UInt32 ((v >> shift) & 0xF);
+        value = w;
     }
-};
-constexpr HexTable Hex;
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -50,26 +78,52 @@ bool Guid::TryParse (std::string_view text, Guid& result)
     }
     if (s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')
         return false;
-    UInt8 bad = 0;
-    const auto hex = [&bad] (const char* digits, int count) {
-        UInt64 value = 0;
-        for (int i = 0; i < count; ++i) {
-            const UInt8 d = Hex.value[static_cast<unsigned char> (digits[i])];
-            bad |= d;
-            value = (value << 4) | (d & 0xF);
-        }
-        return value;
+    // The 32 digits in four words of eight, each word loaded as it lies in memory.
+    const auto load = [] (const char* p, std::size_t n) {
+        UInt64 x = 0;
+        std::memcpy (&x, p, n);
+        return x;
     };
-    const UInt64 a = hex (s, 8), b = hex (s + 9, 4), c = hex (s + 14, 4), d = hex (s + 19, 4), e = hex (s + 24, 12);
-    // Only 0xFF has the high bit among the table's values.
-    if ((bad & 0x80) != 0)
+    const auto join = [] (UInt64 first, UInt64 second) {
+        if constexpr (std::endian::native == std::endian::little)
+            return first | (second << 32);
+        else
+            return (first >> 32) << 32 | (second >> 32);
+    };
+    const UInt64 words[4] = { load (s, 8), join (load (s + 9, 4), load (s + 14, 4)), join (load (s + 19, 4), load (s + 24, 4)),
+                              load (s + 28, 8) };
+    UInt8 bytes[16];
+#if defined(__SSE2__)
+    // Sixteen digits at a time. Signed byte compares leave bytes of 0x80 and above out of
+    // both ranges.
+    const auto decode = [] (__m128i x, __m128i& pairs) {
+        const __m128i digit = _mm_and_si128 (_mm_cmpgt_epi8 (x, _mm_set1_epi8 ('0' - 1)), _mm_cmplt_epi8 (x, _mm_set1_epi8 ('9' + 1)));
+        const __m128i lower = _mm_or_si128 (x, _mm_set1_epi8 (0x20));
+        const __m128i letter =
+            _mm_and_si128 (_mm_cmpgt_epi8 (lower, _mm_set1_epi8 ('a' - 1)), _mm_cmplt_epi8 (lower, _mm_set1_epi8 ('f' + 1)));
+        const __m128i nibbles = _mm_add_epi8 (_mm_and_si128 (x, _mm_set1_epi8 (0x0F)), _mm_and_si128 (letter, _mm_set1_epi8 (9)));
+        // Each 16-bit lane holds two digits, the first in its low byte.
+        pairs = _mm_or_si128 (_mm_and_si128 (_mm_slli_epi16 (nibbles, 4), _mm_set1_epi16 (0xF0)), _mm_srli_epi16 (nibbles, 8));
+        return _mm_movemask_epi8 (_mm_or_si128 (digit, letter)) == 0xFFFF;
+    };
+    __m128i low, high;
+    const bool ok = decode (_mm_set_epi64x (Int64 (words[1]), Int64 (words[0])), low) &
+                    decode (_mm_set_epi64x (Int64 (words[3]), Int64 (words[2])), high);
+    if (!ok)
         return false;
-    std::array<UInt8, 8> tail {};
-    tail[0] = UInt8 (d >> 8);
-    tail[1] = UInt8 (d);
-    for (int i = 0; i < 6; ++i)
-        tail[2 + i] = UInt8 (e >> (8 * (5 - i)));
-    result = Guid (UInt32 (a), UInt16 (b), UInt16 (c), tail);
+    _mm_storeu_si128 (reinterpret_cast<__m128i*> (bytes), _mm_packus_epi16 (low, high));
+#else
+    UInt32 w[4] = {};
+    const bool ok = HexWord (words[0], w[0]) & HexWord (words[1], w[1]) & HexWord (words[2], w[2]) & HexWord (words[3], w[3]);
+    if (!ok)
+        return false;
+    for (int i = 0; i < 16; ++i)
+        bytes[i] = UInt8 (w[i / 4] >> (24 - 8 * (i % 4)));
+#endif
+    std::array<UInt8, 8> tail;
+    std::memcpy (tail.data (), bytes + 8, 8);
+    result = Guid (UInt32 (bytes[0]) << 24 | UInt32 (bytes[1]) << 16 | UInt32 (bytes[2]) << 8 | bytes[3], UInt16 (bytes[4] << 8 | bytes[5]),
+                   UInt16 (bytes[6] << 8 | bytes[7]), tail);
     return true;
 }
 

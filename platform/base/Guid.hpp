@@ -41,8 +41,15 @@ public:
     USize ToChars (char* buffer, Case letterCase = Case::Upper, bool braces = true) const;
     UniString ToUniString (Case letterCase = Case::Upper) const;
 
-    // Sum of the four 32-bit words.
+    // Sum of the four 32-bit words, the host's hash: GUIDs whose words trade amounts (or
+    // that differ only in word order) collide, so hashed containers use MixedHash.
     UInt32 GenerateHashValue () const;
+    // Every one of the 128 bits moves every bit of the result.
+    UInt64 MixedHash () const
+    {
+        const Halves h = GetHalves ();
+        return Mix (h.first ^ Mix (h.second + 0x9E3779B97F4A7C15ull));
+    }
 
     UInt32 GetData1 () const { return data1; }
     UInt16 GetData2 () const { return data2; }
@@ -70,6 +77,16 @@ private:
         std::memcpy (&h, this, sizeof h);
         return h;
     }
+    // The final mix of MurmurHash3.
+    static constexpr UInt64 Mix (UInt64 x)
+    {
+        x ^= x >> 33;
+        x *= 0xFF51AFD7ED558CCDull;
+        x ^= x >> 33;
+        x *= 0xC4CEB9FE1A85EC53ull;
+        x ^= x >> 33;
+        return x;
+    }
 
     UInt32 data1 = 0;
     UInt16 data2 = 0;
@@ -94,6 +111,7 @@ public:
     std::string ToString () const { return guid.ToString (); }
     const Guid& GetGuid () const { return guid; }
     UInt32 GenerateHashValue () const { return guid.GenerateHashValue (); }
+    UInt64 MixedHash () const { return guid.MixedHash (); }
 
     bool operator== (const Id& other) const = default;
     bool operator< (const Id& other) const { return guid < other.guid; }
@@ -110,9 +128,9 @@ static_assert (sizeof (Tavi::Guid) == 16, "Guid must be 16 bytes without padding
 
 template <>
 struct std::hash<Tavi::Guid> {
-    std::size_t operator() (const Tavi::Guid& g) const noexcept { return g.GenerateHashValue (); }
+    std::size_t operator() (const Tavi::Guid& g) const noexcept { return std::size_t (g.MixedHash ()); }
 };
 template <>
 struct std::hash<Tavi::Id> {
-    std::size_t operator() (const Tavi::Id& id) const noexcept { return id.GenerateHashValue (); }
+    std::size_t operator() (const Tavi::Id& id) const noexcept { return std::size_t (id.MixedHash ()); }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -205,11 +206,14 @@ struct XMLOChannel::Impl {
         return p + piece.size ();
     }
 
-    void Indent (USize depth)
+    // The indentation of an element `depth` deep at p, whose room holds IndentSlack bytes
+    // more: the spaces are written eight at a time.
+    static constexpr USize IndentSlack = 8;
+    static char* PutIndent (char* p, USize depth)
     {
-        char* p = Room (2 * depth);
-        std::memset (p, ' ', 2 * depth);
-        Commit (p + 2 * depth);
+        for (USize k = 0; k < 2 * depth; k += 8)
+            std::memcpy (p + k, "        ", 8);
+        return p + 2 * depth;
     }
 
     // The escaped value at p, which has room for 6 bytes per byte of it. As pugixml
@@ -369,9 +373,7 @@ struct XMLOChannel::Impl {
     {
         OpenForChild ();
         const USize depth = open.size ();
-        char* p = Room (2 * depth + 1 + name.size ());
-        std::memset (p, ' ', 2 * depth);
-        p += 2 * depth;
+        char* p = PutIndent (Room (2 * depth + IndentSlack + 1 + name.size ()), depth);
         Frame& frame = open.emplace_back ();
         frame.tagBegin = USize (p - text.data ());
         *p++ = '<';
@@ -391,9 +393,7 @@ struct XMLOChannel::Impl {
             Append (" />\n");
         } else {
             const USize depth = open.size () - 1;
-            char* p = Room (2 * depth + frame.nameSize + 4);
-            std::memset (p, ' ', 2 * depth);
-            p += 2 * depth;
+            char* p = PutIndent (Room (2 * depth + IndentSlack + frame.nameSize + 4), depth);
             *p++ = '<';
             *p++ = '/';
             p = Put (p, NameOf (frame));
@@ -409,12 +409,9 @@ struct XMLOChannel::Impl {
     void WriteLeaf (std::string_view name, std::string_view value)
     {
         OpenForChild ();
-        const USize indent = 2 * open.size ();
         // "  <Name>value</Name>\n"; a text that starts with a NUL keeps its empty text node:
         // "<Name></Name>".
-        char* p = Room (indent + 2 * name.size () + 6 * value.size () + 6);
-        std::memset (p, ' ', indent);
-        p += indent;
+        char* p = PutIndent (Room (2 * open.size () + IndentSlack + 2 * name.size () + 6 * value.size () + 6), open.size ());
         *p++ = '<';
         p = Put (p, name);
         if (value.empty ()) {
@@ -452,44 +449,46 @@ struct XMLOChannel::Impl {
 
 namespace {
 
-// "00" to "FF", two characters for each byte.
-struct HexPairs {
-    char pairs[512];
-    constexpr HexPairs () : pairs ()
-    {
-        const char* const digits = "0123456789ABCDEF";
-        for (int i = 0; i < 256; ++i) {
-            pairs[2 * i] = digits[i >> 4];
-            pairs[2 * i + 1] = digits[i & 15];
-        }
-    }
-};
-constexpr HexPairs Hex;
-
-inline char* PutHex (char* p, UInt8 byte)
+// The upper-case hex digits of v, most significant first, as eight bytes in memory order:
+// each nibble spread to a byte, then offset to '0' or to 'A'.
+inline UInt64 HexDigits (UInt32 v)
 {
-    std::memcpy (p, Hex.pairs + 2 * byte, 2);
-    return p + 2;
+    UInt64 x = v;
+    x = ((x & 0xFFFF0000u) << 16) | (x & 0xFFFFu);
+    x = ((x & 0x0000FF000000FF00u) << 8) | (x & 0x000000FF000000FFu);
+    x = ((x & 0x00F000F000F000F0u) << 4) | (x & 0x000F000F000F000Fu);
+    const UInt64 letters = ((x + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+    x += 0x3030303030303030u + 7 * letters;
+    if constexpr (std::endian::native == std::endian::little)
+        x = __builtin_bswap64 (x);
+    return x;
+}
+
+// Bytes [from, from + count) of the digits.
+inline char* PutDigits (char* p, const UInt64& digits, USize from, USize count)
+{
+    std::memcpy (p, reinterpret_cast<const char*> (&digits) + from, count);
+    return p + count;
 }
 
 // The upper-case brace form, as Guid::ToChars writes it.
 char* PutGuid (char* p, const Guid& guid)
 {
-    const UInt32 d1 = guid.GetData1 ();
-    const UInt16 d2 = guid.GetData2 ();
-    const UInt16 d3 = guid.GetData3 ();
     const std::array<UInt8, 8>& d4 = guid.GetData4 ();
+    const UInt64 middle = HexDigits ((UInt32 (guid.GetData2 ()) << 16) | guid.GetData3 ());
+    const UInt64 fourth = HexDigits ((UInt32 (d4[0]) << 24) | (UInt32 (d4[1]) << 16) | (UInt32 (d4[2]) << 8) | d4[3]);
+    const UInt64 last = HexDigits ((UInt32 (d4[4]) << 24) | (UInt32 (d4[5]) << 16) | (UInt32 (d4[6]) << 8) | d4[7]);
     *p++ = '{';
-    p = PutHex (PutHex (PutHex (PutHex (p, UInt8 (d1 >> 24)), UInt8 (d1 >> 16)), UInt8 (d1 >> 8)), UInt8 (d1));
+    p = PutDigits (p, HexDigits (guid.GetData1 ()), 0, 8);
     *p++ = '-';
-    p = PutHex (PutHex (p, UInt8 (d2 >> 8)), UInt8 (d2));
+    p = PutDigits (p, middle, 0, 4);
     *p++ = '-';
-    p = PutHex (PutHex (p, UInt8 (d3 >> 8)), UInt8 (d3));
+    p = PutDigits (p, middle, 4, 4);
     *p++ = '-';
-    p = PutHex (PutHex (p, d4[0]), d4[1]);
+    p = PutDigits (p, fourth, 0, 4);
     *p++ = '-';
-    for (std::size_t i = 2; i < 8; ++i)
-        p = PutHex (p, d4[i]);
+    p = PutDigits (p, fourth, 4, 4);
+    p = PutDigits (p, last, 0, 8);
     *p++ = '}';
     return p;
 }
@@ -615,10 +614,7 @@ GSErrCode XMLOChannel::AttributeGuid (XMLName name, const Guid& value)
 GSErrCode XMLOChannel::WriteVersion (ClassVersion version)
 {
     impl->OpenForChild ();
-    const USize indent = 2 * impl->open.size ();
-    char* p = impl->Room (indent + 40);
-    std::memset (p, ' ', indent);
-    p += indent;
+    char* p = Impl::PutIndent (impl->Room (2 * impl->open.size () + Impl::IndentSlack + 40), impl->open.size ());
     p = Impl::Put (p, "<ClassVersion Major=\"");
     p = std::to_chars (p, p + 3, unsigned (version.major)).ptr;
     p = Impl::Put (p, "\" Minor=\"");

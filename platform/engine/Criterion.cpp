@@ -1,5 +1,7 @@
 #include "engine/Criterion.hpp"
 
+#include <algorithm>
+
 #include "base/ClassRegistry.hpp"
 #include "base/MemoryChannel.hpp"
 #include "base/XMLChannel.hpp"
@@ -386,6 +388,9 @@ public:
     bool IsTooDeep () const { return compositeReadDepth > CompositeCriterion::MaxReadDepth; }
 };
 
+// Children reserved ahead of reading them, at most.
+constexpr UInt32 MaxReserve = 16;
+
 bool IsValidOperatorType (Int32 type)
 {
     return type == CompositeCriterion::Or || type == CompositeCriterion::And;
@@ -429,6 +434,8 @@ GSErrCode CompositeCriterion::Read (Tavi::MemoryIChannel& ic)
     if (err == NoError && !IsValidOperatorType (type))
         err = Tavi::ErrBadFormat;
     Tavi::Array<Owner<ICriterion>> children;
+    if (err == NoError)
+        children.reserve (std::min<UInt32> (count, MaxReserve));
     for (UInt32 i = 0; i < count && err == NoError; ++i) {
         Owner<ICriterion> child;
         err = ReadCriterion (ic, child);
@@ -490,6 +497,9 @@ GSErrCode CompositeCriterion::ReadXML (Tavi::XMLIChannel& ic, const IXMLIOServic
     if (err == NoError && !IsValidOperatorType (type))
         err = Tavi::ErrBadFormat;
     Tavi::Array<Owner<ICriterion>> children;
+    // The count is not trusted for more than a small reserve.
+    if (err == NoError)
+        children.reserve (std::min<UInt32> (count, MaxReserve));
     for (UInt32 i = 0; i < count && err == NoError; ++i) {
         Owner<ICriterion> child;
         err = ReadCriterionXML (ic, services, child);

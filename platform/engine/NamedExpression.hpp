@@ -65,6 +65,7 @@ public:
 
     const UniString& GetName () const { return name; }
     void SetName (const UniString& newName) { name = newName; }
+    void SetName (UniString&& newName) { name = std::move (newName); }
     // The owner's user id; the null id for sets that belong to nobody in particular.
     const Id& GetUserId () const { return userId; }
     void SetUserId (const Id& newUserId) { userId = newUserId; }

@@ -507,7 +507,7 @@ GSErrCode PropertyCriterion::Read (Tavi::MemoryIChannel& ic)
     Tavi::IFrame frame (ic, classInfo);
     if (frame.GetStatus () != NoError)
         return frame.GetStatus ();
-    Owner<PropertyCondition> newCondition = Tavi::NewOwner<PropertyCondition> ();
+    Owner<PropertyCondition> newCondition (new PropertyCondition (PropertyCondition::Unread {}));
     GSErrCode err = newCondition->Read (ic);
     const GSErrCode end = frame.End ();
     if (err == NoError)
@@ -544,7 +544,7 @@ GSErrCode PropertyCriterion::ReadXML (Tavi::XMLIChannel& ic, const IXMLIOService
         err = ic.ReadVersion (version);
     if (err == NoError && version.major != classInfo.GetMainVersion ())
         err = Tavi::ErrVersion;
-    Owner<PropertyCondition> newCondition = Tavi::NewOwner<PropertyCondition> ();
+    Owner<PropertyCondition> newCondition (new PropertyCondition (PropertyCondition::Unread {}));
     if (err == NoError)
         err = newCondition->ReadXML (ic);
     const GSErrCode end = tag.End ();

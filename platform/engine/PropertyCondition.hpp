@@ -84,6 +84,12 @@ public:
     GSErrCode WriteXML (Tavi::XMLOChannel& oc) const override;
 
 private:
+    friend class PropertyCriterion;
+    // Without a value, for a reader to fill at once: Read or ReadXML gives it its value or
+    // the object is dropped.
+    struct Unread {};
+    explicit PropertyCondition (Unread) {}
+
     // Keeps the view of the value (and the value as a number) in step with the value.
     void ValueChanged ();
     void OperatorChanged ();

@@ -131,6 +131,17 @@ void ConvertOneCriterionExpressionOld2New (CriterionExpression& expression, cons
     CompositeCriterion* root = expression.GetCriterion ();
     if (root == nullptr)
         return;
+    // What the current editor stores, an and-root of composites none of which is an empty
+    // and, converts to itself.
+    if (root->GetOperatorType () == CompositeCriterion::And) {
+        bool unchanged = true;
+        for (Tavi::USize i = 0; i < root->GetSize () && unchanged; ++i) {
+            const auto* composite = dynamic_cast<const CompositeCriterion*> (root->GetCriterion (i));
+            unchanged = composite != nullptr && (!composite->IsEmpty () || composite->GetOperatorType () != CompositeCriterion::And);
+        }
+        if (unchanged)
+            return;
+    }
     // Taken from the back: removing the first child each time would move all the others.
     Tavi::Array<Owner<ICriterion>> children;
     children.resize (root->GetSize ());

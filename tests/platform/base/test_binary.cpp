@@ -259,6 +259,54 @@ TEST (ClassRegistry, CreatesRegisteredClassesByGuid)
     EXPECT_FALSE (registry.IsRegistered (Other::classInfo.GetGuid ()));
 }
 
+namespace {
+
+// A class whose Object part is not at its start, so that a wrong cast shows.
+struct Padding {
+    virtual ~Padding () = default;
+    Int64 padding[3] = { 1, 2, 3 };
+};
+class Shifted : public Padding, public Sample {
+public:
+    static const ClassInfo classInfo;
+};
+const ClassInfo Shifted::classInfo ("Shifted", "{00000000-0000-0000-0000-0000000000AC}", ClassVersion (1, 0));
+
+}  // namespace
+
+// CreateAs checks the kind once per class and requested type; what it learnt must neither
+// let a wrong kind through nor shift the object.
+TEST (ClassRegistry, CreateAsRefusesTheWrongKindEveryTime)
+{
+    ClassRegistry& registry = ClassRegistry::GetInstance ();
+    ASSERT_EQ (registry.Register<Shifted> (), NoError);
+    for (int round = 0; round < 3; ++round) {
+        Owner<Sample> asSample = registry.CreateAs<Sample> (Shifted::classInfo.GetGuid ());
+        ASSERT_NE (asSample, nullptr);
+        const auto* shifted = dynamic_cast<Shifted*> (asSample.get ());
+        ASSERT_NE (shifted, nullptr);
+        EXPECT_EQ (static_cast<const Sample*> (shifted), asSample.get ());
+        EXPECT_EQ (shifted->padding[2], 3);
+        EXPECT_EQ (asSample->type, 1);
+        EXPECT_NE (registry.CreateAs<Object> (Shifted::classInfo.GetGuid ()), nullptr);
+        EXPECT_EQ (registry.CreateAs<Other> (Shifted::classInfo.GetGuid ()), nullptr);
+    }
+    EXPECT_TRUE (registry.Unregister (Shifted::classInfo.GetGuid ()));
+
+    // A general constructor may make objects of different classes: each is checked.
+    int made = 0;
+    ASSERT_EQ (registry.Register (Other::classInfo, [&made] () -> Owner<Object> {
+                   if (made++ % 2 == 0)
+                       return Owner<Object> (new Sample ());
+                   return Owner<Object> (new Other ());
+               }),
+               NoError);
+    for (int round = 0; round < 4; ++round)
+        EXPECT_EQ (registry.CreateAs<Sample> (Other::classInfo.GetGuid ()) != nullptr, round % 2 == 0) << round;
+    EXPECT_TRUE (registry.Unregister (Other::classInfo.GetGuid ()));
+    EXPECT_EQ (registry.CreateAs<Sample> (Other::classInfo.GetGuid ()), nullptr);
+}
+
 TEST (ClassRegistry, DynamicObjectsRoundTripAndUnknownClassesAreSkipped)
 {
     RegisteredSample registered;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "base/Base.hpp"
 
@@ -38,6 +43,67 @@ TEST (Guid, HashIsSumOfTheFourWords)
     EXPECT_EQ (wrap.GenerateHashValue (), 0u);   // wraps modulo 2^32
     EXPECT_TRUE (Guid ().IsNull ());
     EXPECT_NE (Guid::Generate (), Guid::Generate ());
+}
+
+// Every byte value in every digit position: only hexadecimal digits of either case parse,
+// and each lands in its own nibble.
+TEST (Guid, ParsesEachDigitPositionExactly)
+{
+    const std::string base = "{00000000-0000-0000-0000-000000000000}";
+    for (std::size_t pos = 1; pos + 1 < base.size (); ++pos) {
+        if (base[pos] == '-')
+            continue;
+        for (int c = 0; c < 256; ++c) {
+            std::string text = base;
+            text[pos] = char (c);
+            Guid g;
+            const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+            ASSERT_EQ (Guid::TryParse (text, g), hex) << "byte " << c << " at " << pos;
+            if (hex) {
+                std::string expected = base;
+                expected[pos] = char (c >= 'a' ? c - 32 : c);
+                ASSERT_EQ (g.ToString (), expected);
+            }
+        }
+    }
+    // The separators and braces are checked as well, in both forms.
+    for (const char* bad : { "{00000000+0000-0000-0000-000000000000}", "{00000000-0000-0000-0000-000000000000]",
+                             "00000000-0000-0000-0000_000000000000", "0000000000000-0000-0000-000000000000" }) {
+        Guid g;
+        EXPECT_FALSE (Guid::TryParse (bad, g)) << bad;
+    }
+}
+
+// The sum hash puts GUIDs that trade amounts between words, or differ in one word only in
+// bits the sum carries away, in one bucket; the mixed hash spreads them over a table.
+TEST (Guid, MixedHashSpreadsGuidsThatDifferInOneWord)
+{
+    const auto make = [] (UInt32 w1, UInt32 w2, UInt32 w3, UInt32 w4) {
+        return Guid (w1, UInt16 (w2 >> 16), UInt16 (w2), { UInt8 (w3 >> 24), UInt8 (w3 >> 16), UInt8 (w3 >> 8), UInt8 (w3),
+                                                           UInt8 (w4 >> 24), UInt8 (w4 >> 16), UInt8 (w4 >> 8), UInt8 (w4) });
+    };
+    constexpr UInt32 count = 4096;
+    const std::vector<std::function<Guid (UInt32)>> families {
+        [&] (UInt32 i) { return make (i, 0, 0, 0u - i); },           // equal sums
+        [&] (UInt32 i) { return make (0x12345678, 0, 0, i); },        // the last word only
+        [&] (UInt32 i) { return make (i << 20, 7, 7, 7); },           // high bits of the first word
+        [&] (UInt32 i) { return make (1, 2, i << 20, 0u - (i << 20)); },
+    };
+    for (std::size_t f = 0; f < families.size (); ++f) {
+        std::unordered_set<std::size_t> hashes;
+        std::vector<int> buckets (1024, 0);
+        for (UInt32 i = 0; i < count; ++i) {
+            const std::size_t h = std::hash<Guid> {}(families[f](i));
+            hashes.insert (h);
+            ++buckets[h % 1024];
+        }
+        EXPECT_EQ (hashes.size (), count) << "family " << f;
+        // Four keys per bucket on average; a fair hash leaves about 2 % of them empty and
+        // none with more than 14.
+        EXPECT_LT (std::count (buckets.begin (), buckets.end (), 0), 60) << "family " << f;
+        EXPECT_LE (*std::max_element (buckets.begin (), buckets.end ()), 16) << "family " << f;
+    }
+    EXPECT_EQ (std::hash<Id> {}(Id (make (1, 2, 3, 4))), std::hash<Guid> {}(make (1, 2, 3, 4)));
 }
 
 TEST (Id, AcceptsBraceGuidText)
