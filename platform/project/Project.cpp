@@ -48,7 +48,15 @@ Tavi::GSErrCode Project::AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem
         return Tavi::ErrParam;
     elemIndex.Add (elem->GetId (), ElemEntry { elem, owner });
     set.elems.Push (std::move (elem));
+    // What was worked out from the project's elements no longer covers them all.
+    EDB::NoteElemChange ();
     return Tavi::NoError;
+}
+
+void Project::ReserveElems (ElemSet& set, Tavi::USize count)
+{
+    elemIndex.Reserve (elemIndex.GetSize () + count);
+    set.elems.reserve (set.elems.size () + count);
 }
 
 Tavi::ConstRef<EDB::GeneralElem> Project::FindElem (const Tavi::Id& id) const
