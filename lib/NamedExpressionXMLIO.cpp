@@ -1,5 +1,6 @@
 #include "NamedExpressionXMLIO.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "CommonAttributes.hpp"
@@ -124,9 +125,15 @@ Int32 WriteContainerXML (const ICriteriaSetEditorEnvironment& environment, const
 
 namespace {
 
-// One set; userIdText is the caller's buffer, kept between the sets of a container.
-Int32 ReadSet (const ICriteriaSetEditorEnvironment& environment, NamedExpression& namedExpression, Tavi::XMLIChannel& ic,
-               std::string* problem, std::string& userIdText)
+// What the criteria of the sets are read with; made once for all the sets of a container.
+struct ReadServices {
+    explicit ReadServices (const ICriteriaSetEditorEnvironment& environment) : io (environment), update (environment) {}
+
+    const FindAndSelect::XMLIOServices io;
+    const FindAndSelect::OrvanUpdateServices update;
+};
+
+Int32 ReadSet (const ReadServices& readServices, NamedExpression& namedExpression, Tavi::XMLIChannel& ic, std::string* problem)
 {
     Tavi::XMLITag tag (ic, NamedExpressionElement);
     Tavi::ClassVersion version;
@@ -141,8 +148,8 @@ Int32 ReadSet (const ICriteriaSetEditorEnvironment& environment, NamedExpression
                      "the criteria set was written in a newer format (version " + std::to_string (version.major) +
                          "); this program reads version " + std::to_string (NamedExpression::classInfo.GetMainVersion ()));
 
-    const FindAndSelect::XMLIOServices services (environment);
-    const FindAndSelect::OrvanUpdateServices updateServices (environment);
+    const FindAndSelect::XMLIOServices& services = readServices.io;
+    const FindAndSelect::OrvanUpdateServices& updateServices = readServices.update;
 
     // Everything is read into a scratch object first, so a failure leaves the caller's as it was.
     NamedExpression scratch;
@@ -153,6 +160,7 @@ Int32 ReadSet (const ICriteriaSetEditorEnvironment& environment, NamedExpression
         return Fail (problem, err, "the criteria set has no <Name>" + CodeText (err));
     if (const std::string wrong = CheckName (name); !wrong.empty ())
         return Fail (problem, RefusedCode, wrong);
+    std::string userIdText;
     if ((err = ic.Read ("UserId", userIdText)) != NoError)
         return Fail (problem, err, "the criteria set has no <UserId>" + CodeText (err));
     const Tavi::Id userId (userIdText);
@@ -224,8 +232,8 @@ private:
 Int32 ReadXML (const ICriteriaSetEditorEnvironment& environment, NamedExpression& namedExpression, Tavi::XMLIChannel& ic,
                std::string* problem)
 {
-    std::string userIdText;
-    return ReadSet (environment, namedExpression, ic, problem, userIdText);
+    const ReadServices services (environment);
+    return ReadSet (services, namedExpression, ic, problem);
 }
 
 Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedExpressionContainer& container, Tavi::XMLIChannel& ic,
@@ -254,15 +262,16 @@ Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedE
 
     // The count is not trusted for allocation: sets are read while the file holds them.
     Tavi::Array<Tavi::Ref<NamedExpression>> sets;
+    sets.reserve (std::min<Tavi::UInt32> (size, 1024));
     IdSet ids;
     std::string inner;
-    std::string userIdText;
+    const ReadServices services (environment);
     for (Tavi::UInt32 i = 0; i < size; ++i) {
         if (ic.GetNextElementName () != NamedExpressionElement)
             return Fail (problem, Tavi::ErrNotFound,
                          "the container says it holds " + std::to_string (size) + " sets, but only " + std::to_string (i) + " follow");
         auto set = Tavi::NewRef<NamedExpression> ();
-        if ((err = ReadSet (environment, *set, ic, &inner, userIdText)) != NoError)
+        if ((err = ReadSet (services, *set, ic, &inner)) != NoError)
             return Fail (problem, err, "set " + std::to_string (i + 1) + ": " + inner);
         if (!set->GetId ().IsNull () && (container.Contains (set->GetId ()) || !ids.Insert (set->GetId ())))
             return Fail (problem, RefusedCode,
@@ -273,6 +282,7 @@ Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedE
         return Fail (problem, err, "the container's element is not closed properly" + CodeText (err));
 
     container.SetId (scratch.GetId ());
+    container.Reserve (sets.size ());
     for (const Tavi::Ref<NamedExpression>& set : sets)
         if ((err = container.Add (set, Tavi::GenericAny ())) != NoError)
             return Fail (problem, err, "a set cannot be added to the container" + CodeText (err));

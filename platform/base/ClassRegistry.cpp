@@ -36,7 +36,8 @@ GSErrCode ClassRegistry::RegisterClass (const ClassInfo& info, Factory factory)
 void ClassRegistry::Add (Owner<Entry> entry)
 {
     entries.push_back (std::move (entry));
-    if (entries.size () * 2 > slots.size ())
+    // A quarter full at most: probes stay short and mostly predictable.
+    if (entries.size () * 4 > slots.size ())
         Rehash (slots.empty () ? 64 : slots.size () * 2);
     else
         Rehash (slots.size ());

@@ -118,7 +118,7 @@ private:
     }
 
     // Looked up for every object read: open addressing by the mixed hash in a power-of-two
-    // table at most half full, rebuilt when a class is unregistered.
+    // table at most a quarter full, rebuilt when a class is unregistered.
     struct Slot {
         Guid guid;
         const Entry* entry = nullptr;
