@@ -46,10 +46,23 @@ bool HasControlCharacter (const std::string& utf8)
     return false;
 }
 
+// Whether nothing is left of the name once trimmed. An ASCII character other than white
+// space ahead of any other byte, as nearly every name has, settles it without a trimmed copy.
+bool IsBlank (const Tavi::UniString& name)
+{
+    for (const char c : name.ToUtf8 ()) {
+        if (static_cast<unsigned char> (c) >= 0x80)
+            break;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f')
+            return false;
+    }
+    return name.Trimmed ().IsEmpty ();
+}
+
 // Empty when the name may be stored, otherwise why not.
 std::string CheckName (const Tavi::UniString& name)
 {
-    if (name.Trimmed ().IsEmpty ())
+    if (IsBlank (name))
         return "the criteria set has no name";
     if (name.GetLength () > MaxNameLength)
         return "the criteria set's name is longer than " + std::to_string (MaxNameLength) + " bytes";
