@@ -1,8 +1,6 @@
 // Stored criteria sets in the project file. Each set is kept in the form of a criteria set
 // file ("NamedExpression": class version, object part, "Name", "UserId", the criterion
 // expression), wrapped in a <Set> that records the container and the client-created flag.
-#include <pugixml.hpp>
-
 #include "NamedExpressionXMLIO.hpp"
 #include "base/XMLChannel.hpp"
 #include "base/TextEscaping.hpp"
@@ -26,35 +24,28 @@ Tavi::Ref<PRJ::Project> Lend (const PRJ::Project& project)
     return Tavi::Ref<PRJ::Project> (std::shared_ptr<PRJ::Project> (const_cast<PRJ::Project*> (&project), [] (PRJ::Project*) {}));
 }
 
-class StringWriter : public pugi::xml_writer {
-public:
-    void write (const void* data, size_t size) override { text.append (static_cast<const char*> (data), size); }
-    std::string text;
-};
-
 }  // namespace
 
 namespace FileReading {
 
-void ReadCriteriaSets (SectionContext& c, const pugi::xml_node& node)
+void ReadCriteriaSets (SectionContext& c, const Node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, {});
     const SampleEnvironment environment (Lend (c.project));
-    for (const pugi::xml_node& child : r.Children (node)) {
-        if (std::string_view (child.name ()) != "Set")
-            r.UnknownElement (child);
+    for (const Node child : r.Children (node)) {
+        if (child.GetName () != "Set")
+            r.UnknownElement (child, node);
         r.CheckNode (child, { "container", "clientCreated" });
-        const std::string container = r.Required (child, "container");
+        const std::string_view container = r.Required (child, "container");
         if (container != "private" && container != "shared")
             r.Fail (child, "'container' must be private or shared: " + Tavi::QuotedPrefix (container));
         const Elements inner = r.Children (child);
-        if (inner.GetSize () != 1 || std::string_view (inner.GetFirst ().name ()) != "NamedExpression")
+        if (inner.GetSize () != 1 || inner.GetFirst ().GetName () != "NamedExpression")
             r.Fail (child, "a <Set> holds exactly one <NamedExpression>");
-        StringWriter text;
-        inner.GetFirst ().print (text, "", pugi::format_raw);
+        // Read where it stands in the file's document, as the criteria set file it is.
         Tavi::XMLIChannel ic;
-        if (ic.OpenText (text.text) != Tavi::NoError)
+        if (ic.OpenElement (inner.GetFirst ()) != Tavi::NoError)
             r.Fail (inner.GetFirst (), "the criteria set cannot be parsed: " + ic.GetErrorText ());
         auto set = Tavi::NewRef<NamedExpression> ();
         std::string problem;

@@ -38,12 +38,12 @@ const EDB::GeneralElem* FindOpeningWall (const PRJ::Project& project, const EDB:
 
 namespace FileReading {
 
-void ReadPlanGeometry (SectionContext& c, const pugi::xml_node& node, EDB::GeneralElem& elem, PlanOpenings& openings)
+void ReadPlanGeometry (SectionContext& c, const Node& node, EDB::GeneralElem& elem, PlanOpenings& openings)
 {
     const FileReader& r = c.reader;
     if (elem.GetPlanGeometry () != nullptr)
         r.Fail (node, "a second <Plan>");
-    const std::string shapeName = r.Required (node, "shape");
+    const std::string_view shapeName = r.Required (node, "shape");
     const auto it = std::find_if (std::begin (ShapeNames), std::end (ShapeNames), [&] (const char* n) { return shapeName == n; });
     if (it == std::end (ShapeNames))
         r.Fail (node, "unknown plan shape " + Tavi::QuotedPrefix (shapeName));
@@ -53,17 +53,17 @@ void ReadPlanGeometry (SectionContext& c, const pugi::xml_node& node, EDB::Gener
     if (shape == EDB::PlanShape::Opening) {
         r.CheckLeaf (node, { "shape", "wall", "offset", "width" });
     } else {
-        r.CheckNode (node, shape == EDB::PlanShape::Line        ? std::initializer_list<const char*> { "shape", "thickness" }
-                           : shape == EDB::PlanShape::Footprint ? std::initializer_list<const char*> { "shape", "x", "y", "angle" }
-                                                                : std::initializer_list<const char*> { "shape" });
+        r.CheckNode (node, shape == EDB::PlanShape::Line        ? std::initializer_list<std::string_view> { "shape", "thickness" }
+                           : shape == EDB::PlanShape::Footprint ? std::initializer_list<std::string_view> { "shape", "x", "y", "angle" }
+                                                                : std::initializer_list<std::string_view> { "shape" });
         const Elements children = r.Children (node);
         // Counted before anything is kept, so that a huge list costs no memory.
         if (children.GetSize () > EDB::PlanGeometry::MaxPoints)
             r.Fail (node, "plan geometry with more than " + std::to_string (EDB::PlanGeometry::MaxPoints) + " points");
         points.reserve (children.GetSize ());
-        for (const pugi::xml_node& child : children) {
-            if (std::string_view (child.name ()) != "Point")
-                r.UnknownElement (child);
+        for (const Node child : children) {
+            if (child.GetName () != "Point")
+                r.UnknownElement (child, node);
             r.CheckLeaf (child, { "x", "y" });
             points.push_back ({ r.Real (child, "x"), r.Real (child, "y") });
         }

@@ -20,9 +20,9 @@ const char* const ValueTypeNames[] = { "undefined", "integer", "real", "string",
 namespace {
 
 template <std::size_t N>
-Tavi::Int32 ReadName (const FileReader& r, const pugi::xml_node& node, const char* attribute, const char* const (&names)[N])
+Tavi::Int32 ReadName (const FileReader& r, const Node& node, const char* attribute, const char* const (&names)[N])
 {
-    const std::string text = r.Required (node, attribute);
+    const std::string_view text = r.Required (node, attribute);
     for (std::size_t i = 1; i < N; ++i)
         if (text == names[i])
             return Tavi::Int32 (i);
@@ -30,9 +30,9 @@ Tavi::Int32 ReadName (const FileReader& r, const pugi::xml_node& node, const cha
 }
 
 // An enumeration key of the definition's value type, given as text.
-Tavi::Owner<Tavi::DynamicValue> ParseKey (const FileReader& r, const pugi::xml_node& node, Property::ValueType type)
+Tavi::Owner<Tavi::DynamicValue> ParseKey (const FileReader& r, const Node& node, Property::ValueType type)
 {
-    const std::string text = r.Required (node, "key");
+    const std::string_view text = r.Required (node, "key");
     switch (type) {
         case Property::IntegerValueType: return Tavi::NewOwner<Tavi::IntValue> (r.ParseInt (node, "key", text, INT64_MIN, INT64_MAX));
         case Property::RealValueType:    return Tavi::NewOwner<Tavi::NumValue> (r.ParseReal (node, "key", text));
@@ -45,11 +45,11 @@ Tavi::Owner<Tavi::DynamicValue> ParseKey (const FileReader& r, const pugi::xml_n
 }
 
 template <typename T>
-Tavi::Owner<Property::EnumerationValueDescriptorWithStoredValues<T>> ReadEnumeration (const FileReader& r, const Tavi::Array<pugi::xml_node>& entries,
+Tavi::Owner<Property::EnumerationValueDescriptorWithStoredValues<T>> ReadEnumeration (const FileReader& r, const Tavi::Array<Node>& entries,
                                                                                       Property::ValueType type, bool multiple)
 {
     auto descriptor = Tavi::NewOwner<Property::EnumerationValueDescriptorWithStoredValues<T>> (3, Property::ChoiceState (multiple));
-    for (const pugi::xml_node& entry : entries) {
+    for (const Node entry : entries) {
         r.CheckLeaf (entry, { "key", "display", "shown" });
         const Tavi::Owner<Tavi::DynamicValue> key = ParseKey (r, entry, type);
         if (!descriptor->Add (*key, Tavi::StringValue (r.Text (entry, "display")), -1, r.Bool (entry, "shown", true)))
@@ -60,29 +60,29 @@ Tavi::Owner<Property::EnumerationValueDescriptorWithStoredValues<T>> ReadEnumera
 
 }  // namespace
 
-void ReadProperties (SectionContext& c, const pugi::xml_node& node)
+void ReadProperties (SectionContext& c, const Node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, {});
     Property::PropertyDefinitionSet& set = c.project.GetPropertyDefinitions ();
     const Elements children = r.Children (node);
-    for (const pugi::xml_node& child : children) {
-        const std::string_view name = child.name ();
+    for (const Node child : children) {
+        const std::string_view name = child.GetName ();
         if (name == "Group") {
             r.CheckLeaf (child, { "guid", "name" });
             const Property::PropertyGroup group { r.GuidAttr (child, "guid"), r.Text (child, "name") };
             if (Property::FindBuiltInPropertyGroup (group.guid) != nullptr || !set.AddGroup (group))
                 r.Fail (child, "property group " + group.guid.ToString () + " is defined twice");
         } else if (name != "Definition") {
-            r.UnknownElement (child);
+            r.UnknownElement (child, node);
         }
     }
-    for (const pugi::xml_node& child : children) {
-        if (std::string_view (child.name ()) != "Definition")
+    for (const Node child : children) {
+        if (child.GetName () != "Definition")
             continue;
         r.CheckNode (child, { "guid", "name", "group", "kind", "collection", "type", "measure", "description", "editable", "available", "multiple" });
         const Tavi::Guid guid = r.GuidAttr (child, "guid");
-        const std::string kindText = r.Optional (child, "kind").value_or ("custom");
+        const std::string_view kindText = r.Optional (child, "kind").value_or ("custom");
         if (kindText != "custom" && kindText != "dynamic")
             r.Fail (child, "'kind' must be custom or dynamic: " + Tavi::QuotedPrefix (kindText));
         const auto collection = Property::CollectionType (ReadName (r, child, "collection", CollectionNames));
@@ -110,19 +110,19 @@ void ReadProperties (SectionContext& c, const pugi::xml_node& node)
                 definition->AddAvailability ((*it)->GetClassGuid ());
             }
         }
-        Tavi::Array<pugi::xml_node> entries;
-        const pugi::xml_node* defaultNode = nullptr;
+        Tavi::Array<Node> entries;
+        Node defaultNode;
         const Elements inner = r.Children (child);
-        for (const pugi::xml_node& entry : inner) {
-            const std::string_view entryName = entry.name ();
+        for (const Node entry : inner) {
+            const std::string_view entryName = entry.GetName ();
             if (entryName == "Enum")
                 entries.Push (entry);
-            else if (entryName == "Default" && defaultNode == nullptr)
-                defaultNode = &entry;
+            else if (entryName == "Default" && !defaultNode)
+                defaultNode = entry;
             else if (entryName == "Default")
                 r.Fail (entry, "a second <Default>");
             else
-                r.UnknownElement (entry);
+                r.UnknownElement (entry, child);
         }
         const bool multiple = r.Bool (child, "multiple", false);
         if (collection == Property::EnumerationCollectionType) {
@@ -138,11 +138,12 @@ void ReadProperties (SectionContext& c, const pugi::xml_node& node)
         } else if (!entries.IsEmpty ()) {
             r.Fail (entries.GetFirst (), "<Enum> entries need collection=\"enumeration\"");
         }
-        if (defaultNode != nullptr) {
-            const Tavi::Owner<Tavi::DynamicValue> value = ReadDynamicValue (r, *defaultNode, {});
-            if (!definition->CanTakeValue (*value))
-                r.Fail (*defaultNode, "the default value does not fit the definition");
-            definition->SetDefaultValue (*value);
+        if (defaultNode) {
+            const ReadValue read = ReadDynamicValue (r, defaultNode, false);
+            const Tavi::DynamicValue& value = AsDynamicValue (read);
+            if (!definition->CanTakeValue (value))
+                r.Fail (defaultNode, "the default value does not fit the definition");
+            definition->SetDefaultValue (value);
         }
         if (Property::FindBuiltInPropertyDefinition (guid) != nullptr || set.Find (guid) != nullptr)
             r.Fail (child, "property definition " + guid.ToString () + " is defined twice");
@@ -151,7 +152,7 @@ void ReadProperties (SectionContext& c, const pugi::xml_node& node)
     }
 }
 
-void CheckElemValue (SectionContext& c, const pugi::xml_node& node, const Tavi::Guid& guid, const Tavi::DynamicValue& value)
+void CheckElemValue (SectionContext& c, const Node& node, const Tavi::Guid& guid, const Tavi::DynamicValue& value)
 {
     const Property::ConstSharedPtr<Property::PropertyDefinition> definition = c.project.GetPropertyDefinitions ().Find (guid);
     if (definition == nullptr)
@@ -209,7 +210,7 @@ void WriteProperties (const Node& root, const PRJ::Project& project)
             for (const Property::ClassId& classId : definition->GetAvailableClassIds ())
                 if (const MirelElem::ClassInfo* info = MirelElem::FindBuiltInClassInfo (classId))
                     classes += (classes.empty () ? "" : " ") + std::string (info->GetName ());
-            child.SetAttribute ("available", classes.c_str ());
+            child.SetAttribute ("available", classes);
         }
         if (const Property::EnumerationValueDescriptor* enumeration = definition->GetEnumerationValueDescriptor ()) {
             if (enumeration->HasMultiValue ())
@@ -218,7 +219,7 @@ void WriteProperties (const Node& root, const PRJ::Project& project)
             enumeration->WriteStoredEntries (entries);
             for (const auto& [key, display] : entries) {
                 const Node entry = child.AppendChild ("Enum");
-                entry.SetAttribute ("key", KeyText (*key).c_str ());
+                entry.SetAttribute ("key", KeyText (*key));
                 SetText (entry, "display", display->ToDisplayText ());
                 if (!enumeration->IsKeyShown (*key))
                     SetBool (entry, "shown", false);

@@ -1,5 +1,7 @@
 // Element sets, their elements and the IFC data of elements.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "IFCEntityType.hpp"
 #include "base/TextEscaping.hpp"
@@ -22,28 +24,35 @@ const MirelElem::ToolRegistry& DefaultRegistry ()
 
 const MirelElem::ClassInfo* FindClassByName (std::string_view name)
 {
-    for (const MirelElem::ClassInfo* info : MirelElem::GetBuiltInClassInfos ())
-        if (name == info->GetName ())
+    // Names measured once: every element of a file looks its class up.
+    static const std::vector<std::pair<std::string_view, const MirelElem::ClassInfo*>> classes = [] {
+        std::vector<std::pair<std::string_view, const MirelElem::ClassInfo*>> all;
+        for (const MirelElem::ClassInfo* info : MirelElem::GetBuiltInClassInfos ())
+            all.emplace_back (info->GetName (), info);
+        return all;
+    }();
+    for (const auto& [className, info] : classes)
+        if (name == className)
             return info;
     return nullptr;
 }
 
-IFCType ReadIFCType (const FileReader& r, const pugi::xml_node& node, const char* name)
+IFCType ReadIFCType (const FileReader& r, const Node& node, const char* name)
 {
-    const std::string text = r.Required (node, name);
+    const std::string_view text = r.Required (node, name);
     const IFCType type = IFCSchema::FromString (Tavi::UniString (text));
     if (type == IFCUndefinedType)
         r.Fail (node, "unknown IFC type " + Tavi::QuotedPrefix (text));
     return type;
 }
 
-PRJ::ElemIFCData ReadIFCData (const FileReader& r, const pugi::xml_node& node)
+PRJ::ElemIFCData ReadIFCData (const FileReader& r, const Node& node)
 {
     r.CheckNode (node, { "type" });
     PRJ::ElemIFCData data;
     data.entityType = ReadIFCType (r, node, "type");
-    for (const pugi::xml_node& child : r.Children (node)) {
-        const std::string_view name = child.name ();
+    for (const Node child : r.Children (node)) {
+        const std::string_view name = child.GetName ();
         if (name == "Attribute") {
             r.CheckLeaf (child, { "name", "value" });
             PRJ::IFCAttributeRecord record { r.Text (child, "name"), r.Text (child, "value", "") };
@@ -55,7 +64,7 @@ PRJ::ElemIFCData ReadIFCData (const FileReader& r, const pugi::xml_node& node)
             PRJ::IFCPropertyRecord record;
             record.propertySetName = r.Text (child, "set");
             record.name = r.Text (child, "name");
-            const std::string type = r.Required (child, "type");
+            const std::string_view type = r.Required (child, "type");
             const char* const types[] = { "logical", "integer", "real", "text" };
             const auto it = std::find_if (std::begin (types), std::end (types), [&] (const char* t) { return type == t; });
             if (it == std::end (types))
@@ -98,14 +107,14 @@ PRJ::ElemIFCData ReadIFCData (const FileReader& r, const pugi::xml_node& node)
             data.typeProduct = PRJ::IFCTypeProductRecord { ReadIFCType (r, child, "type"),
                                                           Tavi::Int32 (r.Int (child, "specificType", 0, INT32_MAX, 0)), r.Text (child, "name") };
         } else {
-            r.UnknownElement (child);
+            r.UnknownElement (child, node);
         }
     }
     return data;
 }
 
 struct PendingOwner {
-    pugi::xml_node node;
+    Node node;
     Tavi::Id       elem;
     Tavi::Id       owner;
 };
@@ -113,9 +122,8 @@ struct PendingOwner {
 // The kind a child names in its "kind" attribute; an unknown kind, and one the element
 // already has, are refused.
 template <typename FromName, typename IsGiven>
-auto ReadKind (const FileReader& r, const pugi::xml_node& child, const std::string& what, FromName fromName, IsGiven isGiven)
+auto ReadKind (const FileReader& r, const Node& child, std::string_view name, const std::string& what, FromName fromName, IsGiven isGiven)
 {
-    const std::string& name = r.Required (child, "kind");
     const auto kind = fromName (name);
     if (!kind)
         r.Fail (child, "unknown " + what + " kind " + Tavi::QuotedPrefix (name));
@@ -124,68 +132,79 @@ auto ReadKind (const FileReader& r, const pugi::xml_node& child, const std::stri
     return *kind;
 }
 
+// The attributes of an element and of its leaf children.
+constexpr std::string_view ElementAttributes[] = { "id", "class", "variation", "floor", "layer", "owner", "module", "xref" };
+enum { ElemId, ElemClass, ElemVariation, ElemFloor, ElemLayer, ElemOwner, ElemModule, ElemXRef };
+constexpr std::string_view KindValueAttributes[] = { "kind", "value" };
+constexpr std::string_view KindIndexAttributes[] = { "kind", "index" };
+enum { LeafKind, LeafValue };
+
 struct PendingReferences {
     Tavi::Array<PendingOwner> owners;
     PlanOpenings              openings;
 };
 
-void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& set, PendingReferences& pending)
+void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, PendingReferences& pending)
 {
     const FileReader& r = c.reader;
-    r.CheckNode (node, { "id", "class", "variation", "floor", "layer", "owner", "module", "xref" });
-    const Tavi::Id id (r.GuidAttr (node, "id"));
+    const Attributes a (r, node, ElementAttributes);
+    const Tavi::Id id (a.Guid (ElemId));
     if (c.project.FindElem (id) != nullptr)
         r.Fail (node, "element id " + id.ToString () + " is used twice");
-    const std::string className = r.Required (node, "class");
+    const std::string_view className = a.Required (ElemClass);
     const MirelElem::ClassInfo* info = FindClassByName (className);
     if (info == nullptr || info->HasTrait (MirelElem::AbstractClassTrait) || info->HasTrait (MirelElem::SelectionToolTrait))
         r.Fail (node, "unknown element class " + Tavi::QuotedPrefix (className));
-    const std::string variationText = r.Optional (node, "variation").value_or ("");
+    const std::string_view variationText = a.Optional (ElemVariation).value_or ("");
     const auto variation = Format::VariationFromText (variationText);
     if (!variation)
         r.Fail (node, "'variation' must be four characters: " + Tavi::QuotedPrefix (variationText));
     if (*variation != 0 && !DefaultRegistry ().GetVariations (info->GetClassGuid ()).Contains (*variation))
-        r.Fail (node, className + " has no variation " + Tavi::QuotedPrefix (variationText));
+        r.Fail (node, std::string (className) + " has no variation " + Tavi::QuotedPrefix (variationText));
 
     auto elem = Tavi::NewRef<EDB::GeneralElem> (id, MirelElem::ElemType (info->GetClassGuid (), *variation));
-    const Tavi::Int16 floor = Tavi::Int16 (r.Int (node, "floor", INT16_MIN, INT16_MAX, 0));
+    const Tavi::Int16 floor = Tavi::Int16 (a.Int (ElemFloor, INT16_MIN, INT16_MAX, 0));
     if (!c.project.GetFloorStructure ().IsEmpty () && c.project.GetFloorStructure ().FindFloor (floor) == nullptr)
         r.Fail (node, "floor " + std::to_string (floor) + " does not exist");
     elem->SetFloorIndex (floor);
-    if (const auto layer = r.Optional (node, "layer")) {
+    if (const auto layer = a.Optional (ElemLayer)) {
         const Tavi::AttributeIndex index (Tavi::Int32 (r.ParseInt (node, "layer", *layer, 1, INT32_MAX)));
         if (!c.project.GetAttributeSet ().Exists (ADB::LayerTypeId, index))
-            r.Fail (node, "layer " + *layer + " does not exist");
+            r.Fail (node, "layer " + std::string (*layer) + " does not exist");
         elem->SetLayer (index);
     }
-    const Tavi::Guid owner = r.OptionalGuid (node, "owner");
+    const Tavi::Guid owner = a.OptionalGuid (ElemOwner);
     if (!owner.IsNull ())
         pending.owners.Push ({ node, id, Tavi::Id (owner) });
 
     Tavi::Optional<PRJ::ElemIFCData> ifc;
-    for (const pugi::xml_node& child : r.Children (node)) {
-        const std::string_view name = child.name ();
+    for (const Node child : r.Children (node)) {
+        const std::string_view name = child.GetName ();
         if (name == "Pen") {
-            r.CheckLeaf (child, { "kind", "value" });
-            const auto kind = ReadKind (r, child, "pen", Format::PenKindFromName,
+            const Attributes leaf (r, child, KindValueAttributes);
+            r.CheckNoContent (child);
+            const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "pen", Format::PenKindFromName,
                                         [&] (auto k) { return bool (elem->GetPen (k)); });
-            elem->SetPen (kind, Tavi::Int32 (r.Int (child, "value", -2, ADB::MaxPenIndex + 100)));
+            elem->SetPen (kind, Tavi::Int32 (leaf.Int (LeafValue, -2, ADB::MaxPenIndex + 100)));
         } else if (name == "Text") {
-            r.CheckLeaf (child, { "kind", "value" });
-            const auto kind = ReadKind (r, child, "text", Format::TextKindFromName,
+            const Attributes leaf (r, child, KindValueAttributes);
+            r.CheckNoContent (child);
+            const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "text", Format::TextKindFromName,
                                         [&] (auto k) { return bool (elem->GetText (k)); });
-            elem->SetText (kind, r.Text (child, "value"));
+            elem->SetText (kind, leaf.Text (LeafValue));
         } else if (name == "Geometry") {
-            r.CheckLeaf (child, { "kind", "value" });
-            const auto kind = ReadKind (r, child, "geometry", Format::GeometryKindFromName,
+            const Attributes leaf (r, child, KindValueAttributes);
+            r.CheckNoContent (child);
+            const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "geometry", Format::GeometryKindFromName,
                                         [&] (auto k) { return bool (elem->GetGeometry (k)); });
-            elem->SetGeometry (kind, r.Real (child, "value"));
+            elem->SetGeometry (kind, leaf.Real (LeafValue));
         } else if (name == "AttributeRef") {
-            r.CheckLeaf (child, { "kind", "index" });
-            const auto kind = ReadKind (r, child, "attribute reference", Format::AttributeRefKindFromName,
+            const Attributes leaf (r, child, KindIndexAttributes);
+            r.CheckNoContent (child);
+            const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "attribute reference", Format::AttributeRefKindFromName,
                                         [&] (auto k) { return bool (elem->GetAttributeRef (k)); });
             const ADB::AttributeTypeId typeId = Format::AttributeTypeOfRef (kind);
-            const Tavi::AttributeIndex index (Tavi::Int32 (r.Int (child, "index", 1, INT32_MAX)));
+            const Tavi::AttributeIndex index (Tavi::Int32 (leaf.Int (LeafValue, 1, INT32_MAX)));
             if (!c.project.GetAttributeSet ().Exists (typeId, index))
                 r.Fail (child, std::string (Format::AttributeTypeName (typeId)) + " " + std::to_string (index.ToInt32 ()) + " does not exist");
             elem->SetAttributeRef (kind, index);
@@ -193,9 +212,10 @@ void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& s
             const Tavi::Guid guid = r.GuidAttr (child, "guid");
             if (elem->GetValue (guid) != nullptr)
                 r.Fail (child, "value " + guid.ToString () + " is given twice");
-            const Tavi::Owner<Tavi::DynamicValue> value = ReadDynamicValue (r, child, { "guid" });
-            CheckElemValue (c, child, guid, *value);
-            elem->SetValue (guid, *value);
+            const ReadValue read = ReadDynamicValue (r, child, true);
+            const Tavi::DynamicValue& value = AsDynamicValue (read);
+            CheckElemValue (c, child, guid, value);
+            elem->SetValue (guid, value);
         } else if (name == "IFC") {
             if (ifc)
                 r.Fail (child, "a second <IFC>");
@@ -203,15 +223,15 @@ void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& s
         } else if (name == "Plan") {
             ReadPlanGeometry (c, child, *elem, pending.openings);
         } else {
-            r.UnknownElement (child);
+            r.UnknownElement (child, node);
         }
     }
     if (c.project.AddElem (set, elem) != Tavi::NoError)
         r.Fail (node, "the element cannot be added");
-    const Tavi::Guid module = r.OptionalGuid (node, "module");
+    const Tavi::Guid module = a.OptionalGuid (ElemModule);
     if (!module.IsNull () && !c.project.SetElemHotlinkGroup (id, c.project.FindHotlinkGroup (module)))
         r.Fail (node, "'module' names hotlink group " + module.ToString () + ", which does not exist");
-    const Tavi::Guid xref = r.OptionalGuid (node, "xref");
+    const Tavi::Guid xref = a.OptionalGuid (ElemXRef);
     if (!xref.IsNull () && !c.project.SetElemXRefSource (id, xref))
         r.Fail (node, "'xref' names " + xref.ToString () + ", which is no X-ref of the source references");
     if (ifc)
@@ -220,25 +240,25 @@ void ReadElement (SectionContext& c, const pugi::xml_node& node, PRJ::ElemSet& s
 
 }  // namespace
 
-void ReadElementSets (SectionContext& c, const pugi::xml_node& node)
+void ReadElementSets (SectionContext& c, const Node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, {});
     PendingReferences pending;
-    for (const pugi::xml_node& setNode : r.Children (node)) {
-        if (std::string_view (setNode.name ()) != "ElementSet")
-            r.UnknownElement (setNode);
+    for (const Node setNode : r.Children (node)) {
+        if (setNode.GetName () != "ElementSet")
+            r.UnknownElement (setNode, node);
         r.CheckNode (setNode, { "guid", "kind", "name" });
-        const std::string kindText = r.Required (setNode, "kind");
-        const auto kind = PRJ::ElemSetKindFromName (kindText);
+        const std::string_view kindText = r.Required (setNode, "kind");
+        const auto kind = PRJ::ElemSetKindFromName (std::string (kindText));
         if (!kind)
             r.Fail (setNode, "unknown element set kind " + Tavi::QuotedPrefix (kindText));
         const Tavi::Guid guid = r.GuidAttr (setNode, "guid");
         const Tavi::Ref<PRJ::ElemSet> set = c.project.AddElemSet (*kind, r.Text (setNode, "name", ""), guid);
         if (set == nullptr)
             r.Fail (setNode, "element set " + guid.ToString () + " is defined twice");
-        for (const pugi::xml_node& child : r.Children (setNode)) {
-            const std::string_view name = child.name ();
+        for (const Node child : r.Children (setNode)) {
+            const std::string_view name = child.GetName ();
             if (name == "Element") {
                 ReadElement (c, child, *set, pending);
             } else if (name == "HotlinkElem") {
@@ -248,9 +268,9 @@ void ReadElementSets (SectionContext& c, const pugi::xml_node& node)
                 if (group == nullptr)
                     r.Fail (child, "'group' names hotlink group " + groupId.ToString () + ", which does not exist");
                 if (!c.project.AddHotlinkElem (*set, Tavi::NewRef<PRJ::HotlinkElem> (r.GuidAttr (child, "guid"), group)))
-                    r.Fail (child, "hotlink element " + r.Required (child, "guid") + " is defined twice");
+                    r.Fail (child, "hotlink element " + std::string (r.Required (child, "guid")) + " is defined twice");
             } else {
-                r.UnknownElement (child);
+                r.UnknownElement (child, setNode);
             }
         }
     }

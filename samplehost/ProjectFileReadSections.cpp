@@ -22,12 +22,12 @@ std::string IndexText (Tavi::AttributeIndex index)
 
 // ---- attributes -------------------------------------------------------------------------
 
-Tavi::AttributeIndex ReadIndex (const FileReader& r, const pugi::xml_node& node)
+Tavi::AttributeIndex ReadIndex (const FileReader& r, const Node& node)
 {
     return Tavi::AttributeIndex (Tavi::Int32 (r.Int (node, "index", 1, INT32_MAX)));
 }
 
-void AddAttribute (SectionContext& c, const pugi::xml_node& node, Tavi::Owner<ADB::Attribute> attribute)
+void AddAttribute (SectionContext& c, const Node& node, Tavi::Owner<ADB::Attribute> attribute)
 {
     const FileReader& r = c.reader;
     attribute->SetIndex (ReadIndex (r, node));
@@ -43,7 +43,7 @@ void AddAttribute (SectionContext& c, const pugi::xml_node& node, Tavi::Owner<AD
 
 // An attribute index that must name an existing attribute of the type; absent gives the
 // invalid index.
-Tavi::AttributeIndex AttributeRef (SectionContext& c, const pugi::xml_node& node, const char* name, ADB::AttributeTypeId typeId)
+Tavi::AttributeIndex AttributeRef (SectionContext& c, const Node& node, const char* name, ADB::AttributeTypeId typeId)
 {
     const FileReader& r = c.reader;
     const auto text = r.Optional (node, name);
@@ -56,16 +56,16 @@ Tavi::AttributeIndex AttributeRef (SectionContext& c, const pugi::xml_node& node
     return index;
 }
 
-void ReadPenTable (SectionContext& c, const pugi::xml_node& node)
+void ReadPenTable (SectionContext& c, const Node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, { "index", "name", "guid" });
     AddAttribute (c, node, Tavi::NewOwner<ADB::PenTable> ());
     const Tavi::AttributeIndex table = ReadIndex (r, node);
     Tavi::HashSet<Tavi::Int32> seen;
-    for (const pugi::xml_node& child : r.Children (node)) {
-        if (std::string_view (child.name ()) != "Pen")
-            r.UnknownElement (child);
+    for (const Node child : r.Children (node)) {
+        if (child.GetName () != "Pen")
+            r.UnknownElement (child, node);
         r.CheckLeaf (child, { "number", "color", "weight", "description" });
         const Tavi::Int32 number = Tavi::Int32 (r.Int (child, "number", 1, ADB::MaxPenIndex));
         if (!seen.Add (number))
@@ -78,16 +78,16 @@ void ReadPenTable (SectionContext& c, const pugi::xml_node& node)
     }
 }
 
-void ReadLayerCombination (SectionContext& c, const pugi::xml_node& node)
+void ReadLayerCombination (SectionContext& c, const Node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, { "index", "name", "guid" });
     auto combination = Tavi::NewOwner<ADB::LayerCombination> ();
-    for (const pugi::xml_node& child : r.Children (node)) {
-        if (std::string_view (child.name ()) != "LayerState")
-            r.UnknownElement (child);
+    for (const Node child : r.Children (node)) {
+        if (child.GetName () != "LayerState")
+            r.UnknownElement (child, node);
         r.CheckLeaf (child, { "layer", "hidden", "locked" });
-        if (!child.attribute ("layer"))
+        if (!r.Has (child, "layer"))
             r.Fail (child, "missing attribute 'layer'");
         const Tavi::AttributeIndex layer = AttributeRef (c, child, "layer", ADB::LayerTypeId);
         if (combination->GetLayerState (layer) != nullptr)
@@ -97,17 +97,17 @@ void ReadLayerCombination (SectionContext& c, const pugi::xml_node& node)
     AddAttribute (c, node, std::move (combination));
 }
 
-void ReadComposite (SectionContext& c, const pugi::xml_node& node)
+void ReadComposite (SectionContext& c, const Node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, { "index", "name", "guid", "usage" });
     Tavi::Array<ADB::CompositeSkin> skins;
-    for (const pugi::xml_node& child : r.Children (node)) {
-        if (std::string_view (child.name ()) != "Skin")
-            r.UnknownElement (child);
+    for (const Node child : r.Children (node)) {
+        if (child.GetName () != "Skin")
+            r.UnknownElement (child, node);
         r.CheckLeaf (child, { "material", "thickness", "core" });
         ADB::CompositeSkin skin;
-        if (!child.attribute ("material"))
+        if (!r.Has (child, "material"))
             r.Fail (child, "missing attribute 'material'");
         skin.buildingMaterial = AttributeRef (c, child, "material", ADB::BuildingMaterialTypeId);
         skin.thickness = r.Real (child, "thickness");
@@ -123,7 +123,7 @@ void ReadComposite (SectionContext& c, const pugi::xml_node& node)
 
 }  // namespace
 
-void ReadAttributes (SectionContext& c, const pugi::xml_node& node)
+void ReadAttributes (SectionContext& c, const Node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, { "activePenTable" });
@@ -131,14 +131,14 @@ void ReadAttributes (SectionContext& c, const pugi::xml_node& node)
     const char* const order[] = { "PenTable", "Layer", "LayerCombination", "Fill", "LineType", "Surface", "BuildingMaterial",
                                   "Composite", "Profile", "RoomCategory", "MEPSystem" };
     const Elements children = r.Children (node);
-    for (const pugi::xml_node& child : children)
-        if (std::find_if (std::begin (order), std::end (order), [&] (const char* n) { return std::string_view (child.name ()) == n; }) ==
+    for (const Node child : children)
+        if (std::find_if (std::begin (order), std::end (order), [&] (const char* n) { return child.GetName () == n; }) ==
             std::end (order))
-            r.UnknownElement (child);
+            r.UnknownElement (child, node);
     for (const char* kind : order) {
         const std::string_view name = kind;
-        for (const pugi::xml_node& child : children) {
-            if (name != child.name ())
+        for (const Node child : children) {
+            if (name != child.GetName ())
                 continue;
             if (name == "PenTable") {
                 ReadPenTable (c, child);
@@ -151,7 +151,7 @@ void ReadAttributes (SectionContext& c, const pugi::xml_node& node)
                 ReadLayerCombination (c, child);
             } else if (name == "Fill") {
                 r.CheckLeaf (child, { "index", "name", "guid", "kind", "usage", "pattern" });
-                const std::string kindText = r.Required (child, "kind");
+                const std::string_view kindText = r.Required (child, "kind");
                 const auto fillKind = Format::FillKindFromName (kindText);
                 if (!fillKind)
                     r.Fail (child, "unknown fill kind " + Tavi::QuotedPrefix (kindText));
@@ -165,7 +165,7 @@ void ReadAttributes (SectionContext& c, const pugi::xml_node& node)
                 AddAttribute (c, child, Tavi::NewOwner<ADB::Fill> ("", *fillKind, Tavi::UInt32 (r.Int (child, "usage", 0, 7, 7)), pattern));
             } else if (name == "LineType") {
                 r.CheckLeaf (child, { "index", "name", "guid", "kind", "dashes" });
-                const std::string kindText = r.Required (child, "kind");
+                const std::string_view kindText = r.Required (child, "kind");
                 const auto lineKind = Format::LineTypeKindFromName (kindText);
                 if (!lineKind)
                     r.Fail (child, "unknown line type kind " + Tavi::QuotedPrefix (kindText));
@@ -220,15 +220,15 @@ void ReadAttributes (SectionContext& c, const pugi::xml_node& node)
 
 namespace {
 
-void ReadClassificationItems (SectionContext& c, const pugi::xml_node& node, const Tavi::Guid& system, const Tavi::Guid& parent,
+void ReadClassificationItems (SectionContext& c, const Node& node, const Tavi::Guid& system, const Tavi::Guid& parent,
                               Tavi::Int32 depth)
 {
     const FileReader& r = c.reader;
-    for (const pugi::xml_node& child : r.Children (node)) {
+    for (const Node child : r.Children (node)) {
         if (depth > Format::MaxClassificationDepth)
             r.Fail (child, "classification items nest deeper than " + std::to_string (Format::MaxClassificationDepth) + " levels");
-        if (std::string_view (child.name ()) != "Item")
-            r.UnknownElement (child);
+        if (child.GetName () != "Item")
+            r.UnknownElement (child, node);
         r.CheckNode (child, { "guid", "id", "name", "description" });
         const Tavi::Guid guid = r.GuidAttr (child, "guid");
         const PRJ::ClassificationItem item (guid, r.Text (child, "id"), r.Text (child, "name", ""), r.Text (child, "description", ""));
@@ -242,13 +242,13 @@ void ReadClassificationItems (SectionContext& c, const pugi::xml_node& node, con
 
 }  // namespace
 
-void ReadClassification (SectionContext& c, const pugi::xml_node& node)
+void ReadClassification (SectionContext& c, const Node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, {});
-    for (const pugi::xml_node& child : r.Children (node)) {
-        if (std::string_view (child.name ()) != "System")
-            r.UnknownElement (child);
+    for (const Node child : r.Children (node)) {
+        if (child.GetName () != "System")
+            r.UnknownElement (child, node);
         r.CheckNode (child, { "guid", "name", "version" });
         const Tavi::Guid guid = r.GuidAttr (child, "guid");
         if (!c.project.GetProjectData ().GetClassificationContainer ().AddSystem ({ guid, r.Text (child, "name"), r.Text (child, "version", "") }))
@@ -259,7 +259,7 @@ void ReadClassification (SectionContext& c, const pugi::xml_node& node)
 
 // ---- library ------------------------------------------------------------------------------
 
-void ReadLibrary (SectionContext& c, const pugi::xml_node& node)
+void ReadLibrary (SectionContext& c, const Node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, {});
@@ -267,20 +267,20 @@ void ReadLibrary (SectionContext& c, const pugi::xml_node& node)
     PRJ::LibrarySet& library = c.project.GetProjectData ().GetDefaultLibrarySet ();
     const Elements children = r.Children (node);
     // Subtypes first: parts name them, and a subtype may name a parent listed after it.
-    Tavi::Array<pugi::xml_node> pending;
-    for (const pugi::xml_node& child : children) {
-        const std::string_view name = child.name ();
+    Tavi::Array<Node> pending;
+    for (const Node child : children) {
+        const std::string_view name = child.GetName ();
         if (name == "Subtype") {
             r.CheckLeaf (child, { "id", "name", "parent" });
             pending.Push (child);
         } else if (name != "Part") {
-            r.UnknownElement (child);
+            r.UnknownElement (child, node);
         }
     }
     Tavi::HashSet<Tavi::Guid> subtypeIds;
-    for (const pugi::xml_node& child : pending)
+    for (const Node child : pending)
         if (!subtypeIds.Add (r.GuidAttr (child, "id")))
-            r.Fail (child, "subtype " + r.Required (child, "id") + " is defined twice");
+            r.Fail (child, "subtype " + std::string (r.Required (child, "id")) + " is defined twice");
     // Each subtype is registered after its parent, whatever the order in the file: a walk up
     // the parents with an explicit chain visits every subtype once, so the reading is linear.
     enum class State : Tavi::UInt8 { Waiting, OnChain, Registered };
@@ -305,14 +305,14 @@ void ReadLibrary (SectionContext& c, const pugi::xml_node& node)
             at = *parentAt;
         }
         for (auto it = chain.rbegin (); it != chain.rend (); ++it) {
-            const pugi::xml_node& child = pending[*it];
+            const Node& child = pending[*it];
             if (!registry.RegisterSubtype (r.GuidAttr (child, "id"), r.OptionalGuid (child, "parent"), r.Text (child, "name", "")))
-                r.Fail (child, "subtype " + r.Required (child, "id") + " cannot be registered");
+                r.Fail (child, "subtype " + std::string (r.Required (child, "id")) + " cannot be registered");
             states[*it] = State::Registered;
         }
     }
-    for (const pugi::xml_node& child : children) {
-        if (std::string_view (child.name ()) != "Part")
+    for (const Node child : children) {
+        if (child.GetName () != "Part")
             continue;
         r.CheckLeaf (child, { "id", "name", "localisedName", "subtype", "valid", "available", "status", "kind" });
         const Tavi::Guid subtype = r.GuidAttr (child, "subtype");
@@ -321,8 +321,8 @@ void ReadLibrary (SectionContext& c, const pugi::xml_node& node)
         PRJ::LibraryPart part (r.GuidAttr (child, "id"), r.Text (child, "name"), subtype);
         part.SetLocalisedName (r.Text (child, "localisedName", part.GetName ().ToCStr ()));
         part.SetValid (r.Bool (child, "valid", true));
-        const bool hasData = child.attribute ("available") || child.attribute ("status");
-        if (hasData || !child.attribute ("available"))
+        const bool hasData = r.Has (child, "available") || r.Has (child, "status");
+        if (hasData || !r.Has (child, "available"))
             part.SetLibraryData (PRJ::LibraryPartData { r.Bool (child, "available", true), Tavi::Int32 (r.Int (child, "status", INT32_MIN, INT32_MAX, 0)) });
         part.SetKind (PRJ::LibraryPartKind (r.Int (child, "kind", 0, 2, 0)));
         if (!library.AddPart (part))
@@ -332,13 +332,13 @@ void ReadLibrary (SectionContext& c, const pugi::xml_node& node)
 
 // ---- source references and hotlinks ------------------------------------------------------
 
-void ReadSourceReferences (SectionContext& c, const pugi::xml_node& node)
+void ReadSourceReferences (SectionContext& c, const Node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, {});
     PRJ::SourceReferenceRoot& root = c.project.GetProjectData ().GetSourceReferenceRoot ();
-    for (const pugi::xml_node& child : r.Children (node)) {
-        const std::string_view name = child.name ();
+    for (const Node child : r.Children (node)) {
+        const std::string_view name = child.GetName ();
         Tavi::Ref<PRJ::SourceNode> sourceNode;
         if (name == "HotlinkSource") {
             r.CheckLeaf (child, { "guid", "file" });
@@ -346,9 +346,9 @@ void ReadSourceReferences (SectionContext& c, const pugi::xml_node& node)
         } else if (name == "XRef") {
             r.CheckNode (child, { "guid", "file" });
             Tavi::Owner<PRJ::SourceReference> reference;
-            for (const pugi::xml_node& inner : r.Children (child)) {
-                if (std::string_view (inner.name ()) != "Reference")
-                    r.UnknownElement (inner);
+            for (const Node inner : r.Children (child)) {
+                if (inner.GetName () != "Reference")
+                    r.UnknownElement (inner, child);
                 if (reference != nullptr)
                     r.Fail (inner, "a second <Reference>");
                 r.CheckLeaf (inner, { "objectGuid", "file", "name" });
@@ -357,26 +357,26 @@ void ReadSourceReferences (SectionContext& c, const pugi::xml_node& node)
             sourceNode = Tavi::NewRef<PRJ::SourceNode> (PRJ::SourceNode::Kind::XRef, r.GuidAttr (child, "guid"), r.Text (child, "file"),
                                                         std::move (reference));
         } else {
-            r.UnknownElement (child);
+            r.UnknownElement (child, node);
         }
         if (!root.AddNode (sourceNode))
             r.Fail (child, "source node " + sourceNode->GetGuid ().ToString () + " is defined twice");
     }
 }
 
-void ReadHotlinks (SectionContext& c, const pugi::xml_node& node)
+void ReadHotlinks (SectionContext& c, const Node& node)
 {
     const FileReader& r = c.reader;
     r.CheckNode (node, {});
     const PRJ::SourceReferenceRoot& root = c.project.GetProjectData ().GetSourceReferenceRoot ();
     // Nodes before groups; groups in file order, so a parent group is listed before its children.
     const Elements children = r.Children (node);
-    for (const pugi::xml_node& child : children) {
-        const std::string_view name = child.name ();
+    for (const Node child : children) {
+        const std::string_view name = child.GetName ();
         if (name == "Group")
             continue;
         if (name != "Node")
-            r.UnknownElement (child);
+            r.UnknownElement (child, node);
         r.CheckLeaf (child, { "id", "name", "floor", "kind", "referenceFloor", "source", "cacheId", "cacheContent" });
         auto hotlinkNode = Tavi::NewRef<PRJ::HotlinkNode> (r.GuidAttr (child, "id"), r.Text (child, "name"),
                                                            Tavi::Int16 (r.Int (child, "floor", INT16_MIN, INT16_MAX, 0)),
@@ -399,8 +399,8 @@ void ReadHotlinks (SectionContext& c, const pugi::xml_node& node)
         if (!c.project.AddHotlinkNode (hotlinkNode))
             r.Fail (child, "hotlink node " + hotlinkNode->GetId ().ToString () + " is defined twice");
     }
-    for (const pugi::xml_node& child : children) {
-        if (std::string_view (child.name ()) != "Group")
+    for (const Node child : children) {
+        if (child.GetName () != "Group")
             continue;
         r.CheckLeaf (child, { "id", "node", "parent" });
         const Tavi::Guid nodeId = r.GuidAttr (child, "node");
@@ -423,48 +423,56 @@ void ReadHotlinks (SectionContext& c, const pugi::xml_node& node)
 
 // ---- dynamic values -------------------------------------------------------------------------
 
-Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& r, const pugi::xml_node& node,
-                                                  std::initializer_list<const char*> extraAttributes)
+namespace {
+
+constexpr std::string_view ValueAttributes[] = { "type", "value", "guid" };
+constexpr std::string_view PlainValueAttributes[] = { "type", "value" };
+
+template <std::size_t N>
+ReadValue ReadDynamicValue (const FileReader& r, const Node& node, const Attributes<N>& a)
 {
-    std::vector<const char*> allowed (extraAttributes);
-    allowed.push_back ("type");
-    allowed.push_back ("value");
-    for (const pugi::xml_attribute& attribute : node.attributes ())
-        if (std::find_if (allowed.begin (), allowed.end (), [&] (const char* n) { return std::string_view (attribute.name ()) == n; }) ==
-            allowed.end ())
-            r.Fail (node, std::string ("unknown attribute '") + attribute.name () + "'");
-    const std::string typeText = r.Required (node, "type");
+    enum { Type, Value };
+    const std::string_view typeText = a.Required (Type);
     const auto kind = Format::ValueKindFromName (typeText);
     if (!kind)
         r.Fail (node, "unknown value type " + Tavi::QuotedPrefix (typeText));
     using Kind = Tavi::DynamicValue::Kind;
     if (*kind == Kind::StringList) {
-        if (node.attribute ("value"))
+        if (a.Has (Value))
             r.Fail (node, "a string list keeps its texts in <Item> elements");
         std::vector<Tavi::UniString> items;
-        for (const pugi::xml_node& child : r.Children (node)) {
-            if (std::string_view (child.name ()) != "Item")
-                r.UnknownElement (child);
+        for (const Node child : r.Children (node)) {
+            if (child.GetName () != "Item")
+                r.UnknownElement (child, node);
             r.CheckLeaf (child, { "value" });
             items.push_back (r.Text (child, "value"));
         }
-        return Tavi::NewOwner<Tavi::StringListValue> (std::move (items));
+        return Tavi::StringListValue (std::move (items));
     }
     const Elements children = r.Children (node);
     if (!children.IsEmpty ())
         r.Fail (children.GetFirst (), "unexpected element inside a value");
-    const std::string value = r.Required (node, "value");
+    const std::string_view value = a.Required (Value);
     switch (*kind) {
-        case Kind::Integer: return Tavi::NewOwner<Tavi::IntValue> (r.ParseInt (node, "value", value, INT64_MIN, INT64_MAX));
-        case Kind::Real:    return Tavi::NewOwner<Tavi::NumValue> (r.ParseReal (node, "value", value));
-        case Kind::String:  return Tavi::NewOwner<Tavi::StringValue> (Tavi::UniString (value));
-        case Kind::Bool:    return Tavi::NewOwner<Tavi::BoolValue> (r.ParseBool (node, "value", value));
-        case Kind::Guid:    return Tavi::NewOwner<Tavi::GuidValue> (r.ParseGuid (node, "value", value));
+        case Kind::Integer: return Tavi::IntValue (r.ParseInt (node, "value", value, INT64_MIN, INT64_MAX));
+        case Kind::Real:    return Tavi::NumValue (r.ParseReal (node, "value", value));
+        case Kind::String:  return Tavi::StringValue (Tavi::UniString (value));
+        case Kind::Bool:    return Tavi::BoolValue (r.ParseBool (node, "value", value));
+        case Kind::Guid:    return Tavi::GuidValue (r.ParseGuid (node, "value", value));
         case Kind::AttributeIndex:
-            return Tavi::NewOwner<Tavi::AttributeIndexValue> (Tavi::AttributeIndex (Tavi::Int32 (r.ParseInt (node, "value", value, 0, INT32_MAX))));
+            return Tavi::AttributeIndexValue (Tavi::AttributeIndex (Tavi::Int32 (r.ParseInt (node, "value", value, 0, INT32_MAX))));
         case Kind::StringList: break;
     }
     r.Fail (node, "unknown value type " + Tavi::QuotedPrefix (typeText));
+}
+
+}  // namespace
+
+ReadValue ReadDynamicValue (const FileReader& r, const Node& node, bool withGuid)
+{
+    if (withGuid)
+        return ReadDynamicValue (r, node, Attributes (r, node, ValueAttributes));
+    return ReadDynamicValue (r, node, Attributes (r, node, PlainValueAttributes));
 }
 
 }  // namespace SampleHost::FileReading

@@ -1,14 +1,13 @@
 // Reading the project file. The whole document is parsed first, then the sections are
 // read in dependency order (stories and attributes before the elements that name them)
 // into a fresh project, which is handed out only when everything was consistent.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
-
-#include <pugixml.hpp>
 
 #include "IFCEntityType.hpp"
 #include "base/Numbers.hpp"
@@ -36,173 +35,183 @@ std::string ProjectFileError::ToString () const
 
 namespace FileReading {
 
-FileReader::FileReader (std::string_view text, std::string source) : text (text), source (std::move (source))
-{
-    lineStarts.Push (0);
-    for (Tavi::USize i = 0; i < text.size (); ++i)
-        if (text[i] == '\n')
-            lineStarts.Push (i + 1);
-}
+FileReader::FileReader (std::string_view text, std::string source) : text (text), source (std::move (source)) {}
 
 Tavi::Int32 FileReader::LineOfOffset (std::ptrdiff_t offset) const
 {
     if (offset < 0)
         return 0;
-    const auto it = std::upper_bound (lineStarts.begin (), lineStarts.end (), Tavi::USize (offset));
-    return Tavi::Int32 (it - lineStarts.begin ());
+    const std::string_view before = text.substr (0, std::size_t (offset));
+    return Tavi::Int32 (1 + std::count (before.begin (), before.end (), '\n'));
 }
 
-void FileReader::Fail (const pugi::xml_node& node, const std::string& message) const
+Tavi::USize Elements::GetSize () const
 {
-    throw ReadError { LineOfOffset (node.offset_debug ()), node.name (), message };
+    Tavi::USize size = 0;
+    for (Node node = first; node; node = node.GetNextSibling ())
+        ++size;
+    return size;
 }
 
-void FileReader::CheckNode (const pugi::xml_node& node, std::initializer_list<const char*> attributes) const
+void FileReader::Fail (const Node& node, const std::string& message) const
 {
-    for (const pugi::xml_attribute& attribute : node.attributes ()) {
+    throw ReadError { LineOfOffset (std::ptrdiff_t (node.GetOffset ())), std::string (node.GetName ()), message };
+}
+
+void FileReader::CheckNode (const Node& node, std::initializer_list<std::string_view> attributes) const
+{
+    const Tavi::UInt32 count = node.GetAttributeCount ();
+    for (Tavi::UInt32 i = 0; i < count; ++i) {
+        const std::string_view name = node.GetAttributeName (i);
         bool known = false;
-        for (const char* name : attributes)
-            known = known || std::string_view (attribute.name ()) == name;
+        for (const std::string_view allowed : attributes)
+            known = known || name == allowed;
         if (!known)
-            Fail (node, std::string ("unknown attribute '") + attribute.name () + "'");
+            Fail (node, "unknown attribute '" + std::string (name) + "'");
     }
 }
 
-void FileReader::CheckLeaf (const pugi::xml_node& node, std::initializer_list<const char*> attributes) const
+void FileReader::CheckLeaf (const Node& node, std::initializer_list<std::string_view> attributes) const
 {
     CheckNode (node, attributes);
-    for (const pugi::xml_node& child : node.children ())
-        if (child.type () == pugi::node_element)
-            Fail (child, std::string ("unexpected element inside <") + node.name () + ">");
-        else if (child.type () == pugi::node_pcdata || child.type () == pugi::node_cdata)
-            Fail (node, "unexpected text");
+    CheckNoContent (node);
 }
 
-Elements FileReader::Children (const pugi::xml_node& node) const
+void FileReader::CheckNoContent (const Node& node) const
 {
-    Elements result;
-    for (const pugi::xml_node& child : node.children ()) {
-        if (child.type () == pugi::node_element)
-            result.Push (child);
-        else if (child.type () == pugi::node_pcdata || child.type () == pugi::node_cdata)
-            Fail (node, "unexpected text");
-    }
-    return result;
+    // Whichever comes first in the file is refused.
+    if (node.HasTextBeforeFirstChild ())
+        Fail (node, "unexpected text");
+    if (const Node child = node.GetFirstChild ())
+        Fail (child, "unexpected element inside <" + std::string (node.GetName ()) + ">");
 }
 
-void FileReader::UnknownElement (const pugi::xml_node& node) const
+Elements FileReader::Children (const Node& node) const
 {
-    Fail (node, std::string ("unknown element <") + node.name () + "> in <" + node.parent ().name () + ">");
+    if (node.HasText ())
+        Fail (node, "unexpected text");
+    return Elements (node);
 }
 
-std::string FileReader::Required (const pugi::xml_node& node, const char* name) const
+void FileReader::UnknownElement (const Node& node, const Node& parent) const
 {
-    const pugi::xml_attribute attribute = node.attribute (name);
-    if (!attribute)
-        Fail (node, std::string ("missing attribute '") + name + "'");
-    return attribute.value ();
+    Fail (node, "unknown element <" + std::string (node.GetName ()) + "> in <" + std::string (parent.GetName ()) + ">");
 }
 
-Tavi::Optional<std::string> FileReader::Optional (const pugi::xml_node& node, const char* name) const
+bool FileReader::Has (const Node& node, std::string_view name) const
 {
-    const pugi::xml_attribute attribute = node.attribute (name);
-    if (!attribute)
+    std::string_view value;
+    return node.FindAttribute (name, value);
+}
+
+std::string_view FileReader::Required (const Node& node, std::string_view name) const
+{
+    std::string_view value;
+    if (!node.FindAttribute (name, value))
+        Fail (node, "missing attribute '" + std::string (name) + "'");
+    return value;
+}
+
+Tavi::Optional<std::string_view> FileReader::Optional (const Node& node, std::string_view name) const
+{
+    std::string_view value;
+    if (!node.FindAttribute (name, value))
         return std::nullopt;
-    return std::string (attribute.value ());
+    return value;
 }
 
-Tavi::Int64 FileReader::ParseInt (const pugi::xml_node& node, const char* name, const std::string& value, Tavi::Int64 min,
+Tavi::Int64 FileReader::ParseInt (const Node& node, std::string_view name, std::string_view value, Tavi::Int64 min,
                                   Tavi::Int64 max) const
 {
     Tavi::Int64 parsed = 0;
     if (!Tavi::ParseInteger (value, parsed))
-        Fail (node, std::string ("'") + name + "' is not an integer: " + Tavi::QuotedPrefix (value));
+        Fail (node, "'" + std::string (name) + "' is not an integer: " + Tavi::QuotedPrefix (value));
     if (parsed < min || parsed > max)
-        Fail (node, std::string ("'") + name + "' is out of range: " + value);
+        Fail (node, "'" + std::string (name) + "' is out of range: " + std::string (value));
     return parsed;
 }
 
-Tavi::Int64 FileReader::Int (const pugi::xml_node& node, const char* name, Tavi::Int64 min, Tavi::Int64 max) const
+Tavi::Int64 FileReader::Int (const Node& node, std::string_view name, Tavi::Int64 min, Tavi::Int64 max) const
 {
     return ParseInt (node, name, Required (node, name), min, max);
 }
 
-Tavi::Int64 FileReader::Int (const pugi::xml_node& node, const char* name, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const
+Tavi::Int64 FileReader::Int (const Node& node, std::string_view name, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const
 {
     const auto value = Optional (node, name);
     return value ? ParseInt (node, name, *value, min, max) : fallback;
 }
 
-double FileReader::ParseReal (const pugi::xml_node& node, const char* name, const std::string& value) const
+double FileReader::ParseReal (const Node& node, std::string_view name, std::string_view value) const
 {
     double parsed = 0.0;
     if (!Tavi::ParseReal (value, parsed))
-        Fail (node, std::string ("'") + name + "' is not a number: " + Tavi::QuotedPrefix (value));
+        Fail (node, "'" + std::string (name) + "' is not a number: " + Tavi::QuotedPrefix (value));
     return parsed;
 }
 
-double FileReader::Real (const pugi::xml_node& node, const char* name) const
+double FileReader::Real (const Node& node, std::string_view name) const
 {
     return ParseReal (node, name, Required (node, name));
 }
 
-double FileReader::Real (const pugi::xml_node& node, const char* name, double fallback) const
+double FileReader::Real (const Node& node, std::string_view name, double fallback) const
 {
     const auto value = Optional (node, name);
     return value ? ParseReal (node, name, *value) : fallback;
 }
 
-bool FileReader::ParseBool (const pugi::xml_node& node, const char* name, const std::string& value) const
+bool FileReader::ParseBool (const Node& node, std::string_view name, std::string_view value) const
 {
     if (value == "true")
         return true;
     if (value == "false")
         return false;
-    Fail (node, std::string ("'") + name + "' must be true or false: " + Tavi::QuotedPrefix (value));
+    Fail (node, "'" + std::string (name) + "' must be true or false: " + Tavi::QuotedPrefix (value));
 }
 
-bool FileReader::Bool (const pugi::xml_node& node, const char* name, bool fallback) const
+bool FileReader::Bool (const Node& node, std::string_view name, bool fallback) const
 {
     const auto value = Optional (node, name);
     return value ? ParseBool (node, name, *value) : fallback;
 }
 
-Tavi::Guid FileReader::ParseGuid (const pugi::xml_node& node, const char* name, const std::string& value) const
+Tavi::Guid FileReader::ParseGuid (const Node& node, std::string_view name, std::string_view value) const
 {
     Tavi::Guid guid;
     if (!Tavi::Guid::TryParse (value, guid) || guid.IsNull ())
-        Fail (node, std::string ("'") + name + "' is not a GUID: " + Tavi::QuotedPrefix (value));
+        Fail (node, "'" + std::string (name) + "' is not a GUID: " + Tavi::QuotedPrefix (value));
     return guid;
 }
 
-Tavi::Guid FileReader::GuidAttr (const pugi::xml_node& node, const char* name) const
+Tavi::Guid FileReader::GuidAttr (const Node& node, std::string_view name) const
 {
     return ParseGuid (node, name, Required (node, name));
 }
 
-Tavi::Guid FileReader::OptionalGuid (const pugi::xml_node& node, const char* name) const
+Tavi::Guid FileReader::OptionalGuid (const Node& node, std::string_view name) const
 {
     const auto value = Optional (node, name);
     return value ? ParseGuid (node, name, *value) : Tavi::Guid ();
 }
 
-Tavi::UniString FileReader::Text (const pugi::xml_node& node, const char* name) const
+Tavi::UniString FileReader::Text (const Node& node, std::string_view name) const
 {
     return Tavi::UniString (Required (node, name));
 }
 
-Tavi::UniString FileReader::Text (const pugi::xml_node& node, const char* name, const char* fallback) const
+Tavi::UniString FileReader::Text (const Node& node, std::string_view name, const char* fallback) const
 {
     const auto value = Optional (node, name);
-    return Tavi::UniString (value ? *value : std::string (fallback));
+    return Tavi::UniString (value ? *value : std::string_view (fallback));
 }
 
-ADB::Color FileReader::Color (const pugi::xml_node& node, const char* name) const
+ADB::Color FileReader::Color (const Node& node, std::string_view name) const
 {
-    const std::string value = Required (node, name);
+    const std::string_view value = Required (node, name);
     const auto color = Format::ColorFromText (value);
     if (!color)
-        Fail (node, std::string ("'") + name + "' is not a colour #RRGGBB: " + Tavi::QuotedPrefix (value));
+        Fail (node, "'" + std::string (name) + "' is not a colour #RRGGBB: " + Tavi::QuotedPrefix (value));
     return *color;
 }
 
@@ -210,6 +219,7 @@ ADB::Color FileReader::Color (const pugi::xml_node& node, const char* name) cons
 
 using FileReading::Elements;
 using FileReading::FileReader;
+using FileReading::Node;
 using FileReading::ReadError;
 
 namespace {
@@ -218,7 +228,7 @@ namespace {
 const char* const SectionNames[] = { "TeamProject", "Floors",     "Attributes",       "Properties", "Classification",
                                      "Library",     "SourceReferences", "Hotlinks",   "ElementSets", "CriteriaSets" };
 
-void ReadTeamProject (const FileReader& r, const pugi::xml_node& node, PRJ::Project& project)
+void ReadTeamProject (const FileReader& r, const Node& node, PRJ::Project& project)
 {
     r.CheckNode (node, { "plexa", "ownershipTracked", "sharedContainerAvailable", "publicContainerState", "readOnly" });
     PRJ::TeamProjectState& state = project.GetProjectData ().GetTeamProjectState ();
@@ -228,8 +238,8 @@ void ReadTeamProject (const FileReader& r, const pugi::xml_node& node, PRJ::Proj
     state.SetPublicContainerState (PRJ::PublicContainerState (r.Int (node, "publicContainerState", 0, 3, 0)));
     project.SetReadOnly (r.Bool (node, "readOnly", false));
     bool userSeen = false;
-    for (const pugi::xml_node& child : r.Children (node)) {
-        const std::string_view name = child.name ();
+    for (const Node child : r.Children (node)) {
+        const std::string_view name = child.GetName ();
         if (name == "User") {
             r.CheckLeaf (child, { "id", "name" });
             if (userSeen)
@@ -243,19 +253,19 @@ void ReadTeamProject (const FileReader& r, const pugi::xml_node& node, PRJ::Proj
                 r.Fail (child, "permission " + std::to_string (permission) + " is listed twice");
             state.GetUserAttributes ().GrantPermission (permission);
         } else {
-            r.UnknownElement (child);
+            r.UnknownElement (child, node);
         }
     }
 }
 
-void ReadFloors (const FileReader& r, const pugi::xml_node& node, PRJ::Project& project)
+void ReadFloors (const FileReader& r, const Node& node, PRJ::Project& project)
 {
     r.CheckNode (node, { "displayOffset" });
     EDB::FloorStructure& floors = project.GetFloorStructure ();
     floors.SetDisplayOffset (Tavi::Int32 (r.Int (node, "displayOffset", -1000, 1000, 0)));
-    for (const pugi::xml_node& child : r.Children (node)) {
-        if (std::string_view (child.name ()) != "Floor")
-            r.UnknownElement (child);
+    for (const Node child : r.Children (node)) {
+        if (child.GetName () != "Floor")
+            r.UnknownElement (child, node);
         r.CheckLeaf (child, { "index", "name", "level", "height" });
         EDB::Floor floor;
         floor.index = Tavi::Int16 (r.Int (child, "index", EDB::InvalidFloorNumber + 1, INT16_MAX));
@@ -275,21 +285,19 @@ ProjectFileLoadResult LoadProjectFromText (std::string_view text, const std::str
 {
     ProjectFileLoadResult result;
     FileReader reader (text, sourceName);
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer (text.data (), text.size (), pugi::parse_default, pugi::encoding_utf8);
-    if (!parsed) {
-        result.error = ProjectFileError { sourceName, reader.LineOfOffset (parsed.offset), "",
-                                          std::string ("malformed XML: ") + parsed.description () };
+    Tavi::XMLIChannel channel;
+    if (channel.OpenText (text) != Tavi::NoError) {
+        result.error = ProjectFileError { sourceName, reader.LineOfOffset (std::ptrdiff_t (channel.GetErrorOffset ())), "",
+                                          "malformed XML: " + channel.GetErrorDescription () };
         return result;
     }
     auto project = Tavi::NewOwner<PRJ::Project> ();
     try {
-        const pugi::xml_node root = document.document_element ();
-        if (std::string_view (root.name ()) != Format::RootElementName)
+        const Node root = channel.GetDocument ().GetFirstChild ();
+        if (root.GetName () != Format::RootElementName)
             reader.Fail (root, std::string ("the root element must be <") + Format::RootElementName + ">");
-        for (const pugi::xml_node& child : document.children ())
-            if (child.type () == pugi::node_element && child != root)
-                reader.Fail (child, "a second root element");
+        if (const Node second = root.GetNextSibling ())
+            reader.Fail (second, "a second root element");
         reader.CheckNode (root, { "formatVersion", "name" });
         const Tavi::Int64 version = reader.Int (root, "formatVersion", 1, INT32_MAX);
         if (version > Format::FormatVersion)
@@ -297,17 +305,24 @@ ProjectFileLoadResult LoadProjectFromText (std::string_view text, const std::str
                                    std::to_string (Format::FormatVersion) + ")");
         project->SetName (reader.Text (root, "name", ""));
 
-        Tavi::HashTable<std::string, pugi::xml_node> sections;
-        for (const pugi::xml_node& child : reader.Children (root)) {
-            const std::string name = child.name ();
-            if (std::find_if (std::begin (SectionNames), std::end (SectionNames), [&] (const char* s) { return name == s; }) ==
-                std::end (SectionNames))
-                reader.UnknownElement (child);
-            if (!sections.Add (name, child))
-                reader.Fail (child, "section <" + name + "> appears twice");
+        constexpr std::size_t SectionCount = std::size (SectionNames);
+        Node sections[SectionCount];
+        for (const Node child : reader.Children (root)) {
+            const std::string_view name = child.GetName ();
+            const auto it = std::find_if (std::begin (SectionNames), std::end (SectionNames), [&] (const char* s) { return name == s; });
+            if (it == std::end (SectionNames))
+                reader.UnknownElement (child, root);
+            Node& section = sections[std::size_t (it - std::begin (SectionNames))];
+            if (section)
+                reader.Fail (child, "section <" + std::string (name) + "> appears twice");
+            section = child;
         }
         FileReading::SectionContext context { reader, *project };
-        const auto section = [&] (const char* name) -> const pugi::xml_node* { return sections.Find (name); };
+        const auto section = [&] (const char* name) -> const Node* {
+            const auto it = std::find_if (std::begin (SectionNames), std::end (SectionNames), [&] (const char* s) { return std::string_view (name) == s; });
+            const Node& found = sections[std::size_t (it - std::begin (SectionNames))];
+            return found ? &found : nullptr;
+        };
         if (auto* n = section ("TeamProject"))
             ReadTeamProject (reader, *n, *project);
         if (auto* n = section ("Floors"))

@@ -4,10 +4,11 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
+#include <variant>
 
 #include "base/Containers.hpp"
+#include "base/DynamicValue.hpp"
+#include "base/XMLChannel.hpp"
 #include "model/Attributes.hpp"
 #include "project/Project.hpp"
 
@@ -20,47 +21,149 @@ struct ReadError {
     std::string message;
 };
 
-using Elements = Tavi::Array<pugi::xml_node>;
+using Node = Tavi::XMLElementView;
+
+// The child elements of a node, walked in place.
+class Elements {
+public:
+    class Iterator {
+    public:
+        explicit Iterator (Node node) : node (node) {}
+        Node operator* () const { return node; }
+        Iterator& operator++ ()
+        {
+            node = node.GetNextSibling ();
+            return *this;
+        }
+        bool operator!= (const Iterator& other) const { return node != other.node; }
+
+    private:
+        Node node;
+    };
+
+    explicit Elements (Node parent) : first (parent.GetFirstChild ()) {}
+    Iterator begin () const { return Iterator (first); }
+    Iterator end () const { return Iterator (Node ()); }
+    bool IsEmpty () const { return !first; }
+    Node GetFirst () const { return first; }
+    Tavi::USize GetSize () const;
+
+private:
+    Node first;
+};
 
 class FileReader {
 public:
     FileReader (std::string_view text, std::string source);
 
+    // Counted when a message needs it: only a failing read asks.
     Tavi::Int32 LineOfOffset (std::ptrdiff_t offset) const;
 
-    [[noreturn]] void Fail (const pugi::xml_node& node, const std::string& message) const;
-    [[noreturn]] void UnknownElement (const pugi::xml_node& node) const;
+    [[noreturn]] void Fail (const Node& node, const std::string& message) const;
+    [[noreturn]] void UnknownElement (const Node& node, const Node& parent) const;
     // Refuses attributes other than the given ones.
-    void CheckNode (const pugi::xml_node& node, std::initializer_list<const char*> attributes) const;
+    void CheckNode (const Node& node, std::initializer_list<std::string_view> attributes) const;
     // CheckNode, and refuses any child element or text.
-    void CheckLeaf (const pugi::xml_node& node, std::initializer_list<const char*> attributes) const;
+    void CheckLeaf (const Node& node, std::initializer_list<std::string_view> attributes) const;
+    // Refuses any child element or text, whichever comes first.
+    void CheckNoContent (const Node& node) const;
     // The child elements; text between them is refused.
-    Elements Children (const pugi::xml_node& node) const;
+    Elements Children (const Node& node) const;
 
-    std::string                 Required (const pugi::xml_node& node, const char* name) const;
-    Tavi::Optional<std::string> Optional (const pugi::xml_node& node, const char* name) const;
-    Tavi::Int64     Int (const pugi::xml_node& node, const char* name, Tavi::Int64 min, Tavi::Int64 max) const;
-    Tavi::Int64     Int (const pugi::xml_node& node, const char* name, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const;
-    double          Real (const pugi::xml_node& node, const char* name) const;
-    double          Real (const pugi::xml_node& node, const char* name, double fallback) const;
-    bool            Bool (const pugi::xml_node& node, const char* name, bool fallback) const;
-    Tavi::Guid      GuidAttr (const pugi::xml_node& node, const char* name) const;     // required, not null
-    Tavi::Guid      OptionalGuid (const pugi::xml_node& node, const char* name) const; // null when absent
-    Tavi::UniString Text (const pugi::xml_node& node, const char* name) const;
-    Tavi::UniString Text (const pugi::xml_node& node, const char* name, const char* fallback) const;
-    ADB::Color      Color (const pugi::xml_node& node, const char* name) const;
+    bool                             Has (const Node& node, std::string_view name) const;
+    std::string_view                 Required (const Node& node, std::string_view name) const;
+    Tavi::Optional<std::string_view> Optional (const Node& node, std::string_view name) const;
+    Tavi::Int64     Int (const Node& node, std::string_view name, Tavi::Int64 min, Tavi::Int64 max) const;
+    Tavi::Int64     Int (const Node& node, std::string_view name, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const;
+    double          Real (const Node& node, std::string_view name) const;
+    double          Real (const Node& node, std::string_view name, double fallback) const;
+    bool            Bool (const Node& node, std::string_view name, bool fallback) const;
+    Tavi::Guid      GuidAttr (const Node& node, std::string_view name) const;     // required, not null
+    Tavi::Guid      OptionalGuid (const Node& node, std::string_view name) const; // null when absent
+    Tavi::UniString Text (const Node& node, std::string_view name) const;
+    Tavi::UniString Text (const Node& node, std::string_view name, const char* fallback) const;
+    ADB::Color      Color (const Node& node, std::string_view name) const;
 
-    Tavi::Int64 ParseInt (const pugi::xml_node& node, const char* name, const std::string& value, Tavi::Int64 min, Tavi::Int64 max) const;
-    double      ParseReal (const pugi::xml_node& node, const char* name, const std::string& value) const;
-    bool        ParseBool (const pugi::xml_node& node, const char* name, const std::string& value) const;
-    Tavi::Guid  ParseGuid (const pugi::xml_node& node, const char* name, const std::string& value) const;
+    Tavi::Int64 ParseInt (const Node& node, std::string_view name, std::string_view value, Tavi::Int64 min, Tavi::Int64 max) const;
+    double      ParseReal (const Node& node, std::string_view name, std::string_view value) const;
+    bool        ParseBool (const Node& node, std::string_view name, std::string_view value) const;
+    Tavi::Guid  ParseGuid (const Node& node, std::string_view name, std::string_view value) const;
 
     const std::string_view& GetText () const { return text; }
 
 private:
-    std::string_view         text;
-    std::string              source;
-    Tavi::Array<Tavi::USize> lineStarts;
+    std::string_view text;
+    std::string      source;
+};
+
+// The attributes of a node, found in one pass over them by their place in the list of names
+// the node may have; any other name is refused as CheckNode refuses it. Of a name given
+// twice the first value counts, as for the lookups by name.
+template <std::size_t N>
+class Attributes {
+public:
+    static_assert (N <= 32);
+
+    Attributes (const FileReader& reader, const Node& node, const std::string_view (&names)[N]) : reader (reader), node (node), names (names)
+    {
+        const Tavi::XMLAttributeView* attribute = node.GetAttributes ();
+        // Files list the attributes in the order of the names: the search starts after the
+        // last one found.
+        std::size_t i = 0;
+        for (Tavi::UInt32 k = node.GetAttributeCount (); k > 0; --k, ++attribute) {
+            std::size_t tried = 0;
+            for (; tried < N && !SameName (attribute->name, names[i]); ++tried)
+                i = i + 1 == N ? 0 : i + 1;
+            if (tried == N)
+                reader.Fail (node, "unknown attribute '" + std::string (attribute->name) + "'");
+            if ((present & (1u << i)) == 0) {
+                present |= 1u << i;
+                values[i] = attribute->value;
+            }
+            i = i + 1 == N ? 0 : i + 1;
+        }
+    }
+
+    bool Has (std::size_t i) const { return (present & (1u << i)) != 0; }
+    Tavi::Optional<std::string_view> Optional (std::size_t i) const
+    {
+        return Has (i) ? Tavi::Optional<std::string_view> (values[i]) : std::nullopt;
+    }
+    std::string_view Required (std::size_t i) const
+    {
+        if (!Has (i))
+            reader.Fail (node, "missing attribute '" + std::string (names[i]) + "'");
+        return values[i];
+    }
+    Tavi::Int64 Int (std::size_t i, Tavi::Int64 min, Tavi::Int64 max) const { return reader.ParseInt (node, names[i], Required (i), min, max); }
+    Tavi::Int64 Int (std::size_t i, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const
+    {
+        return Has (i) ? reader.ParseInt (node, names[i], values[i], min, max) : fallback;
+    }
+    double Real (std::size_t i) const { return reader.ParseReal (node, names[i], Required (i)); }
+    double Real (std::size_t i, double fallback) const { return Has (i) ? reader.ParseReal (node, names[i], values[i]) : fallback; }
+    bool Bool (std::size_t i, bool fallback) const { return Has (i) ? reader.ParseBool (node, names[i], values[i]) : fallback; }
+    Tavi::Guid Guid (std::size_t i) const { return reader.ParseGuid (node, names[i], Required (i)); }
+    Tavi::Guid OptionalGuid (std::size_t i) const { return Has (i) ? reader.ParseGuid (node, names[i], values[i]) : Tavi::Guid (); }
+    Tavi::UniString Text (std::size_t i) const { return Tavi::UniString (Required (i)); }
+    Tavi::UniString Text (std::size_t i, std::string_view fallback) const { return Tavi::UniString (Has (i) ? values[i] : fallback); }
+
+private:
+    static bool SameName (std::string_view a, std::string_view b)
+    {
+        if (a.size () != b.size ())
+            return false;
+        for (std::size_t i = 0; i < a.size (); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
+    const FileReader& reader;
+    Node node;
+    const std::string_view (&names)[N];
+    std::string_view values[N];
+    Tavi::UInt32 present = 0;
 };
 
 struct SectionContext {
@@ -68,34 +171,42 @@ struct SectionContext {
     PRJ::Project&     project;
 };
 
-void ReadAttributes (SectionContext& context, const pugi::xml_node& node);
-void ReadProperties (SectionContext& context, const pugi::xml_node& node);
-void ReadClassification (SectionContext& context, const pugi::xml_node& node);
-void ReadLibrary (SectionContext& context, const pugi::xml_node& node);
-void ReadSourceReferences (SectionContext& context, const pugi::xml_node& node);
-void ReadHotlinks (SectionContext& context, const pugi::xml_node& node);
-void ReadElementSets (SectionContext& context, const pugi::xml_node& node);
-void ReadCriteriaSets (SectionContext& context, const pugi::xml_node& node);
+void ReadAttributes (SectionContext& context, const Node& node);
+void ReadProperties (SectionContext& context, const Node& node);
+void ReadClassification (SectionContext& context, const Node& node);
+void ReadLibrary (SectionContext& context, const Node& node);
+void ReadSourceReferences (SectionContext& context, const Node& node);
+void ReadHotlinks (SectionContext& context, const Node& node);
+void ReadElementSets (SectionContext& context, const Node& node);
+void ReadCriteriaSets (SectionContext& context, const Node& node);
 
-// A dynamic value written as <Value type="..." value="..."/> (string lists as <Item>s).
-Tavi::Owner<Tavi::DynamicValue> ReadDynamicValue (const FileReader& reader, const pugi::xml_node& node,
-                                                  std::initializer_list<const char*> extraAttributes);
+// A value as read, kept by value rather than on the heap.
+using ReadValue = std::variant<Tavi::IntValue, Tavi::NumValue, Tavi::StringValue, Tavi::BoolValue, Tavi::GuidValue, Tavi::AttributeIndexValue,
+                               Tavi::StringListValue>;
+inline const Tavi::DynamicValue& AsDynamicValue (const ReadValue& value)
+{
+    return std::visit ([] (const auto& v) -> const Tavi::DynamicValue& { return v; }, value);
+}
+
+// A dynamic value written as <Value type="..." value="..."/> (string lists as <Item>s), with
+// a "guid" attribute too where withGuid.
+ReadValue ReadDynamicValue (const FileReader& reader, const Node& node, bool withGuid);
 
 }  // namespace SampleHost::FileReading
 
 namespace SampleHost::FileReading {
 // Refuses a value for a project property definition that the definition cannot take.
-void CheckElemValue (SectionContext& context, const pugi::xml_node& node, const Tavi::Guid& guid, const Tavi::DynamicValue& value);
+void CheckElemValue (SectionContext& context, const Node& node, const Tavi::Guid& guid, const Tavi::DynamicValue& value);
 }  // namespace SampleHost::FileReading
 
 namespace SampleHost::FileReading {
 // Plan geometry: a <Plan> of an element; the walls the openings name are checked once all
 // elements are read.
 struct PendingPlanOpening {
-    pugi::xml_node node;
+    Node node;
     Tavi::Id       elem;
 };
 using PlanOpenings = Tavi::Array<PendingPlanOpening>;
-void ReadPlanGeometry (SectionContext& context, const pugi::xml_node& node, EDB::GeneralElem& elem, PlanOpenings& openings);
+void ReadPlanGeometry (SectionContext& context, const Node& node, EDB::GeneralElem& elem, PlanOpenings& openings);
 void CheckPlanOpenings (SectionContext& context, const PlanOpenings& openings);
 }  // namespace SampleHost::FileReading

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <array>
 #include <charconv>
+#include <string_view>
 
 #include "IFCEntityType.hpp"
 #include "base/FileAccess.hpp"
@@ -20,14 +22,20 @@ namespace Format = ProjectFileFormat;
 
 namespace FileWriting {
 
-Node Output::Start (const char* rootName)
+Output::Output (Tavi::USize expectedSize)
 {
-    channel.StartElement (rootName);
+    channel.Reserve (expectedSize);
+    channel.WriteDeclaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+}
+
+Node Output::Start (Tavi::XMLName rootName)
+{
+    channel.Start (rootName);
     open.assign (1, nextSerial++);
     return Node (*this, 0, open[0]);
 }
 
-void Output::MakeInnermost (const Node& node)
+void Output::EndInside (const Node& node)
 {
     if (node.depth >= open.size () || open[node.depth] != node.serial)
         throw Tavi::Exception ("the project file writer wrote into an element it had ended", Tavi::Error);
@@ -43,56 +51,7 @@ std::string Output::Finish ()
         open.pop_back ();
         channel.EndElement ();
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + channel.TakeString ();
-}
-
-Node Node::AppendChild (const char* name) const
-{
-    output->MakeInnermost (*this);
-    output->channel.StartElement (name);
-    output->open.push_back (output->nextSerial++);
-    return Node (*output, output->open.size () - 1, output->open.back ());
-}
-
-void Node::SetAttribute (const char* name, std::string_view value) const
-{
-    output->MakeInnermost (*this);
-    output->channel.WriteAttributeText (name, value);
-}
-
-Tavi::XMLOChannel& Node::GetChannel () const
-{
-    output->MakeInnermost (*this);
-    return output->channel;
-}
-
-void SetText (const Node& node, const char* name, const Tavi::UniString& value)
-{
-    node.SetAttribute (name, value.ToUtf8 ());
-}
-
-void SetInt (const Node& node, const char* name, Tavi::Int64 value)
-{
-    char buffer[24];
-    const auto end = std::to_chars (buffer, buffer + sizeof buffer, value).ptr;
-    node.SetAttribute (name, std::string_view (buffer, std::size_t (end - buffer)));
-}
-
-void SetReal (const Node& node, const char* name, double value)
-{
-    char buffer[Tavi::ShortestRealBufferSize];
-    node.SetAttribute (name, std::string_view (buffer, Tavi::FormatShortest (value, buffer)));
-}
-
-void SetBool (const Node& node, const char* name, bool value)
-{
-    node.SetAttribute (name, value ? "true" : "false");
-}
-
-void SetGuid (const Node& node, const char* name, const Tavi::Guid& value)
-{
-    char buffer[Tavi::Guid::TextLength];
-    node.SetAttribute (name, std::string_view (buffer, value.ToChars (buffer)));
+    return channel.TakeString ();
 }
 
 void WriteDynamicValue (const Node& node, const Tavi::DynamicValue& value)
@@ -127,7 +86,7 @@ void SetIndex (const Node& node, const ADB::Attribute& attribute)
         SetGuid (node, "guid", attribute.GetGuid ());
 }
 
-void SetOptionalIndex (const Node& node, const char* name, Tavi::AttributeIndex index)
+void SetOptionalIndex (const Node& node, Tavi::XMLName name, Tavi::AttributeIndex index)
 {
     if (index.IsValid ())
         SetInt (node, name, index.ToInt32 ());
@@ -181,7 +140,7 @@ void WriteAttributes (const Node& root, const PRJ::Project& project)
                 continue;
             const Node penNode = child.AppendChild ("Pen");
             SetInt (penNode, "number", number);
-            penNode.SetAttribute ("color", Format::ColorToText (pen->color).c_str ());
+            penNode.SetAttribute ("color", Format::ColorToText (pen->color));
             SetReal (penNode, "weight", pen->weight);
             if (!pen->description.IsEmpty ())
                 SetText (penNode, "description", pen->description);
@@ -209,7 +168,7 @@ void WriteAttributes (const Node& root, const PRJ::Project& project)
         SetIndex (child, fill);
         child.SetAttribute ("kind", Format::FillKindName (fill.GetKind ()));
         SetInt (child, "usage", fill.GetUsage ());
-        child.SetAttribute ("pattern", Format::PatternToText (fill.GetPattern ()).c_str ());
+        child.SetAttribute ("pattern", Format::PatternToText (fill.GetPattern ()));
     });
     set.Enumerate<ADB::LineType> ([&] (const ADB::LineType& lineType) {
         const Node child = node.AppendChild ("LineType");
@@ -219,12 +178,12 @@ void WriteAttributes (const Node& root, const PRJ::Project& project)
         for (double dash : lineType.GetDashes ())
             dashes += (dashes.empty () ? "" : " ") + Format::RealToText (dash);
         if (!dashes.empty ())
-            child.SetAttribute ("dashes", dashes.c_str ());
+            child.SetAttribute ("dashes", dashes);
     });
     set.Enumerate<ADB::Surface> ([&] (const ADB::Surface& surface) {
         const Node child = node.AppendChild ("Surface");
         SetIndex (child, surface);
-        child.SetAttribute ("color", Format::ColorToText (surface.GetColor ()).c_str ());
+        child.SetAttribute ("color", Format::ColorToText (surface.GetColor ()));
         SetOptionalIndex (child, "fill", surface.GetFill ());
         if (surface.GetTransparency () != 0.0)
             SetReal (child, "transparency", surface.GetTransparency ());
@@ -259,12 +218,12 @@ void WriteAttributes (const Node& root, const PRJ::Project& project)
         const Node child = node.AppendChild ("RoomCategory");
         SetIndex (child, category);
         SetText (child, "code", category.GetCode ());
-        child.SetAttribute ("color", Format::ColorToText (category.GetColor ()).c_str ());
+        child.SetAttribute ("color", Format::ColorToText (category.GetColor ()));
     });
     set.Enumerate<ADB::MEPSystem> ([&] (const ADB::MEPSystem& system) {
         const Node child = node.AppendChild ("MEPSystem");
         SetIndex (child, system);
-        child.SetAttribute ("color", Format::ColorToText (system.GetColor ()).c_str ());
+        child.SetAttribute ("color", Format::ColorToText (system.GetColor ()));
         SetInt (child, "contourPen", system.GetContourPen ());
         SetOptionalIndex (child, "fill", system.GetFill ());
     });
@@ -332,7 +291,7 @@ void WriteSourceReferences (const Node& root, const PRJ::Project& project)
 {
     const Node node = root.AppendChild ("SourceReferences");
     for (const Tavi::Ref<PRJ::SourceNode>& sourceNode : project.GetProjectData ().GetSourceReferenceRoot ().GetNodes ()) {
-        const Node child = node.AppendChild (sourceNode->IsXRefNode () ? "XRef" : "HotlinkSource");
+        const Node child = node.AppendChild (sourceNode->IsXRefNode () ? Tavi::XMLName ("XRef") : Tavi::XMLName ("HotlinkSource"));
         SetGuid (child, "guid", sourceNode->GetGuid ());
         SetText (child, "file", sourceNode->GetFilePath ());
         if (const PRJ::SourceReference* reference = sourceNode->GetSourceReference ()) {
@@ -398,7 +357,10 @@ void WriteIFCData (const Node& elemNode, const PRJ::ElemIFCData& data)
     for (const PRJ::IFCClassificationRecord& record : data.classifications) {
         const Node child = node.AppendChild ("Classification");
         SetText (child, "name", record.classificationName);
-        const std::pair<const char*, const Tavi::UniString*> fields[] = {
+        const struct {
+            Tavi::XMLName name;
+            const Tavi::UniString* value;
+        } fields[] = {
             { "location", &record.location },       { "identification", &record.identification },
             { "referenceName", &record.referenceName }, { "source", &record.source },
             { "edition", &record.edition },         { "editionDate", &record.editionDate },
@@ -422,14 +384,46 @@ void WriteIFCData (const Node& elemNode, const PRJ::ElemIFCData& data)
     }
 }
 
-void WriteElement (const Node& setNode, const PRJ::Project& project, const EDB::GeneralElem& elem)
+// What every element needs, looked up once for the file rather than once per element: the
+// names of the kinds of pens, texts, geometry and attribute references, and the class name
+// of the element before (neighbours are mostly of one class).
+struct ElementNames {
+    template <typename Kind, std::size_t Count>
+    static std::array<std::string_view, Count> Of (const char* (*name) (Kind))
+    {
+        std::array<std::string_view, Count> names;
+        for (std::size_t i = 0; i < Count; ++i)
+            names[i] = name (Kind (i));
+        return names;
+    }
+
+    std::string_view ClassName (const Tavi::Guid& classGuid)
+    {
+        if (classGuid != lastClass || className.empty ()) {
+            const MirelElem::ClassInfo* info = MirelElem::FindBuiltInClassInfo (classGuid);
+            className = info != nullptr ? info->GetName () : "?";
+            lastClass = classGuid;
+        }
+        return className;
+    }
+
+    const std::array<std::string_view, std::size_t (EDB::PenKind::Count)> pens = Of<EDB::PenKind, std::size_t (EDB::PenKind::Count)> (Format::PenKindName);
+    const std::array<std::string_view, std::size_t (EDB::TextKind::Count)> texts = Of<EDB::TextKind, std::size_t (EDB::TextKind::Count)> (Format::TextKindName);
+    const std::array<std::string_view, std::size_t (EDB::GeometryKind::Count)> geometry =
+        Of<EDB::GeometryKind, std::size_t (EDB::GeometryKind::Count)> (Format::GeometryKindName);
+    const std::array<std::string_view, std::size_t (EDB::AttributeRefKind::Count)> attributeRefs =
+        Of<EDB::AttributeRefKind, std::size_t (EDB::AttributeRefKind::Count)> (Format::AttributeRefKindName);
+    Tavi::Guid lastClass;
+    std::string_view className;
+};
+
+void WriteElement (const Node& setNode, const PRJ::Project& project, const EDB::GeneralElem& elem, ElementNames& names)
 {
     const Node node = setNode.AppendChild ("Element");
     SetGuid (node, "id", elem.GetId ().GetGuid ());
-    const MirelElem::ClassInfo* info = MirelElem::FindBuiltInClassInfo (elem.GetClassGuid ());
-    node.SetAttribute ("class", info != nullptr ? info->GetName () : "?");
+    node.SetAttribute ("class", names.ClassName (elem.GetClassGuid ()));
     if (elem.GetVariation () != 0)
-        node.SetAttribute ("variation", Format::VariationToText (elem.GetVariation ()).c_str ());
+        node.SetAttribute ("variation", Format::VariationToText (elem.GetVariation ()));
     SetInt (node, "floor", elem.GetFloorIndex ());
     SetOptionalIndex (node, "layer", elem.GetLayer ());
     if (!elem.GetOwnerElemId ().IsNull ())
@@ -439,29 +433,31 @@ void WriteElement (const Node& setNode, const PRJ::Project& project, const EDB::
     if (const Tavi::Guid xref = project.GetElemXRefSource (elem.GetId ()); !xref.IsNull ())
         SetGuid (node, "xref", xref);
 
+    // (The optionals are tested before their values are taken: taken whole, each is stored
+    // in parts and read back at once, which stalls on every kind, set or not.)
     for (std::size_t i = 0; i < std::size_t (EDB::PenKind::Count); ++i)
-        if (const auto pen = elem.GetPen (EDB::PenKind (i))) {
+        if (elem.GetPen (EDB::PenKind (i)).has_value ()) {
             const Node child = node.AppendChild ("Pen");
-            child.SetAttribute ("kind", Format::PenKindName (EDB::PenKind (i)));
-            SetInt (child, "value", *pen);
+            child.SetAttribute ("kind", names.pens[i]);
+            SetInt (child, "value", *elem.GetPen (EDB::PenKind (i)));
         }
     for (std::size_t i = 0; i < std::size_t (EDB::TextKind::Count); ++i)
         if (const auto& text = elem.GetText (EDB::TextKind (i))) {
             const Node child = node.AppendChild ("Text");
-            child.SetAttribute ("kind", Format::TextKindName (EDB::TextKind (i)));
+            child.SetAttribute ("kind", names.texts[i]);
             SetText (child, "value", *text);
         }
     for (std::size_t i = 0; i < std::size_t (EDB::GeometryKind::Count); ++i)
-        if (const auto value = elem.GetGeometry (EDB::GeometryKind (i))) {
+        if (elem.GetGeometry (EDB::GeometryKind (i)).has_value ()) {
             const Node child = node.AppendChild ("Geometry");
-            child.SetAttribute ("kind", Format::GeometryKindName (EDB::GeometryKind (i)));
-            SetReal (child, "value", *value);
+            child.SetAttribute ("kind", names.geometry[i]);
+            SetReal (child, "value", *elem.GetGeometry (EDB::GeometryKind (i)));
         }
     for (std::size_t i = 0; i < std::size_t (EDB::AttributeRefKind::Count); ++i)
-        if (const auto index = elem.GetAttributeRef (EDB::AttributeRefKind (i))) {
+        if (elem.GetAttributeRef (EDB::AttributeRefKind (i)).has_value ()) {
             const Node child = node.AppendChild ("AttributeRef");
-            child.SetAttribute ("kind", Format::AttributeRefKindName (EDB::AttributeRefKind (i)));
-            SetInt (child, "index", index->ToInt32 ());
+            child.SetAttribute ("kind", names.attributeRefs[i]);
+            SetInt (child, "index", elem.GetAttributeRef (EDB::AttributeRefKind (i))->ToInt32 ());
         }
     elem.EnumerateValues ([&] (const Tavi::Guid& guid, const Tavi::DynamicValue& value) {
         const Node child = node.AppendChild ("Value");
@@ -475,6 +471,7 @@ void WriteElement (const Node& setNode, const PRJ::Project& project, const EDB::
 
 void WriteElementSets (const Node& root, const PRJ::Project& project)
 {
+    ElementNames names;
     const Node node = root.AppendChild ("ElementSets");
     for (const Tavi::Ref<PRJ::ElemSet>& set : project.GetElemSets ()) {
         const Node child = node.AppendChild ("ElementSet");
@@ -487,7 +484,7 @@ void WriteElementSets (const Node& root, const PRJ::Project& project)
             SetGuid (hotlinkNode, "group", hotlink->GetAssociatedGroup ()->GetId ());
         }
         for (const Tavi::Ref<EDB::GeneralElem>& elem : set->GetElems ())
-            WriteElement (child, project, *elem);
+            WriteElement (child, project, *elem, names);
     }
 }
 
@@ -495,7 +492,12 @@ void WriteElementSets (const Node& root, const PRJ::Project& project)
 
 std::string WriteProjectToText (const PRJ::Project& project)
 {
-    Output output;
+    // Room for an element of a few values each: the file is then not copied as it grows.
+    // (Room reserved and not written costs address space only.)
+    Tavi::USize elems = 0;
+    for (const Tavi::Ref<PRJ::ElemSet>& set : project.GetElemSets ())
+        elems += set->GetElems ().size ();
+    Output output (64 * 1024 + 512 * elems);
     const Node root = output.Start (Format::RootElementName);
     SetInt (root, "formatVersion", Format::FormatVersion);
     SetText (root, "name", project.GetName ());

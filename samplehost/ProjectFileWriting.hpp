@@ -19,8 +19,8 @@ class Output;
 // (the writers go through the file in order; a late write is a fault and throws).
 class Node {
 public:
-    Node AppendChild (const char* name) const;
-    void SetAttribute (const char* name, std::string_view value) const;
+    Node AppendChild (Tavi::XMLName name) const;
+    void SetAttribute (Tavi::XMLName name, std::string_view value) const { GetChannel ().AttributeText (name, value); }
     // The channel, with this node as its innermost element, for writers of whole objects.
     Tavi::XMLOChannel& GetChannel () const;
 
@@ -35,26 +35,47 @@ private:
 
 class Output {
 public:
+    // Room for a file of about this many bytes.
+    explicit Output (Tavi::USize expectedSize);
     // The file's root element, started.
-    Node Start (const char* rootName);
+    Node Start (Tavi::XMLName rootName);
     // Every element ended; the file's text, declaration first.
     std::string Finish ();
 
 private:
     friend class Node;
-    // Ends the elements inside the node's; throws when the node itself is ended already.
-    void MakeInnermost (const Node& node);
+    // The channel with the node's element innermost: ends the elements inside it.
+    Tavi::XMLOChannel& At (const Node& node)
+    {
+        if (node.depth + 1 != open.size () || open.back () != node.serial)
+            EndInside (node);
+        return channel;
+    }
+    // Throws when the node itself is ended already.
+    void EndInside (const Node& node);
 
     Tavi::XMLOChannel channel;
     std::vector<Tavi::UInt64> open;   // the serials of the open elements, innermost last
     Tavi::UInt64 nextSerial = 1;
 };
 
-void SetText (const Node& node, const char* name, const Tavi::UniString& value);
-void SetInt (const Node& node, const char* name, Tavi::Int64 value);
-void SetReal (const Node& node, const char* name, double value);
-void SetBool (const Node& node, const char* name, bool value);
-void SetGuid (const Node& node, const char* name, const Tavi::Guid& value);
+inline Tavi::XMLOChannel& Node::GetChannel () const
+{
+    return output->At (*this);
+}
+
+inline Node Node::AppendChild (Tavi::XMLName name) const
+{
+    output->At (*this).Start (name);
+    output->open.push_back (output->nextSerial++);
+    return Node (*output, output->open.size () - 1, output->open.back ());
+}
+
+inline void SetText (const Node& node, Tavi::XMLName name, const Tavi::UniString& value) { node.SetAttribute (name, value.ToUtf8 ()); }
+inline void SetInt (const Node& node, Tavi::XMLName name, Tavi::Int64 value) { node.GetChannel ().AttributeInt (name, value); }
+inline void SetReal (const Node& node, Tavi::XMLName name, double value) { node.GetChannel ().AttributeReal (name, value); }
+inline void SetBool (const Node& node, Tavi::XMLName name, bool value) { node.SetAttribute (name, value ? "true" : "false"); }
+inline void SetGuid (const Node& node, Tavi::XMLName name, const Tavi::Guid& value) { node.GetChannel ().AttributeGuid (name, value); }
 // type="..." value="..." (string lists as <Item>s)
 void WriteDynamicValue (const Node& node, const Tavi::DynamicValue& value);
 

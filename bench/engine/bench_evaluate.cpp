@@ -30,7 +30,10 @@
 //   material    the building material (built-in property)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <iomanip>
@@ -47,6 +50,7 @@
 #include "base/MemoryChannel.hpp"
 #include "base/XMLChannel.hpp"
 #include "engine/AttributeGuids.hpp"
+#include "engine/ColumnCache.hpp"
 #include "engine/CriterionExpression.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/EvaluationPool.hpp"
@@ -110,7 +114,7 @@ constexpr int GeneratedCount = 100000;
 std::string elementsPath;   // empty: generated
 int rounds = 5;
 bool quick = false;
-std::string only;   // --only=loop|prepared|each|tree: that path alone, for a profiler
+std::string only;   // --only=loop|prepared|oneoff|reuse|each|tree: that path alone, for a profiler
 
 // One line of the file, as the plain loop reads it.
 struct Record {
@@ -407,6 +411,25 @@ std::size_t EvaluateAll (const CriterionExpression& expression, const Workload& 
     return prepared.EvaluateRange (w.elems.data (), count, nullptr, oneThread).matchCount;
 }
 
+// The same with the fields the tests read taken from columns kept in the cache: filled in
+// this call when the cache is new or the elements changed, else those of an earlier call.
+[[gnu::noinline]] std::size_t EvaluateAllWithColumns (const CriterionExpression& expression, const Workload& w, std::size_t count,
+                                                      ColumnCache& columns)
+{
+    const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &w.definitions, &w.attributes });
+    const PreparedExpression prepared (expression, settings);
+    EvaluationRangeOptions oneThread;
+    oneThread.threadCount = 1;
+    return prepared.EvaluateRange (w.elems.data (), count, nullptr, columns, oneThread).matchCount;
+}
+
+// A run that starts from an empty cache: the columns are filled inside it.
+[[gnu::noinline]] std::size_t EvaluateAllOneOff (const CriterionExpression& expression, const Workload& w, std::size_t count)
+{
+    ColumnCache columns;
+    return EvaluateAllWithColumns (expression, w, count, columns);
+}
+
 // The prepared form asked element by element.
 [[gnu::noinline]] std::size_t EvaluateEachPrepared (const CriterionExpression& expression, const Workload& w, std::size_t count)
 {
@@ -555,12 +578,16 @@ bool CheckWorkload ()
     const std::size_t engine = EvaluateAll (expression, w, w.elems.size ());
     const std::size_t prepared = EvaluateAllPrepared (expression, w, w.elems.size ());
     const std::size_t each = EvaluateEachPrepared (expression, w, w.elems.size ());
+    ColumnCache columns;
+    const std::size_t filled = EvaluateAllWithColumns (expression, w, w.elems.size (), columns);
+    const std::size_t reused = EvaluateAllWithColumns (expression, w, w.elems.size (), columns);
     const std::size_t byHand = CountByHand (w.records, w.records.size ());
     const bool shared = elementsPath.size () >= std::strlen (SharedWorkloadName) &&
                         elementsPath.compare (elementsPath.size () - std::strlen (SharedWorkloadName), std::string::npos, SharedWorkloadName) == 0;
-    if (engine != byHand || prepared != byHand || each != byHand || (shared && byHand != ExpectedMatches)) {
+    if (engine != byHand || prepared != byHand || each != byHand || filled != byHand || reused != byHand ||
+        (shared && byHand != ExpectedMatches)) {
         std::cerr << "bench_evaluate: " << engine << " elements matched (prepared: " << prepared << ", element by element: " << each
-                  << ", plain loop: " << byHand << ")";
+                  << ", columns filled: " << filled << ", columns reused: " << reused << ", plain loop: " << byHand << ")";
         if (shared)
             std::cerr << ", expected " << ExpectedMatches;
         std::cerr << "\n";
@@ -578,6 +605,24 @@ EvaluationRangeOptions OnThreads (unsigned threads)
     return options;
 }
 
+// The median seconds of each call, the calls timed in turn round by round.
+std::vector<double> InterleavedMedians (int roundCount, const std::vector<std::function<void ()>>& calls)
+{
+    std::vector<std::vector<double>> times (calls.size ());
+    for (int round = 0; round < roundCount; ++round)
+        for (std::size_t c = 0; c < calls.size (); ++c) {
+            const auto start = std::chrono::steady_clock::now ();
+            calls[c] ();
+            times[c].push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
+        }
+    std::vector<double> medians;
+    for (std::vector<double>& t : times) {
+        std::sort (t.begin (), t.end ());
+        medians.push_back (t[t.size () / 2]);
+    }
+    return medians;
+}
+
 double NanosecondsPer (double seconds, std::size_t count)
 {
     return seconds * 1e9 / double (count);
@@ -590,11 +635,26 @@ bool ReportFilterWorkload ()
     const std::size_t count = w.elems.size ();
     const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
     std::size_t sink = 0;
-    const double loop = MedianSeconds (rounds, [&] { sink += CountByHand (w.records, count); });
-    const double prepared = MedianSeconds (rounds, [&] { sink += EvaluateAllPrepared (expression, w, count); });
-    const double each = MedianSeconds (rounds, [&] { sink += EvaluateEachPrepared (expression, w, count); });
-    const double tree = MedianSeconds (rounds, [&] { sink += EvaluateAll (expression, w, count); });
+    // One cache kept over the rounds, filled before them: the reuse run finds its columns.
+    ColumnCache kept;
+    sink += EvaluateAllWithColumns (expression, w, count, kept);
+    const std::size_t filledBefore = kept.GetFilledBlockCount ();
+    // Round by round in turn, so that a change of load weighs on all alike.
+    const std::vector<double> medians = InterleavedMedians (
+        rounds, { [&] { sink += CountByHand (w.records, count); }, [&] { sink += EvaluateAllPrepared (expression, w, count); },
+                  [&] { sink += EvaluateAllOneOff (expression, w, count); }, [&] { sink += EvaluateAllWithColumns (expression, w, count, kept); },
+                  [&] { sink += EvaluateEachPrepared (expression, w, count); }, [&] { sink += EvaluateAll (expression, w, count); } });
+    const double loop = medians[0];
+    const double prepared = medians[1];
+    const double oneOff = medians[2];
+    const double reuse = medians[3];
+    const double each = medians[4];
+    const double tree = medians[5];
     benchmark::DoNotOptimize (sink);
+    if (kept.GetFilledBlockCount () != filledBefore) {
+        std::cerr << "bench_evaluate: the reuse run filled its columns again\n";
+        return false;
+    }
 
     // Allocations while evaluating, once prepared (the range allocates nothing on one thread).
     const EvaluationSettings settings (CriteriaEnvironmentType0, nullptr, PropertyEvaluationEnvironment { &w.definitions, &w.attributes });
@@ -606,6 +666,9 @@ bool ReportFilterWorkload ()
     before = EvaluateBench::AllocationCount ();
     sink += ready.EvaluateRange (w.elems.data (), count, nullptr, OnThreads (1)).matchCount;
     const std::uint64_t allocatedRange = EvaluateBench::AllocationCount () - before;
+    before = EvaluateBench::AllocationCount ();
+    sink += ready.EvaluateRange (w.elems.data (), count, nullptr, kept, OnThreads (1)).matchCount;
+    const std::uint64_t allocatedColumns = EvaluateBench::AllocationCount () - before;
 
     // Where the time goes: the same two over the first elements only, over and over, so that
     // their memory stays in the processor's caches. The gap left there is work, not waiting.
@@ -627,6 +690,10 @@ bool ReportFilterWorkload ()
               << "    hand-written loop (short-circuiting, parsed records)  " << NanosecondsPer (loop, count) << "\n"
               << "    prepared, range on one thread (making it included)   " << NanosecondsPer (prepared, count)
               << "   prepared / loop speed: " << 100.0 * loop / prepared << " %\n"
+              << "    columns, one-off (a new cache: making and filling)   " << NanosecondsPer (oneOff, count)
+              << "   one-off / loop speed: " << 100.0 * loop / oneOff << " %\n"
+              << "    columns, reused (kept from the round before)         " << NanosecondsPer (reuse, count)
+              << "   reuse / loop speed: " << 100.0 * loop / reuse << " %\n"
               << "    prepared, element by element                         " << NanosecondsPer (each, count)
               << "   element by element / loop speed: " << 100.0 * loop / each << " %\n"
               << "    tree                                                 " << NanosecondsPer (tree, count)
@@ -634,8 +701,8 @@ bool ReportFilterWorkload ()
               << "    in cache (the first " << cached << " elements " << passes << " times, the prepared form made once): loop "
               << NanosecondsPer (cachedLoop, cached * passes) << ", range " << NanosecondsPer (cachedRange, cached * passes)
               << "   range / loop speed: " << 100.0 * cachedLoop / cachedRange << " %\n"
-              << "  operator new calls while evaluating " << count << " prepared: range " << allocatedRange << ", element by element "
-              << allocatedEach << "\n";
+              << "  operator new calls while evaluating " << count << " prepared: range " << allocatedRange << ", range with reused columns "
+              << allocatedColumns << ", element by element " << allocatedEach << "\n";
 
     // Threads over a million elements: the workload's elements over and over.
     const std::size_t many = quick ? 200000 : 1000000;
@@ -649,23 +716,36 @@ bool ReportFilterWorkload ()
     std::vector<unsigned> counts { 1, 2, 4, 8 };
     if (machine > 8)
         counts.push_back (machine);
-    std::cout << "  threads over " << many << " elements (pool of " << machine << "):\n";
+    // The same with columns, filled before the timing (reused in every round).
+    ColumnCache manyColumns;
+    manyColumns.SetElements (pointers.data (), many);
+    if (ready.EvaluateRange (manyColumns, 0, many, nullptr, OnThreads (1)).matchCount != singleMatches) {
+        std::cerr << "bench_evaluate: the columns gave other answers\n";
+        return false;
+    }
+    std::cout << "  threads over " << many << " elements (pool of " << machine << "): without columns / with reused columns\n";
     double oneThread = 0.0;
+    double oneThreadColumns = 0.0;
     for (const unsigned threads : counts) {
         if (threads > machine)
             break;
         std::size_t matches = 0;
-        const double seconds = MedianSeconds (rounds, [&] {
-            matches = ready.EvaluateRange (pointers.data (), many, several.data (), OnThreads (threads)).matchCount;
-        });
-        if (matches != singleMatches || several != single) {
+        std::size_t columnMatches = 0;
+        std::vector<Tavi::UInt8> byColumns (many);
+        const std::vector<double> seconds = InterleavedMedians (
+            rounds, { [&] { matches = ready.EvaluateRange (pointers.data (), many, several.data (), OnThreads (threads)).matchCount; },
+                      [&] { columnMatches = ready.EvaluateRange (manyColumns, 0, many, byColumns.data (), OnThreads (threads)).matchCount; } });
+        if (matches != singleMatches || several != single || columnMatches != singleMatches || byColumns != single) {
             std::cerr << "bench_evaluate: " << threads << " threads gave other answers than one\n";
             return false;
         }
-        if (threads == 1)
-            oneThread = seconds;
-        std::cout << "    " << std::setw (2) << threads << " threads  " << std::setprecision (2) << seconds * 1e3 << " ms   speedup "
-                  << oneThread / seconds << "\n" << std::setprecision (1);
+        if (threads == 1) {
+            oneThread = seconds[0];
+            oneThreadColumns = seconds[1];
+        }
+        std::cout << "    " << std::setw (2) << threads << " threads  " << std::setprecision (2) << seconds[0] * 1e3 << " ms   speedup "
+                  << oneThread / seconds[0] << "   /   " << seconds[1] * 1e3 << " ms   speedup " << oneThreadColumns / seconds[1] << "\n"
+                  << std::setprecision (1);
     }
     return true;
 }
@@ -701,10 +781,15 @@ int main (int argc, char** argv)
         const Workload& w = GetWorkload ();
         const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
         std::size_t matches = 0;
+        ColumnCache onlyColumns;
+        if (only == "reuse")
+            EvaluateAllWithColumns (expression, w, w.elems.size (), onlyColumns);
         for (int i = 0; i < 10; ++i)
             matches += only == "loop"   ? CountByHand (w.records, w.records.size ())
                        : only == "tree" ? EvaluateAll (expression, w, w.elems.size ())
                        : only == "each" ? EvaluateEachPrepared (expression, w, w.elems.size ())
+                       : only == "oneoff" ? EvaluateAllOneOff (expression, w, w.elems.size ())
+                       : only == "reuse"  ? EvaluateAllWithColumns (expression, w, w.elems.size (), onlyColumns)
                                         : EvaluateAllPrepared (expression, w, w.elems.size ());
         std::cout << only << ": " << matches / 10 << " matches\n";
         return 0;

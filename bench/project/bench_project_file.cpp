@@ -2,13 +2,15 @@
 // of elements. Also the sample building's stored sets evaluated over its elements.
 //
 // First a same-run report: reading and writing a project of 10 000 elements through the
-// channel layer against a bare pugixml parse and save of the same document (the median of
-// 5 rounds), with the document's size.
+// channel layer against a bare pugixml parse and save of the same document (the medians of
+// alternating rounds), with the document's size.
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <iomanip>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/NamedExpression.hpp"
 #include "samplehost/CommandLine.hpp"
@@ -116,14 +118,34 @@ bool ReportAgainstPugixml ()
         std::cerr << "bench_project_file: the written project is no XML\n";
         return false;
     }
+    // Both sides write the same bytes (pugixml writes its own, shorter declaration line).
+    StringWriter check;
+    parsed.save (check, "  ", pugi::format_default, pugi::encoding_utf8);
+    if (check.text.substr (check.text.find ('\n')) != text.substr (text.find ('\n'))) {
+        std::cerr << "bench_project_file: pugixml saves another document than the writer's\n";
+        return false;
+    }
+    // Timed on both sides: a walk of a tree already in memory (the project; pugixml's parsed
+    // document) into a string, and dropping that string. The writer reserves its string from
+    // the number of elements; the bare save grows its own, so it is timed a second time
+    // into a string reserved to the document's size.
+    constexpr int writeRounds = 15;   // a write is short: more rounds steady its median
     std::size_t sink = 0;
-    const MedianPair write = MedianSecondsOfPair (
-        rounds, [&] { sink += SampleHost::WriteProjectToText (*project).size (); },
-        [&] {
-            StringWriter writer;
-            parsed.save (writer, "  ", pugi::format_default, pugi::encoding_utf8);
-            sink += writer.text.size ();
-        });
+    const auto channelWrite = [&] { sink += SampleHost::WriteProjectToText (*project).size (); };
+    const MedianPair write = MedianSecondsOfPair (writeRounds, channelWrite, [&] {
+        StringWriter writer;
+        parsed.save (writer, "  ", pugi::format_default, pugi::encoding_utf8);
+        sink += writer.text.size ();
+    });
+    const MedianPair writeReserved = MedianSecondsOfPair (writeRounds, channelWrite, [&] {
+        StringWriter writer;
+        writer.text.reserve (text.size ());
+        parsed.save (writer, "  ", pugi::format_default, pugi::encoding_utf8);
+        sink += writer.text.size ();
+    });
+    // Reads, each side dropping what it built (the project; pugixml's document) inside its
+    // timing, then each side keeping it until all rounds are done, so that neither side's
+    // teardown is timed.
     bool loaded = true;
     const MedianPair read = MedianSecondsOfPair (
         rounds, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); },
@@ -131,16 +153,32 @@ bool ReportAgainstPugixml ()
             pugi::xml_document document;
             sink += document.load_buffer (text.data (), text.size ()) ? 1 : 0;
         });
+    MedianPair readKept;
+    {
+        std::vector<SampleHost::ProjectFileLoadResult> projects;
+        std::deque<pugi::xml_document> documents;
+        projects.reserve (rounds);
+        readKept = MedianSecondsOfPair (
+            rounds, [&] { projects.push_back (SampleHost::LoadProjectFromText (text)); },
+            [&] { sink += documents.emplace_back ().load_buffer (text.data (), text.size ()) ? 1 : 0; });
+        for (const auto& project : projects)
+            loaded = loaded && project.IsOk ();
+    }
     benchmark::DoNotOptimize (sink);
     if (!loaded) {
         std::cerr << "bench_project_file: the written project does not load\n";
         return false;
     }
-    std::cout << std::fixed << std::setprecision (2) << "project file of 10000 elements, " << text.size () << " bytes; median of "
-              << rounds << " alternating rounds:\n"
-              << "  write " << write.first * 1e3 << " ms, bare pugixml save " << write.second * 1e3 << " ms: " << write.Ratio () << "x\n"
+    std::cout << std::fixed << std::setprecision (2) << "project file of 10000 elements, " << text.size () << " bytes; medians of alternating rounds ("
+              << rounds << " for the read):\n"
+              << "  write " << write.first * 1e3 << " ms, bare pugixml save " << write.second * 1e3 << " ms: " << write.Ratio ()
+              << "x (" << writeRounds << " rounds)\n"
+              << "  write " << writeReserved.first * 1e3 << " ms, pugixml save into a string of the document's size "
+              << writeReserved.second * 1e3 << " ms: " << writeReserved.Ratio () << "x (" << writeRounds << " rounds)\n"
               << "  read  " << read.first * 1e3 << " ms, bare pugixml parse " << read.second * 1e3 << " ms: " << read.Ratio ()
-              << "x (the read builds the project and drops it)\n";
+              << "x (the read builds the project; each side drops what it built inside the timing)\n"
+              << "  read  " << readKept.first * 1e3 << " ms, bare pugixml parse " << readKept.second * 1e3 << " ms: " << readKept.Ratio ()
+              << "x (each side keeps what it built; neither teardown timed)\n";
     return true;
 }
 

@@ -87,7 +87,8 @@ std::string Describe (std::string_view text, bool pugixmlOnly)
     while (!pending.empty () && out.size () < 1000000) {
         const Tavi::XMLElementView element = pending.back ();
         pending.pop_back ();
-        out += "<" + std::string (element.GetName ()) + "@" + std::to_string (element.GetOffset ()) + (element.HasText () ? "t" : "");
+        out += "<" + std::string (element.GetName ()) + "@" + std::to_string (element.GetOffset ()) + (element.HasText () ? "t" : "") +
+               (element.HasTextBeforeFirstChild () ? "f" : "");
         for (Tavi::UInt32 i = 0; i < element.GetAttributeCount (); ++i)
             out += " " + std::string (element.GetAttributeName (i)) + "=" + std::string (element.GetAttributeValue (i));
         for (Tavi::XMLElementView child = element.GetFirstChild (); child; child = child.GetNextSibling ())

@@ -1,5 +1,8 @@
 #include "XMLChannel.hpp"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -142,47 +145,110 @@ constexpr unsigned int ParseOptions =
 // gives (an element of one text child on one line, an empty one as "<Name />"), rather than
 // built as a tree first: that costs several times the save. An attribute added after an
 // element's first child is put into the start tag written already.
+//
+// Pieces are composed in place: the text string is kept longer than the document, grown in
+// chunks, and only the part before `used` is written.
 struct XMLOChannel::Impl {
     struct Frame {
-        std::string name;
+        const char* fixedName = nullptr;   // a name of static storage, or null: it is in names
+        USize nameBegin = 0;               // in names, for a name given at run time
+        USize nameSize = 0;
         bool startOpen = true;   // the start tag is not closed yet: the text ends inside it
         USize tagBegin = 0;      // where its start tag's "<" is
         USize tagEnd = 0;        // where the start tag's ">" is, once written
         UInt64 attributeNames = 0;   // a bit per attribute name written (see NameBit)
     };
 
-    std::string text;
+    static constexpr USize Chunk = 64 * 1024;
+
+    std::string text;   // the document is [0, used); the rest is room
+    USize used = 0;
     std::vector<Frame> open;   // innermost last
-    std::vector<std::string> spareNames;
+    std::string names;         // the run-time names of the open elements, outermost first
     std::optional<IO::Location> file;
     std::string errorText;
+    bool declared = false;
 
-    void Indent (USize depth) { text.append (2 * depth, ' '); }
-
-    // As pugixml escapes: texts keep tabs and line breaks, attribute values do not; other
-    // control characters become character references; the text ends at a NUL.
-    static void AppendEscaped (std::string& out, std::string_view value, bool attribute)
+    std::string_view NameOf (const Frame& frame) const
     {
-        // Runs of characters that need no escaping are appended whole.
+        return std::string_view (frame.fixedName != nullptr ? frame.fixedName : names.data () + frame.nameBegin, frame.nameSize);
+    }
+
+    // Room for at least `size` more bytes at the end of the document; valid until the next call.
+    char* Room (USize size)
+    {
+        if (text.size () - used < size)
+            Grow (size);
+        return text.data () + used;
+    }
+
+    void Grow (USize size)
+    {
+        const USize needed = used + size;
+        if (needed > text.capacity ())
+            text.reserve (std::max (needed, 2 * text.capacity ()));
+        // resize clears the new bytes: a chunk at a time, they are written over while cached.
+        text.resize (std::min (text.capacity (), std::max (needed, used + Chunk)));
+    }
+
+    // Ends a piece composed at Room ().
+    void Commit (const char* end) { used = USize (end - text.data ()); }
+
+    void Append (std::string_view piece)
+    {
+        Commit (Put (Room (piece.size ()), piece));
+    }
+
+    static char* Put (char* p, std::string_view piece)
+    {
+        if (!piece.empty ())
+            std::memcpy (p, piece.data (), piece.size ());
+        return p + piece.size ();
+    }
+
+    // The indentation of an element `depth` deep at p, whose room holds IndentSlack bytes
+    // more: the spaces are written eight at a time.
+    static constexpr USize IndentSlack = 8;
+    static char* PutIndent (char* p, USize depth)
+    {
+        for (USize k = 0; k < 2 * depth; k += 8)
+            std::memcpy (p + k, "        ", 8);
+        return p + 2 * depth;
+    }
+
+    // The escaped value at p, which has room for 6 bytes per byte of it. As pugixml
+    // escapes: texts keep tabs and line breaks, attribute values do not; other control
+    // characters become character references; the text ends at a NUL.
+    static char* PutEscaped (char* p, std::string_view value, bool attribute)
+    {
+        // Runs of characters that need no escaping are copied whole.
         const UInt8 flag = attribute ? EscapedInAttribute : EscapedInText;
         while (!value.empty ()) {
             const USize run = CleanPrefix (value, flag);
-            out.append (value.data (), run);
+            p = Put (p, value.substr (0, run));
             if (run == value.size ())
                 break;
             const auto c = static_cast<unsigned char> (value[run]);
             value.remove_prefix (run + 1);
             switch (c) {
-                case 0: return;
-                case '&': out += "&amp;"; continue;
-                case '<': out += "&lt;"; continue;
-                case '>': out += "&gt;"; continue;
-                case '"': out += "&quot;"; continue;
+                case 0: return p;
+                case '&': p = Put (p, "&amp;"); continue;
+                case '<': p = Put (p, "&lt;"); continue;
+                case '>': p = Put (p, "&gt;"); continue;
+                case '"': p = Put (p, "&quot;"); continue;
                 default: break;
             }
             const char reference[] = { '&', '#', char ('0' + c / 10), char ('0' + c % 10), ';' };
-            out.append (reference, sizeof reference);
+            p = Put (p, std::string_view (reference, sizeof reference));
         }
+        return p;
+    }
+
+    static std::string Escaped (std::string_view value)
+    {
+        std::string out (6 * value.size (), '\0');
+        out.resize (USize (PutEscaped (out.data (), value, true) - out.data ()));
+        return out;
     }
 
     // One of 64 bits for a name: a name whose bit is not set was not written yet.
@@ -191,29 +257,29 @@ struct XMLOChannel::Impl {
         return UInt64 (1) << ((static_cast<unsigned char> (name.front ()) * 7u + static_cast<unsigned char> (name.back ()) + name.size ()) & 63u);
     }
 
-    // Writes name="value" at the end of the text: into a start tag still open.
-    void AppendAttribute (std::string_view name, std::string_view value)
+    // Where a new attribute's value goes, behind ` name="`, with room for `valueSize`
+    // bytes and the closing quote; null when the attribute cannot be appended at the end of
+    // the text (the start tag is closed, or the name was written already): SetAttribute
+    // then puts it in place. The caller ends the value with EndAttribute.
+    char* BeginNewAttribute (std::string_view name, USize valueSize)
     {
-        if (CleanPrefix (value, EscapedInAttribute) == value.size () && name.size () + value.size () + 4 <= 256) {
-            // The common case, in one piece.
-            char local[256];
-            char* p = local;
-            *p++ = ' ';
-            std::memcpy (p, name.data (), name.size ());
-            p += name.size ();
-            *p++ = '=';
-            *p++ = '"';
-            std::memcpy (p, value.data (), value.size ());
-            p += value.size ();
-            *p++ = '"';
-            text.append (local, USize (p - local));
-            return;
-        }
-        text += ' ';
-        text += name;
-        text += "=\"";
-        AppendEscaped (text, value, true);
-        text += '"';
+        Frame& frame = open.back ();
+        const UInt64 bit = NameBit (name);
+        if (!frame.startOpen || (frame.attributeNames & bit) != 0)
+            return nullptr;
+        frame.attributeNames |= bit;
+        char* p = Room (name.size () + valueSize + 4);
+        *p++ = ' ';
+        p = Put (p, name);
+        *p++ = '=';
+        *p++ = '"';
+        return p;
+    }
+
+    void EndAttribute (char* p)
+    {
+        *p++ = '"';
+        Commit (p);
     }
 
     // Closes the innermost start tag before its first child.
@@ -222,15 +288,17 @@ struct XMLOChannel::Impl {
         if (open.empty () || !open.back ().startOpen)
             return;
         Frame& frame = open.back ();
-        frame.tagEnd = text.size ();
-        text += ">\n";
+        frame.tagEnd = used;
+        Append (">\n");
         frame.startOpen = false;
     }
 
     // Replaces text [begin, end) and moves the positions of the open elements behind it.
     void Splice (USize begin, USize end, const std::string& with)
     {
+        text.resize (used);
         text.replace (begin, end - begin, with);
+        used = text.size ();
         const auto shift = [&] (USize& position) {
             if (position >= end)
                 position = position + with.size () - (end - begin);
@@ -246,16 +314,18 @@ struct XMLOChannel::Impl {
     bool FindWrittenAttribute (std::string_view name, USize& valueBegin, USize& valueEnd) const
     {
         const Frame& frame = open.back ();
-        const USize tagEnd = frame.startOpen ? text.size () : frame.tagEnd;
-        USize at = frame.tagBegin + 1 + frame.name.size ();
-        while (at < tagEnd && text[at] == ' ') {
+        const std::string_view tag (text.data (), frame.startOpen ? used : frame.tagEnd);
+        USize at = frame.tagBegin + 1 + frame.nameSize;
+        while (at < tag.size () && tag[at] == ' ') {
             const USize nameBegin = at + 1;
-            const USize equals = text.find ('=', nameBegin);
-            const USize begin = equals + 2;
-            const USize end = text.find ('"', begin);
-            if (equals == std::string::npos || end == std::string::npos || end > tagEnd)
+            const USize equals = tag.find ('=', nameBegin);
+            if (equals == std::string_view::npos)
                 return false;
-            if (std::string_view (text).substr (nameBegin, equals - nameBegin) == name) {
+            const USize begin = equals + 2;
+            const USize end = tag.find ('"', begin);
+            if (end == std::string_view::npos)
+                return false;
+            if (tag.substr (nameBegin, equals - nameBegin) == name) {
                 valueBegin = begin;
                 valueEnd = end;
                 return true;
@@ -267,90 +337,163 @@ struct XMLOChannel::Impl {
 
     void SetAttribute (std::string_view name, std::string_view value)
     {
+        if (CleanPrefix (value, EscapedInAttribute) == value.size ()) {
+            if (char* p = BeginNewAttribute (name, value.size ())) {
+                EndAttribute (Put (p, value));
+                return;
+            }
+        } else if (char* p = BeginNewAttribute (name, 6 * value.size ())) {
+            EndAttribute (PutEscaped (p, value, true));
+            return;
+        }
         Frame& frame = open.back ();
-        const UInt64 bit = NameBit (name);
         // A second value for a name replaces the first where it stands.
         USize valueBegin = 0;
         USize valueEnd = 0;
-        if ((frame.attributeNames & bit) != 0 && FindWrittenAttribute (name, valueBegin, valueEnd)) {
-            std::string escaped;
-            AppendEscaped (escaped, value, true);
-            Splice (valueBegin, valueEnd, escaped);
+        if ((frame.attributeNames & NameBit (name)) != 0 && FindWrittenAttribute (name, valueBegin, valueEnd)) {
+            Splice (valueBegin, valueEnd, Escaped (value));
             return;
         }
-        frame.attributeNames |= bit;
+        frame.attributeNames |= NameBit (name);
         if (frame.startOpen) {
-            AppendAttribute (name, value);
+            // (Its bit stood for another name.)
+            Append (" ");
+            Append (name);
+            Append ("=\"");
+            char* p = Room (6 * value.size () + 1);
+            EndAttribute (PutEscaped (p, value, true));
             return;
         }
         // After the first child: into the start tag written already. Splicing at the start
         // tag's end moves that end behind the new attribute.
-        std::string escaped;
-        AppendEscaped (escaped, value, true);
-        Splice (frame.tagEnd, frame.tagEnd, " " + std::string (name) + "=\"" + escaped + "\"");
+        Splice (frame.tagEnd, frame.tagEnd, " " + std::string (name) + "=\"" + Escaped (value) + "\"");
+    }
+
+    void StartElement (std::string_view name, const char* fixedName)
+    {
+        OpenForChild ();
+        const USize depth = open.size ();
+        char* p = PutIndent (Room (2 * depth + IndentSlack + 1 + name.size ()), depth);
+        Frame& frame = open.emplace_back ();
+        frame.tagBegin = USize (p - text.data ());
+        *p++ = '<';
+        Commit (Put (p, name));
+        frame.fixedName = fixedName;
+        frame.nameSize = name.size ();
+        if (fixedName == nullptr) {
+            frame.nameBegin = names.size ();
+            names.append (name);
+        }
+    }
+
+    void EndElement ()
+    {
+        const Frame& frame = open.back ();
+        if (frame.startOpen) {
+            Append (" />\n");
+        } else {
+            const USize depth = open.size () - 1;
+            char* p = PutIndent (Room (2 * depth + IndentSlack + frame.nameSize + 4), depth);
+            *p++ = '<';
+            *p++ = '/';
+            p = Put (p, NameOf (frame));
+            *p++ = '>';
+            *p++ = '\n';
+            Commit (p);
+        }
+        if (frame.fixedName == nullptr)
+            names.resize (frame.nameBegin);
+        open.pop_back ();
     }
 
     void WriteLeaf (std::string_view name, std::string_view value)
     {
         OpenForChild ();
-        if (!value.empty () && CleanPrefix (value, EscapedInText) == value.size ()) {
-            // The common case, written in one piece: "  <Name>value</Name>\n", composed on
-            // the stack where it fits.
-            const USize indent = 2 * open.size ();
-            const USize length = indent + 2 * name.size () + value.size () + 6;
-            char local[256];
-            const bool fits = length <= sizeof local;
-            const USize at = text.size ();
-            if (!fits)
-                text.resize (at + length);
-            char* const start = fits ? local : text.data () + at;
-            char* p = start;
-            std::memset (p, ' ', indent);
-            p += indent;
-            *p++ = '<';
-            std::memcpy (p, name.data (), name.size ());
-            p += name.size ();
-            *p++ = '>';
-            std::memcpy (p, value.data (), value.size ());
-            p += value.size ();
-            *p++ = '<';
-            *p++ = '/';
-            std::memcpy (p, name.data (), name.size ());
-            p += name.size ();
-            *p++ = '>';
-            *p++ = '\n';
-            if (fits)
-                text.append (local, length);
-            return;
-        }
-        Indent (open.size ());
-        text += '<';
-        text += name;
-        // (A text that starts with a NUL keeps its empty text node: "<Name></Name>".)
+        // "  <Name>value</Name>\n"; a text that starts with a NUL keeps its empty text node:
+        // "<Name></Name>".
+        char* p = PutIndent (Room (2 * open.size () + IndentSlack + 2 * name.size () + 6 * value.size () + 6), open.size ());
+        *p++ = '<';
+        p = Put (p, name);
         if (value.empty ()) {
-            text += " />\n";
+            Commit (Put (p, " />\n"));
             return;
         }
-        text += '>';
-        AppendEscaped (text, value, false);
-        text += "</";
-        text += name;
-        text += ">\n";
+        *p++ = '>';
+        p = CleanPrefix (value, EscapedInText) == value.size () ? Put (p, value) : PutEscaped (p, value, false);
+        *p++ = '<';
+        *p++ = '/';
+        p = Put (p, name);
+        *p++ = '>';
+        *p++ = '\n';
+        Commit (p);
     }
 
-    // The end of the innermost element.
-    static void Close (std::string& out, const Frame& frame, USize depth)
+    // The document with the elements still open shown closed, as a save of the tree so far would.
+    std::string Closed () const
     {
-        if (frame.startOpen) {
-            out += " />\n";
-            return;
+        std::string out (text, 0, used);
+        for (USize depth = open.size (); depth-- > 0;) {
+            const Frame& frame = open[depth];
+            if (frame.startOpen) {
+                out += " />\n";
+                continue;
+            }
+            out.append (2 * depth, ' ');
+            out += "</";
+            out += NameOf (frame);
+            out += ">\n";
         }
-        out.append (2 * depth, ' ');
-        out += "</";
-        out += frame.name;
-        out += ">\n";
+        return out;
     }
 };
+
+namespace {
+
+// The upper-case hex digits of v, most significant first, as eight bytes in memory order:
+// each nibble spread to a byte, then offset to '0' or to 'A'.
+inline UInt64 HexDigits (UInt32 v)
+{
+    UInt64 x = v;
+    x = ((x & 0xFFFF0000u) << 16) | (x & 0xFFFFu);
+    x = ((x & 0x0000FF000000FF00u) << 8) | (x & 0x000000FF000000FFu);
+    x = ((x & 0x00F000F000F000F0u) << 4) | (x & 0x000F000F000F000Fu);
+    const UInt64 letters = ((x + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+    x += 0x3030303030303030u + 7 * letters;
+    if constexpr (std::endian::native == std::endian::little)
+        x = __builtin_bswap64 (x);
+    return x;
+}
+
+// Bytes [from, from + count) of the digits.
+inline char* PutDigits (char* p, const UInt64& digits, USize from, USize count)
+{
+    std::memcpy (p, reinterpret_cast<const char*> (&digits) + from, count);
+    return p + count;
+}
+
+// The upper-case brace form, as Guid::ToChars writes it.
+char* PutGuid (char* p, const Guid& guid)
+{
+    const std::array<UInt8, 8>& d4 = guid.GetData4 ();
+    const UInt64 middle = HexDigits ((UInt32 (guid.GetData2 ()) << 16) | guid.GetData3 ());
+    const UInt64 fourth = HexDigits ((UInt32 (d4[0]) << 24) | (UInt32 (d4[1]) << 16) | (UInt32 (d4[2]) << 8) | d4[3]);
+    const UInt64 last = HexDigits ((UInt32 (d4[4]) << 24) | (UInt32 (d4[5]) << 16) | (UInt32 (d4[6]) << 8) | d4[7]);
+    *p++ = '{';
+    p = PutDigits (p, HexDigits (guid.GetData1 ()), 0, 8);
+    *p++ = '-';
+    p = PutDigits (p, middle, 0, 4);
+    *p++ = '-';
+    p = PutDigits (p, middle, 4, 4);
+    *p++ = '-';
+    p = PutDigits (p, fourth, 0, 4);
+    *p++ = '-';
+    p = PutDigits (p, fourth, 4, 4);
+    p = PutDigits (p, last, 0, 8);
+    *p++ = '}';
+    return p;
+}
+
+}  // namespace
 
 XMLOChannel::XMLOChannel () : impl (NewOwner<Impl> ()) {}
 
@@ -361,34 +504,40 @@ XMLOChannel::XMLOChannel (const IO::Location& file) : impl (NewOwner<Impl> ())
 
 XMLOChannel::~XMLOChannel () = default;
 
+void XMLOChannel::Reserve (USize bytes)
+{
+    impl->text.reserve (bytes);
+}
+
+GSErrCode XMLOChannel::WriteDeclaration (std::string_view declaration)
+{
+    if (!DBASSERT (impl->used == 0 && !impl->declared))
+        return ErrParam;
+    impl->Append (declaration);
+    impl->Append ("\n");
+    impl->declared = true;
+    return NoError;
+}
+
 GSErrCode XMLOChannel::StartElement (std::string_view name)
 {
     if (!DBASSERT (IsXMLName (name)))
         return ErrParam;
-    impl->OpenForChild ();
-    impl->Indent (impl->open.size ());
-    const USize tagBegin = impl->text.size ();
-    impl->text += '<';
-    impl->text += name;
-    impl->open.emplace_back ();
-    impl->open.back ().tagBegin = tagBegin;
-    // Names of closed elements keep their storage for the next ones.
-    if (!impl->spareNames.empty ()) {
-        impl->open.back ().name = std::move (impl->spareNames.back ());
-        impl->spareNames.pop_back ();
-    }
-    impl->open.back ().name.assign (name);
+    impl->StartElement (name, nullptr);
+    return NoError;
+}
+
+GSErrCode XMLOChannel::Start (XMLName name)
+{
+    impl->StartElement (name.Get (), name.Get ().data ());
     return NoError;
 }
 
 GSErrCode XMLOChannel::EndElement (std::string_view name)
 {
-    if (!DBASSERT (!impl->open.empty ()) || !DBASSERT (name == impl->open.back ().name))
+    if (!DBASSERT (!impl->open.empty ()) || !DBASSERT (name == impl->NameOf (impl->open.back ())))
         return ErrParam;
-    Impl::Frame& frame = impl->open.back ();
-    Impl::Close (impl->text, frame, impl->open.size () - 1);
-    impl->spareNames.push_back (std::move (frame.name));
-    impl->open.pop_back ();
+    impl->EndElement ();
     return NoError;
 }
 
@@ -396,7 +545,8 @@ GSErrCode XMLOChannel::EndElement ()
 {
     if (!DBASSERT (!impl->open.empty ()))
         return ErrParam;
-    return EndElement (impl->open.back ().name);
+    impl->EndElement ();
+    return NoError;
 }
 
 GSErrCode XMLOChannel::WriteAttribute (std::string_view name, const UniString& value)
@@ -412,29 +562,70 @@ GSErrCode XMLOChannel::WriteAttributeText (std::string_view name, std::string_vi
     return NoError;
 }
 
+GSErrCode XMLOChannel::AttributeText (XMLName name, std::string_view value)
+{
+    if (!DBASSERT (!impl->open.empty ()))
+        return ErrParam;
+    impl->SetAttribute (name.Get (), value);
+    return NoError;
+}
+
+GSErrCode XMLOChannel::AttributeInt (XMLName name, Int64 value)
+{
+    if (!DBASSERT (!impl->open.empty ()))
+        return ErrParam;
+    constexpr USize room = 20;
+    if (char* p = impl->BeginNewAttribute (name.Get (), room)) {
+        impl->EndAttribute (std::to_chars (p, p + room, value).ptr);
+        return NoError;
+    }
+    char buffer[room];
+    const char* const end = std::to_chars (buffer, buffer + room, value).ptr;
+    impl->SetAttribute (name.Get (), std::string_view (buffer, USize (end - buffer)));
+    return NoError;
+}
+
+GSErrCode XMLOChannel::AttributeReal (XMLName name, double value)
+{
+    if (!DBASSERT (!impl->open.empty ()))
+        return ErrParam;
+    if (char* p = impl->BeginNewAttribute (name.Get (), ShortestRealBufferSize)) {
+        impl->EndAttribute (p + FormatShortest (value, p));
+        return NoError;
+    }
+    char buffer[ShortestRealBufferSize];
+    impl->SetAttribute (name.Get (), std::string_view (buffer, FormatShortest (value, buffer)));
+    return NoError;
+}
+
+GSErrCode XMLOChannel::AttributeGuid (XMLName name, const Guid& value)
+{
+    if (!DBASSERT (!impl->open.empty ()))
+        return ErrParam;
+    if (char* p = impl->BeginNewAttribute (name.Get (), Guid::TextLength)) {
+        impl->EndAttribute (PutGuid (p, value));
+        return NoError;
+    }
+    char buffer[Guid::TextLength];
+    impl->SetAttribute (name.Get (), std::string_view (buffer, USize (PutGuid (buffer, value) - buffer)));
+    return NoError;
+}
+
 GSErrCode XMLOChannel::WriteVersion (ClassVersion version)
 {
     impl->OpenForChild ();
-    impl->Indent (impl->open.size ());
-    impl->text += '<';
-    impl->text += VersionElement;
-    char major[4], minor[4];
-    const auto majorEnd = std::to_chars (major, major + sizeof major, unsigned (version.major)).ptr;
-    const auto minorEnd = std::to_chars (minor, minor + sizeof minor, unsigned (version.minor)).ptr;
-    impl->text += " Major=\"";
-    impl->text.append (major, USize (majorEnd - major));
-    impl->text += "\" Minor=\"";
-    impl->text.append (minor, USize (minorEnd - minor));
-    impl->text += "\" />\n";
+    char* p = Impl::PutIndent (impl->Room (2 * impl->open.size () + Impl::IndentSlack + 40), impl->open.size ());
+    p = Impl::Put (p, "<ClassVersion Major=\"");
+    p = std::to_chars (p, p + 3, unsigned (version.major)).ptr;
+    p = Impl::Put (p, "\" Minor=\"");
+    p = std::to_chars (p, p + 3, unsigned (version.minor)).ptr;
+    impl->Commit (Impl::Put (p, "\" />\n"));
     return NoError;
 }
 
 GSErrCode XMLOChannel::Write (std::string_view name, const UniString& value)
 {
-    if (!DBASSERT (IsXMLName (name)))
-        return ErrParam;
-    impl->WriteLeaf (name, value.ToUtf8 ());
-    return NoError;
+    return WriteText (name, value.ToUtf8 ());
 }
 
 namespace {
@@ -472,27 +663,23 @@ GSErrCode XMLOChannel::Write (std::string_view name, bool value) { return WriteT
 GSErrCode XMLOChannel::Write (std::string_view name, const Guid& value)
 {
     char buffer[Guid::TextLength];
-    return WriteText (name, std::string_view (buffer, value.ToChars (buffer)));
+    return WriteText (name, std::string_view (buffer, USize (PutGuid (buffer, value) - buffer)));
 }
 
 std::string XMLOChannel::ToString () const
 {
-    if (impl->open.empty ())
-        return impl->text;
-    // Elements still open are shown closed, as a save of the tree so far would.
-    std::string out = impl->text;
-    for (USize depth = impl->open.size (); depth-- > 0;) {
-        Impl::Close (out, impl->open[depth], depth);
-    }
-    return out;
+    return impl->Closed ();
 }
 
 std::string XMLOChannel::TakeString ()
 {
     if (!impl->open.empty ())
-        return ToString ();
+        return impl->Closed ();
+    impl->text.resize (impl->used);
     std::string text = std::move (impl->text);
     impl->text = std::string ();
+    impl->used = 0;
+    impl->declared = false;
     return text;
 }
 
@@ -505,9 +692,10 @@ GSErrCode XMLOChannel::Flush ()
     }
     static constexpr std::string_view declaration = "<?xml version=\"1.0\"?>\n";
     std::string text;
-    text.reserve (declaration.size () + impl->text.size ());
-    text += declaration;
-    text += impl->text;
+    text.reserve (declaration.size () + impl->used);
+    if (!impl->declared)
+        text += declaration;
+    text.append (impl->text, 0, impl->used);
     const IO::FileResult result = IO::WriteFileSafely (impl->file->ToString (), text);
     impl->errorText = result.message;
     return result.code;
@@ -542,11 +730,16 @@ struct XMLIChannel::Impl {
     };
 
     XMLChannelTree::Document document;
+    // What is read: the own document, or that of another channel (OpenElement).
+    const XMLChannelTree::Document* source = &document;
+    bool oneElement = false;      // reading one element of source as if it were a document
     std::vector<Frame> frames;    // frames[0] is the document
     GSErrCode openStatus = ErrNotFound;
     std::string errorText;
+    std::string errorDescription;
+    USize errorOffset = 0;
 
-    const Element& At (UInt32 index) const { return document.elements[index]; }
+    const Element& At (UInt32 index) const { return source->elements[index]; }
 
     bool IsNamed (const Frame& frame, std::string_view wanted) const
     {
@@ -556,6 +749,8 @@ struct XMLIChannel::Impl {
     void Reset ()
     {
         document.Clear ();
+        source = &document;
+        oneElement = false;
         frames.clear ();
         frames.push_back (Frame { None, None, std::string (), openStatus });
     }
@@ -567,17 +762,28 @@ struct XMLIChannel::Impl {
     }
 
     // Parses the text, which the channel then owns.
-    GSErrCode Parse (std::string&& text, const std::string& source)
+    void ClearError ()
     {
+        openStatus = NoError;
+        errorText.clear ();
+        errorDescription.clear ();
+        errorOffset = 0;
+    }
+
+    GSErrCode Parse (std::string&& text, const std::string& sourceName)
+    {
+        source = &document;
+        oneElement = false;
         const pugi::xml_parse_result result = document.Parse (std::move (text), ParseOptions);
         if (!result) {
             openStatus = result.status == pugi::status_out_of_memory ? ErrIO : ErrBadFormat;
-            errorText = source + "offset " + std::to_string (result.offset) + ": " + result.description ();
+            errorOffset = USize (result.offset);
+            errorDescription = result.description ();
+            errorText = sourceName + "offset " + std::to_string (result.offset) + ": " + errorDescription;
             Reset ();
             return openStatus;
         }
-        openStatus = NoError;
-        errorText.clear ();
+        ClearError ();
         Start ();
         return NoError;
     }
@@ -594,11 +800,15 @@ struct XMLIChannel::Impl {
         return NoError;
     }
 
-    void Consume () { frames.back ().next = At (frames.back ().next).nextSibling; }
+    void Consume ()
+    {
+        Frame& frame = frames.back ();
+        frame.next = oneElement && frames.size () == 1 ? None : At (frame.next).nextSibling;
+    }
 
     const XMLChannelTree::Attribute* FindAttribute (const Element& element, std::string_view name) const
     {
-        const XMLChannelTree::Attribute* attribute = document.attributes.data () + element.firstAttribute;
+        const XMLChannelTree::Attribute* attribute = source->attributes.data () + element.firstAttribute;
         for (UInt32 i = 0; i < element.attributeCount; ++i, ++attribute)
             if (attribute->name == name)
                 return attribute;
@@ -643,6 +853,24 @@ GSErrCode XMLIChannel::Open (const IO::Location& file)
     return impl->Parse (std::move (text), file.ToString () + ": ");
 }
 
+GSErrCode XMLIChannel::OpenElement (const XMLElementView& element)
+{
+    // Not an element of the channel's own document, which Reset drops.
+    if (!element || element.index == 0 || element.document == &impl->document) {
+        impl->openStatus = ErrParam;
+        impl->errorText = "no element of another channel";
+        impl->Reset ();
+        return impl->openStatus;
+    }
+    impl->Reset ();
+    impl->ClearError ();
+    impl->source = element.document;
+    impl->oneElement = true;
+    impl->frames.clear ();
+    impl->frames.push_back (Impl::Frame { 0, element.index, std::string (), NoError });
+    return NoError;
+}
+
 void XMLIChannel::ParseWithPugixmlOnly (bool always)
 {
     impl->document.SetAlwaysUsePugixml (always);
@@ -656,6 +884,16 @@ GSErrCode XMLIChannel::GetStatus () const
 const std::string& XMLIChannel::GetErrorText () const
 {
     return impl->errorText;
+}
+
+USize XMLIChannel::GetErrorOffset () const
+{
+    return impl->errorOffset;
+}
+
+const std::string& XMLIChannel::GetErrorDescription () const
+{
+    return impl->errorDescription;
 }
 
 GSErrCode XMLIChannel::StartElement (std::string_view name)
@@ -713,7 +951,7 @@ GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
     const XMLChannelTree::Attribute* majorAttribute = nullptr;
     const XMLChannelTree::Attribute* minorAttribute = nullptr;
     if (element.attributeCount >= 2) {
-        const XMLChannelTree::Attribute* first = impl->document.attributes.data () + element.firstAttribute;
+        const XMLChannelTree::Attribute* first = impl->source->attributes.data () + element.firstAttribute;
         if (first[0].name == "Major" && first[1].name == "Minor") {
             majorAttribute = first;
             minorAttribute = first + 1;
@@ -804,7 +1042,7 @@ GSErrCode XMLIChannel::Read (std::string_view name, Guid& value)
 
 XMLElementView XMLIChannel::GetDocument () const
 {
-    return impl->openStatus == NoError && !impl->document.elements.empty () ? XMLElementView (&impl->document, 0) : XMLElementView ();
+    return impl->openStatus == NoError && !impl->source->elements.empty () ? XMLElementView (impl->source, 0) : XMLElementView ();
 }
 
 std::string_view XMLElementView::GetName () const
@@ -822,9 +1060,19 @@ bool XMLElementView::HasText () const
     return document->elements[index].hasText;
 }
 
+bool XMLElementView::HasTextBeforeFirstChild () const
+{
+    return document->elements[index].textFirst;
+}
+
 UInt32 XMLElementView::GetAttributeCount () const
 {
     return document->elements[index].attributeCount;
+}
+
+const XMLAttributeView* XMLElementView::GetAttributes () const
+{
+    return document->attributes.data () + document->elements[index].firstAttribute;
 }
 
 std::string_view XMLElementView::GetAttributeName (UInt32 i) const
@@ -890,7 +1138,7 @@ GSErrCode XMLTag::End ()
     // The tag's own element must be the innermost one.
     if (!DBASSERT (channel.GetOpenElementCount () == depth))
         return ErrParam;
-    return channel.EndElement (channel.impl->open.back ().name);
+    return channel.EndElement ();
 }
 
 XMLITag::XMLITag (XMLIChannel& channel, std::string_view name) : channel (channel), status (channel.StartElement (name))

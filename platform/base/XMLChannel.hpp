@@ -32,6 +32,35 @@
 
 namespace Tavi {
 
+// An element or attribute name fixed in the program, checked when the program is compiled
+// (a name that is no XML name does not compile), so that writers of large documents check
+// no name per element.
+class XMLName {
+public:
+    consteval XMLName (const char* name) : text (name), size (CheckedLength (name)) {}
+
+    constexpr std::string_view Get () const { return std::string_view (text, size); }
+
+private:
+    static consteval bool Starts (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char> (c) >= 0x80; }
+    static consteval bool Continues (char c) { return Starts (c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+    static consteval USize CheckedLength (const char* name)
+    {
+        USize length = 0;
+        while (name[length] != '\0') {
+            if (!(length == 0 ? Starts (name[length]) : Continues (name[length])))
+                throw "not an XML name";
+            ++length;
+        }
+        if (length == 0)
+            throw "an empty XML name";
+        return length;
+    }
+
+    const char* text;
+    USize size;
+};
+
 class XMLOChannel {
 public:
     // Writes into memory; ToString gives the text.
@@ -52,6 +81,21 @@ public:
     GSErrCode WriteAttribute (std::string_view name, const UniString& value);
     GSErrCode WriteAttributeText (std::string_view name, std::string_view value);
 
+    // The same for names fixed in the program, with numbers and GUIDs formatted straight
+    // into the text: for writers of large documents.
+    GSErrCode Start (XMLName name);
+    GSErrCode AttributeText (XMLName name, std::string_view value);
+    GSErrCode AttributeInt (XMLName name, Int64 value);
+    GSErrCode AttributeReal (XMLName name, double value);
+    GSErrCode AttributeGuid (XMLName name, const Guid& value);
+
+    // Room for a document of about this many bytes, so that a large one is not copied as it grows.
+    void Reserve (USize bytes);
+    // The document's first line, e.g. <?xml version="1.0" encoding="UTF-8"?>, before
+    // anything else is written (ErrParam otherwise). ToString and TakeString then give it,
+    // and Flush writes it in place of its own.
+    GSErrCode WriteDeclaration (std::string_view declaration);
+
     GSErrCode WriteVersion (ClassVersion version);
     GSErrCode WriteVersion (const ClassInfo& info) { return WriteVersion (info.GetVersion ()); }
 
@@ -68,7 +112,7 @@ public:
     // A named value from text that is not kept as a UniString (numbers formatted in place).
     GSErrCode WriteText (std::string_view name, std::string_view value);
 
-    // The document so far, indented, without declaration.
+    // The document so far, indented, without declaration unless one was written.
     std::string ToString () const;
     // The whole document, as ToString gives it, moved out of the channel, which is then
     // empty; with elements still open, the same as ToString.
@@ -93,6 +137,12 @@ namespace XMLChannelTree {
 class Document;
 }
 
+// An attribute of an element view, its value with escapes undone.
+struct XMLAttributeView {
+    std::string_view name;
+    std::string_view value;
+};
+
 // An element of the document an input channel holds, for readers that look elements up out
 // of order rather than read them one after another. Valid while the channel keeps the
 // document (until its next Open); a null view stands for no element.
@@ -109,8 +159,12 @@ public:
     USize GetOffset () const;
     // Text other than white space, or CDATA, among its children.
     bool HasText () const;
+    // Such text before its first child element (or without any).
+    bool HasTextBeforeFirstChild () const;
 
     UInt32 GetAttributeCount () const;
+    // Its attributes in document order, GetAttributeCount of them.
+    const XMLAttributeView* GetAttributes () const;
     std::string_view GetAttributeName (UInt32 i) const;
     std::string_view GetAttributeValue (UInt32 i) const;
     // The value of the first attribute of that name; false when there is none.
@@ -143,13 +197,20 @@ public:
     // (a directory, a device, a file over the read size limit),
     // ErrBadFormat for malformed XML; the channel is then empty.
     GSErrCode Open (const IO::Location& file);
-    // Result of the last Open / OpenText.
+    // Reads the element, an element of another channel's document, as if it were a whole
+    // document holding only it: no parse, nothing copied. The other channel must keep its
+    // document while this one reads. ErrParam for a null view or the document itself.
+    GSErrCode OpenElement (const XMLElementView& element);
+    // Result of the last Open / OpenText / OpenElement.
     GSErrCode GetStatus () const;
     // Plain documents are scanned by the channel itself, others parsed by pugixml; this makes
     // the next opens use pugixml always, so that tests can compare the two.
     void ParseWithPugixmlOnly (bool always);
     // What was wrong with the input, with its position; empty after a success.
     const std::string& GetErrorText () const;
+    // Of malformed XML: where in the text the parser stopped, and why (without the place).
+    USize GetErrorOffset () const;
+    const std::string& GetErrorDescription () const;
 
     // Enters the next child element, which must have this name (ErrNotFound otherwise).
     // On failure the channel still enters a placeholder, so reads inside fail with the

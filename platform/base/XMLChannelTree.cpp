@@ -214,8 +214,10 @@ bool Document::Scan ()
         }
         if (p != textBegin) {
             const UInt32 parent = open.back ();
-            if (!blank)
+            if (!blank) {
                 elements[parent].hasText = true;
+                elements[parent].textFirst = elements[parent].textFirst || elements[parent].firstChild == None;
+            }
             if (parent == 0) {
                 if (!blank)
                     return false;
@@ -370,12 +372,14 @@ void Document::TakeOver (const pugi::xml_document& document)
         std::string text = current.node.value ();
         bool pieces = false;
         bool hasText = !IsBlank (text);
+        bool textFirst = hasText;
         for (pugi::xml_node child = current.node.first_child (); child; child = child.next_sibling ()) {
             const pugi::xml_node_type type = child.type ();
             if (type == pugi::node_pcdata || type == pugi::node_cdata) {
                 text += child.value ();
                 pieces = true;
                 hasText = hasText || type == pugi::node_cdata || !IsBlank (child.value ());
+                textFirst = textFirst || (!hasElements && hasText);
                 continue;
             }
             if (type != pugi::node_element)
@@ -398,6 +402,7 @@ void Document::TakeOver (const pugi::xml_document& document)
             pending.push_back (Pending { child, index });
         }
         elements[current.index].hasText = hasText;
+        elements[current.index].textFirst = textFirst;
         if (current.index != 0 && !hasElements) {
             if (pieces) {
                 joined.push_back (std::move (text));

@@ -16,15 +16,13 @@
 #include <pugixml.hpp>
 
 #include "Types.hpp"
+#include "XMLChannel.hpp"
 
 namespace Tavi::XMLChannelTree {
 
 constexpr UInt32 None = 0xFFFFFFFFu;
 
-struct Attribute {
-    std::string_view name;
-    std::string_view value;
-};
+using Attribute = XMLAttributeView;
 
 struct Element {
     std::string_view name;
@@ -35,6 +33,7 @@ struct Element {
     UInt32 nextSibling = None;   // the next sibling element
     UInt32 offset = 0;           // of its '<' in the text
     bool hasText = false;        // text other than white space, or CDATA, among its children
+    bool textFirst = false;      // such text before its first child element
 };
 
 class Document {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/AttributedCriterion.hpp"
@@ -195,6 +196,9 @@ void PreparedExpression::Prepare (const ICriterion& criterion)
     rootNode = Build (criterion);
     entry = Emit (rootNode, Accept, Reject);
     levels = Depth (rootNode) + 1;
+    for (Tavi::UInt32 id = 0; id < nodes.size (); ++id)
+        if ((nodes[id].type == Node::And || nodes[id].type == Node::Or) && nodes[id].count > 1)
+            groups.push_back (id);
     ownState.valueHints.assign (valueHintCount, 0);
     ReadyForBatches (ownState);
     // Every thread but the caller's runs copies of the criteria that run by themselves.
@@ -214,6 +218,9 @@ void PreparedExpression::ReadyForBatches (RunState& state) const
     state.foldedOf.assign (BatchSize, nullptr);
     state.foldedAt.assign (BatchSize, 0);
     state.foldedSize.assign (BatchSize, 0);
+    state.order = children;
+    state.tried.assign (children.size (), 0);
+    state.decided.assign (children.size (), 0);
 }
 
 PreparedExpression::RunState PreparedExpression::MakeRunState () const
@@ -461,9 +468,11 @@ void PreparedExpression::MakeIntTable (Step& step)
         return;
     std::vector<UInt8> table (USize (high - low) + 1, 0);
     const Int32 first = Int32 (low);
+    // Made once: making an element counts as a change of the model.
+    static const EDB::GeneralElem unread;
     for (USize i = 0; i < table.size (); ++i) {
         const Tavi::Optional<Int32> value (first + Int32 (i));
-        table[i] = UInt8 (NumberRowsAnswer (step, EDB::GeneralElem (), [&value] (const EDB::GeneralElem&) { return value; }));
+        table[i] = UInt8 (NumberRowsAnswer (step, unread, [&value] (const EDB::GeneralElem&) { return value; }));
     }
     step.intTable = true;
     step.tableLow = first;
@@ -479,6 +488,7 @@ Int32 PreparedExpression::Emit (Tavi::UInt32 id, Int32 onTrue, Int32 onFalse)
         case Node::Leaf:
             steps[node.step].onTrue = onTrue;
             steps[node.step].onFalse = onFalse;
+            steps[node.step].runs = true;
             ++stepCount;
             return Int32 (node.step);
         default: break;
@@ -952,20 +962,38 @@ using Answer = PreparedExpression::Answer;
 // test (full) must answer: those are answered after the loop, which so has no call in it
 // and keeps its values in registers. No branch on the answer, which varies from one
 // element to the next.
-template <typename Fast, typename Full>
-Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
-                     Tavi::UInt32 count, bool keep, Answer* __restrict answers, Tavi::UInt32* __restrict deferred)
+// An element with its answer: kept in the list when the answer is Keep; with Split, the
+// others go to their own list. No branch on the answer.
+template <bool Keep, bool Split>
+inline void Place (Tavi::UInt32 i, UInt8 answer, Tavi::UInt32* __restrict list, Tavi::UInt32& kept, Tavi::UInt32* __restrict others,
+                   Tavi::UInt32& other)
 {
+    const Tavi::UInt32 stays = Keep ? Tavi::UInt32 (answer) : Tavi::UInt32 (answer ^ 1u);
+    list[kept] = i;
+    kept += stays;
+    if constexpr (Split) {
+        others[other] = i;
+        other += stays ^ 1u;
+    }
+}
+
+template <bool Keep, bool Split, bool Dense, typename Fast, typename Full>
+Tavi::UInt32 SiftByKeeping (const Fast& test, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
+                            Tavi::UInt32 count, Answer* __restrict answers, Tavi::UInt32* __restrict deferred, Tavi::UInt32* __restrict others,
+                            Tavi::UInt32& otherCount)
+{
+    // A copy of its own, as in SiftAtKeeping.
+    const Fast fast = test;
     Tavi::UInt32 kept = 0;
     Tavi::UInt32 later = 0;
-    const UInt8 kept1 = UInt8 (keep);
+    Tavi::UInt32 other = otherCount;
     for (Tavi::UInt32 k = 0; k < count; ++k) {
-        const Tavi::UInt32 i = list[k];
+        const Tavi::UInt32 i = Dense ? k : list[k];
         // The elements a row reaches lie apart in memory, so the processor does not fetch
         // them ahead by itself: the lines after the first (fields, pens, references) of the
         // element eight on are asked for now.
         if (k + PrefetchDistance < count) {
-            const char* ahead = reinterpret_cast<const char*> (batch[list[k + PrefetchDistance]]);
+            const char* ahead = reinterpret_cast<const char*> (batch[Dense ? k + PrefetchDistance : list[k + PrefetchDistance]]);
             __builtin_prefetch (ahead + 64);
             __builtin_prefetch (ahead + 128);
             __builtin_prefetch (ahead + 192);
@@ -976,17 +1004,32 @@ Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem*
             continue;
         }
         answers[i] = Answer (answer);
-        list[kept] = i;
-        kept += Tavi::UInt32 (answer == kept1);
+        Place<Keep, Split> (i, answer, list, kept, others, other);
     }
     for (Tavi::UInt32 d = 0; d < later; ++d) {
         const Tavi::UInt32 i = deferred[d];
-        const bool answer = full (*batch[i], i);
+        const UInt8 answer = UInt8 (full (*batch[i], i));
         answers[i] = Answer (answer);
-        list[kept] = i;
-        kept += Tavi::UInt32 (answer == keep);
+        Place<Keep, Split> (i, answer, list, kept, others, other);
     }
+    otherCount = other;
     return kept;
+}
+
+// Keep known when the loop is compiled: the count of those kept is a plain sum.
+template <typename Fast, typename Full>
+Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem* const* batch, Tavi::UInt32* list, Tavi::UInt32 count,
+                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount, bool dense)
+{
+    Tavi::UInt32 none = 0;
+    if (others != nullptr)
+        return keep ? SiftByKeeping<true, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount)
+                    : SiftByKeeping<false, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount);
+    if (dense)
+        return keep ? SiftByKeeping<true, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none)
+                    : SiftByKeeping<false, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none);
+    return keep ? SiftByKeeping<true, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none)
+                : SiftByKeeping<false, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none);
 }
 
 Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool keep, const Answer* __restrict answers)
@@ -1000,14 +1043,92 @@ Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool kee
     return kept;
 }
 
+template <bool Keep, bool Split, bool Dense, bool MayAsk, typename Fast, typename Full>
+Tavi::UInt32 SiftAtKeeping (const Fast& test, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
+                            Tavi::UInt32 count, Answer* __restrict answers, Tavi::UInt32* __restrict deferred, Tavi::UInt32* __restrict others,
+                            Tavi::UInt32& otherCount)
+{
+    // A copy of its own, so that the test's values stay in registers (the stores below could
+    // otherwise change the caller's copy, as far as the compiler knows).
+    const Fast fast = test;
+    Tavi::UInt32 kept = 0;
+    Tavi::UInt32 later = 0;
+    Tavi::UInt32 other = otherCount;
+    for (Tavi::UInt32 k = 0; k < count; ++k) {
+        const Tavi::UInt32 i = Dense ? k : list[k];
+        const UInt8 answer = fast (i);
+        if (MayAsk && answer > 1) {
+            deferred[later++] = i;
+            continue;
+        }
+        answers[i] = Answer (answer);
+        Place<Keep, Split> (i, answer, list, kept, others, other);
+    }
+    for (Tavi::UInt32 d = 0; d < later; ++d) {
+        const Tavi::UInt32 i = deferred[d];
+        const UInt8 answer = UInt8 (full (*batch[i]));
+        answers[i] = Answer (answer);
+        Place<Keep, Split> (i, answer, list, kept, others, other);
+    }
+    otherCount = other;
+    return kept;
+}
+
+// SiftBy over columns: fast reads the column entries of the batch's element i (columns are
+// read in order, so the processor fetches them ahead by itself). A test that always answers
+// (MayAsk false) leaves out the look for elements to ask.
+template <bool MayAsk, typename Fast, typename Full>
+Tavi::UInt32 SiftAt (const Fast& fast, const Full& full, const EDB::GeneralElem* const* batch, Tavi::UInt32* list, Tavi::UInt32 count,
+                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount, bool dense)
+{
+    Tavi::UInt32 none = 0;
+    if (others != nullptr)
+        return keep ? SiftAtKeeping<true, true, false, MayAsk> (fast, full, batch, list, count, answers, deferred, others, *otherCount)
+                    : SiftAtKeeping<false, true, false, MayAsk> (fast, full, batch, list, count, answers, deferred, others, *otherCount);
+    if (dense)
+        return keep ? SiftAtKeeping<true, false, true, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none)
+                    : SiftAtKeeping<false, false, true, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none);
+    return keep ? SiftAtKeeping<true, false, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none)
+                : SiftAtKeeping<false, false, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none);
+}
+
+// A read of an integer column: a value, or none where codes (when there are codes) says the
+// element lacks the field.
+struct IntRead {
+    const Int32* ints;
+    const UInt8* codes;   // null: every element has the field
+    bool Has (Tavi::UInt32 i) const { return codes == nullptr || codes[i] != 0; }
+};
+
+}  // namespace
+
+// What a run over columns reads: the column of each step (null for a step that reads the
+// elements) and, for steps on the element's class, their answer (or whether the class is
+// one they accept) for each type the class column numbers.
+struct PreparedExpression::ColumnRun {
+    std::vector<const ColumnCache::Column*> of;
+    std::vector<std::vector<UInt8>> typeTables;
+    const ColumnCache::Column* classes = nullptr;
+};
+
+namespace {
+
 }  // namespace
 
 Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tavi::UInt32 count, bool keep, RunState& state) const
 {
+    if (state.columns != nullptr)
+        if (const ColumnCache::Column* column = state.columns->of[USize (&step - steps.data ())])
+            return SiftColumn (step, *column, list, count, keep, state);
+    // The first test of a batch takes every element: the list is not read.
+    const bool dense = state.dense;
+    state.dense = false;
     using ValueTests::InNumberRange;
-    const EDB::GeneralElem* const* batch = state.batch.data ();
+    const EDB::GeneralElem* const* batch = state.batchElems;
     const auto full = [&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return Test (step, elem, nullptr, state); };
-    const auto sift = [&] (const auto& fast) { return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data ()); };
+    const auto sift = [&] (const auto& fast) {
+        return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense);
+    };
     const auto fullOnly = [] (const EDB::GeneralElem&) { return Ask; };
     // The class's slot in a set, or None; every class asks where the set has no hash.
     const auto classSlot = [] (const ClassSet& set) {
@@ -1112,7 +1233,8 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
                     const Tavi::Optional<Tavi::UniString>& text = elem.GetText (EDB::TextKind::Content);
                     return text && ValueTests::MeetsText (step.op, FoldedContent (i, *text, state), needle);
                 };
-                return SiftBy (fullOnly, folded, batch, list, count, keep, state.answers.data (), state.deferred.data ());
+                return SiftBy (fullOnly, folded, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others,
+                               &state.otherCount, dense);
             }
             if (step.textOp == NoTextOp)
                 return sift (fullOnly);
@@ -1152,6 +1274,184 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
     }
 }
 
+bool PreparedExpression::ColumnOf (const Step& step, ColumnCache::Key& key) const
+{
+    using Source = ColumnCache::Source;
+    const auto numberSource = [&key] (Kind kind, UInt8 fieldKind) {
+        key.kind = fieldKind;
+        switch (kind) {
+            case Kind::GeometryNumber:     key.source = Source::Geometry; break;
+            case Kind::PenNumber:          key.source = Source::Pen; break;
+            case Kind::AttributeRefNumber: key.source = Source::AttributeRef; break;
+            case Kind::LayerNumber:        key.source = Source::Layer; key.kind = 0; break;
+            default:                       key.source = Source::Floor; key.kind = 0; break;
+        }
+        return true;
+    };
+    switch (step.kind) {
+        case Kind::ElemTypeAny:
+            key.source = Source::Class;
+            return !typeSets[step.slot].everything;
+        case Kind::GeometryNumber:
+            return step.numberAsRange && numberSource (step.kind, step.fieldKind);
+        case Kind::NumberRows: {
+            const Step& first = rows[step.rowsStart];
+            return (step.intTable || step.rowsRanges) && numberSource (first.kind, first.fieldKind);
+        }
+        case Kind::AttributeTable:
+            key.source = step.fieldSource == ElemFieldSource::Layer ? Source::Layer : Source::AttributeRef;
+            key.kind = step.fieldSource == ElemFieldSource::Layer ? UInt8 (0) : step.fieldKind;
+            return true;
+        case Kind::Pen:
+            key.source = Source::Pen;
+            key.kind = step.fieldKind;
+            return step.intKnown;
+        case Kind::FieldText:
+            key.source = Source::Text;
+            key.kind = step.fieldKind;
+            return step.textOp != NoTextOp;
+        case Kind::ContentText:
+            key.source = Source::Text;
+            key.kind = UInt8 (EDB::TextKind::Content);
+            return !step.folded && step.textOp != NoTextOp;
+        case Kind::StoredRows:
+            key.source = Source::Stored;
+            key.guid = *rows[step.rowsStart].guid;
+            return true;
+        default:
+            return false;
+    }
+}
+
+Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache::Column& column, Tavi::UInt32* list, Tavi::UInt32 count,
+                                             bool keep, RunState& state) const
+{
+    using ValueTests::InNumberRange;
+    using Source = ColumnCache::Source;
+    const USize base = state.columnBase;
+    const USize stepIndex = USize (&step - steps.data ());
+    const bool dense = state.dense;
+    state.dense = false;
+    const auto full = [&] (const EDB::GeneralElem& elem) { return Test (step, elem, nullptr, state); };
+    const auto sift = [&] (const auto& fast) {
+        return SiftAt<true> (fast, full, state.batchElems, list, count, keep, state.answers.data (), state.deferred.data (), state.others,
+                             &state.otherCount, dense);
+    };
+    // For tests that answer every element from the column.
+    const auto siftSure = [&] (const auto& fast) {
+        return SiftAt<false> (fast, full, state.batchElems, list, count, keep, state.answers.data (), state.deferred.data (), state.others,
+                              &state.otherCount, dense);
+    };
+    const Int32* ints = column.ints != nullptr ? column.ints.get () + base : nullptr;
+    const UInt8* codes = column.codes != nullptr ? column.codes.get () + base : nullptr;
+    const double* numbers = column.numbers != nullptr ? column.numbers.get () + base : nullptr;
+    const ColumnCache::TextRef* texts = column.texts != nullptr ? column.texts.get () + base : nullptr;
+    // Calls use with a read of the integer column, with or without a look at its codes.
+    const auto withInts = [&] (const auto& use) {
+        if (codes == nullptr)
+            return use ([] (Tavi::UInt32) { return true; });
+        return use ([codes] (Tavi::UInt32 i) { return codes[i] != 0; });
+    };
+    switch (step.kind) {
+        case Kind::ElemTypeAny:
+            return siftSure ([ints, answers = state.columns->typeTables[stepIndex].data ()] (Tavi::UInt32 i) { return answers[ints[i]]; });
+        case Kind::GeometryNumber:
+            return sift ([numbers, codes, range = step.range, number = step.number] (Tavi::UInt32 i) {
+                return codes[i] != 0 ? UInt8 (InNumberRange (range, numbers[i], number)) : Ask;
+            });
+        case Kind::NumberRows: {
+            const Step& first = rows[step.rowsStart];
+            if (step.intTable) {
+                const std::vector<UInt8>& table = intTables[step.slot];
+                const auto entry = [ints, entries = table.data (), last = Tavi::Int64 (table.size ()) - 1, low = Tavi::Int64 (step.tableLow)] (
+                                       Tavi::UInt32 i) { return entries[std::clamp<Tavi::Int64> (Tavi::Int64 (ints[i]) - low, 0, last)]; };
+                if (codes == nullptr)
+                    return siftSure (entry);
+                return sift ([entry, codes] (Tavi::UInt32 i) { return codes[i] != 0 ? entry (i) : Ask; });
+            }
+            const auto rowsOver = [row0 = &first, end = &first + step.rowCount, isOr = step.rowsOr] (double value) {
+                for (const Step* row = row0; row != end; ++row)
+                    if (InNumberRange (row->range, value, row->number) == isOr)
+                        return UInt8 (isOr);
+                return UInt8 (!isOr);
+            };
+            if (column.key.source == Source::Geometry)
+                return sift ([rowsOver, numbers, codes] (Tavi::UInt32 i) { return codes[i] != 0 ? rowsOver (numbers[i]) : Ask; });
+            return withInts ([&] (const auto& has) {
+                return sift ([rowsOver, has, ints] (Tavi::UInt32 i) { return has (i) ? rowsOver (double (ints[i])) : Ask; });
+            });
+        }
+        case Kind::AttributeTable: {
+            // TableAsk is Ask: the definition answers.
+            const std::vector<UInt8>& table = tables[step.slot];
+            return withInts ([&] (const auto& has) {
+                return sift ([has, ints, entries = table.data (), size = table.size ()] (Tavi::UInt32 i) {
+                    const USize index = USize (Tavi::UInt32 (ints[i]));
+                    return has (i) && index < size ? entries[index] : Ask;
+                });
+            });
+        }
+        case Kind::Pen: {
+            const auto test = [ints, codes, low = step.intLow, high = step.intHigh, invert = step.intInvert] (Tavi::UInt32 i) {
+                return codes[i] != 0 && ((low <= ints[i] && ints[i] <= high) != invert);
+            };
+            if (step.classes->IsEmpty ())
+                return siftSure ([test] (Tavi::UInt32 i) { return UInt8 (test (i)); });
+            return siftSure ([test, types = state.columns->classes->ints.get () + base, valid = state.columns->typeTables[stepIndex].data ()] (
+                             Tavi::UInt32 i) { return UInt8 (valid[types[i]] != 0 && test (i)); });
+        }
+        case Kind::FieldText:
+            return sift ([texts, op = step.textOp, needle = std::string_view (needles[step.needle])] (Tavi::UInt32 i) {
+                const ColumnCache::TextRef text = texts[i];
+                return text.data != nullptr ? UInt8 (InlineText (op, std::string_view (text.data, text.size), needle)) : Ask;
+            });
+        case Kind::ContentText:
+            // An element without the text does not match.
+            return siftSure ([texts, op = step.textOp, needle = std::string_view (needles[step.needle])] (Tavi::UInt32 i) {
+                const ColumnCache::TextRef text = texts[i];
+                return UInt8 (text.data != nullptr && InlineText (op, std::string_view (text.data, text.size), needle));
+            });
+        case Kind::StoredRows: {
+            const Step& first = rows[step.rowsStart];
+            // Codes 0 to 3 (no value, a flag) from the answers worked out beforehand, texts
+            // compared in line; anything else asks.
+            const UInt8 answers[4] = { UInt8 (step.rowsMissing), UInt8 (step.rowsFlags[0]), UInt8 (step.rowsFlags[1]), UInt8 (step.rowsFlags[2]) };
+            static_assert (ColumnCache::StoredMissing == 0 && ColumnCache::StoredUndefinedFlag == 1 && ColumnCache::StoredFalse == 2 &&
+                           ColumnCache::StoredTrue == 3 && ColumnCache::StoredText == 4);
+            if (!step.rowsText)
+                return sift ([codes, a0 = answers[0], a1 = answers[1], a2 = answers[2], a3 = answers[3]] (Tavi::UInt32 i) {
+                    const UInt8 code = codes[i];
+                    return code == 0 ? a0 : code == 1 ? a1 : code == 2 ? a2 : code == 3 ? a3 : Ask;
+                });
+            // A text among the column's distinct ones from the answers worked out for those.
+            return sift ([codes, texts, ints, a0 = answers[0], a1 = answers[1], a2 = answers[2], a3 = answers[3], row0 = &first,
+                          end = &first + step.rowCount, isOr = step.rowsOr, needleTexts = needles.data (),
+                          distinct = state.columns->typeTables[stepIndex].data ()] (Tavi::UInt32 i) {
+                const UInt8 code = codes[i];
+                if (code != ColumnCache::StoredText)
+                    return code == 0 ? a0 : code == 1 ? a1 : code == 2 ? a2 : code == 3 ? a3 : Ask;
+                if (ints[i] >= 0)
+                    return distinct[ints[i]];
+                const std::string_view value (texts[i].data, texts[i].size);
+                for (const Step* row = row0; row != end; ++row)
+                    if (InlineText (row->textOp, value, needleTexts[row->needle]) == isOr)
+                        return UInt8 (isOr);
+                return UInt8 (!isOr);
+            });
+        }
+        default:
+            return sift ([] (Tavi::UInt32) { return Ask; });
+    }
+}
+
+bool PreparedExpression::LeavesOnly (const Node& node) const
+{
+    for (Tavi::UInt32 c = 0; c < node.count; ++c)
+        if (nodes[children[node.first + c]].type != Node::Leaf)
+            return false;
+    return true;
+}
+
 void PreparedExpression::RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state) const
 {
     const Answer* answers = state.answers.data ();
@@ -1159,16 +1459,46 @@ void PreparedExpression::RunGroup (const Node& node, Tavi::UInt32* list, Tavi::U
     // matched; whoever leaves has the group's answer already written, whoever stays to the
     // end has the last row's.
     const bool keep = node.type == Node::And;
+    const Tavi::UInt32* const order = RowOrder (state);
     for (Tavi::UInt32 c = 0; c < node.count && count != 0; ++c) {
-        const Node& child = nodes[children[node.first + c]];
+        const Tavi::UInt32 slot = node.first + c;
+        const Node& child = nodes[order[slot]];
+        const Tavi::UInt32 before = count;
+        // What the child decides, for the order of the next batch.
+        const auto tally = [&state, slot, before] (Tavi::UInt32 after) {
+            state.tried[slot] += before;
+            state.decided[slot] += before - after;
+            return after;
+        };
         if (child.type == Node::Leaf) {
-            count = Sift (steps[child.step], list, count, keep, state);
+            count = tally (Sift (steps[child.step], list, count, keep, state));
             continue;
         }
         Tavi::UInt32* sub = state.undecided.data () + USize (level + 1) * BatchSize;
+        if (child.type != node.type && LeavesOnly (child)) {
+            // A group of tests of the other operator: those its rows decide early have the
+            // answer that keeps them here, those its rows leave undecided the other one. The
+            // first are gathered as the rows run; they are the list from now on.
+            const bool keepChild = !keep;
+            Tavi::UInt32 decided = 0;
+            state.others = sub;
+            for (Tavi::UInt32 g = 0; g < child.count && count != 0; ++g) {
+                const Tavi::UInt32 inner = child.first + g;
+                state.otherCount = decided;
+                state.tried[inner] += count;
+                const Tavi::UInt32 left = Sift (steps[nodes[order[inner]].step], list, count, keepChild, state);
+                state.decided[inner] += count - left;
+                count = left;
+                decided = state.otherCount;
+            }
+            state.others = nullptr;
+            std::copy (sub, sub + decided, list);
+            count = tally (decided);
+            continue;
+        }
         std::copy (list, list + count, sub);
         RunGroup (child, sub, count, level + 1, state);
-        count = Narrow (list, count, keep, answers);
+        count = tally (Narrow (list, count, keep, answers));
     }
 }
 
@@ -1183,18 +1513,56 @@ void PreparedExpression::RunBatch (Tavi::UInt32 count, RunState& state) const
         std::fill (state.foldedOf.begin (), state.foldedOf.begin () + count, nullptr);
         state.foldArena.clear ();
     }
+    // A first test over every element reads no list (it writes one); a group that comes
+    // first copies the list, which so must be there.
     Tavi::UInt32* list = state.undecided.data ();
-    for (Tavi::UInt32 i = 0; i < count; ++i)
-        list[i] = i;
+    state.dense = node.type == Node::Leaf || nodes[RowOrder (state)[node.first]].type == Node::Leaf;
+    if (!state.dense)
+        for (Tavi::UInt32 i = 0; i < count; ++i)
+            list[i] = i;
     if (node.type == Node::Leaf)
         Sift (steps[node.step], list, count, true, state);
-    else
+    else {
         RunGroup (node, list, count, 0, state);
+        if (state.columns != nullptr)
+            Reorder (state);
+    }
+}
+
+void PreparedExpression::Reorder (RunState& state) const
+{
+    // The rows of a group by what deciding an element costs: the rough cost of the row over
+    // the share of elements it decided so far (counted with one decided and one not, so that
+    // a row not yet tried keeps its place among those like it). Cheap rows that decide little
+    // go after dearer ones that decide much.
+    static constexpr double weights[] = { 1.0, 2.0, 4.0, 16.0, 64.0 };
+    const auto rank = [&] (Tavi::UInt32 slot) {
+        const Node& child = nodes[state.order[slot]];
+        const double weight = weights[std::clamp (child.cost, 0, 4)] * (child.type == Node::Leaf ? 1.0 : 1.5);
+        return weight * double (state.tried[slot] + 2) / double (state.decided[slot] + 1);
+    };
+    for (const Tavi::UInt32 id : groups) {
+        const Node& node = nodes[id];
+        // Halved now and then, which also lets later elements weigh more.
+        for (Tavi::UInt32 i = node.first; i < node.first + node.count; ++i)
+            if (state.tried[i] > (1u << 30)) {
+                state.tried[i] >>= 1;
+                state.decided[i] >>= 1;
+            }
+        // A short insertion sort: few rows, and mostly in order already.
+        for (Tavi::UInt32 i = node.first + 1; i < node.first + node.count; ++i)
+            for (Tavi::UInt32 j = i; j > node.first && rank (j) < rank (j - 1); --j) {
+                std::swap (state.order[j], state.order[j - 1]);
+                std::swap (state.tried[j], state.tried[j - 1]);
+                std::swap (state.decided[j], state.decided[j - 1]);
+            }
+    }
 }
 
 template <typename ElemAt>
 PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemAt& elemAt, USize count, UInt8* matches,
-                                                                     const RangeOptions& options) const
+                                                                     const RangeOptions& options, const ColumnRun* columns,
+                                                                     USize columnBase) const
 {
     const USize chunkSize = options.chunkSize != 0 ? options.chunkSize : DefaultChunkSize;
     const USize chunkCount = (count + chunkSize - 1) / chunkSize;
@@ -1208,6 +1576,7 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemA
     std::atomic<USize> matchCount { 0 };
     std::atomic<bool> cancelled { false };
     const auto work = [&] (RunState& state) {
+        state.columns = columns;
         USize found = 0;
         for (;;) {
             if (cancelled.load (std::memory_order_relaxed) || (options.isCancelled && options.isCancelled ())) {
@@ -1220,20 +1589,28 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemA
             const USize end = std::min (count, (chunk + 1) * chunkSize);
             for (USize begin = chunk * chunkSize; begin < end; begin += BatchSize) {
                 const Tavi::UInt32 n = Tavi::UInt32 (std::min<USize> (BatchSize, end - begin));
-                for (Tavi::UInt32 i = 0; i < n; ++i)
-                    state.batch[i] = &elemAt (begin + i);
+                // An array of pointers is read in place.
+                if constexpr (std::is_pointer_v<ElemAt>)
+                    state.batchElems = elemAt + begin;
+                else {
+                    for (Tavi::UInt32 i = 0; i < n; ++i)
+                        state.batch[i] = &elemAt (begin + i);
+                    state.batchElems = state.batch.data ();
+                }
+                state.columnBase = columnBase + begin;
                 RunBatch (n, state);
-                const Answer* answers = state.answers.data ();
-                USize yes = 0;
+                // Answers are 0 and 1.
+                const UInt8* answers = reinterpret_cast<const UInt8*> (state.answers.data ());
+                Tavi::UInt32 yes = 0;
                 for (Tavi::UInt32 i = 0; i < n; ++i)
-                    yes += USize (answers[i]);
+                    yes += answers[i];
                 found += yes;
                 if (matches != nullptr)
-                    for (Tavi::UInt32 i = 0; i < n; ++i)
-                        matches[begin + i] = UInt8 (answers[i]);
+                    std::memcpy (matches + begin, answers, n);
             }
         }
         matchCount += found;
+        state.columns = nullptr;
     };
     if (threads <= 1)
         work (ownState);
@@ -1255,7 +1632,80 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRange (const EDB::Ge
 PreparedExpression::RangeResult PreparedExpression::EvaluateRange (const EDB::GeneralElem* const* elems, USize count, UInt8* matches,
                                                                    const RangeOptions& options) const
 {
-    return EvaluateRangeOf ([elems] (USize i) -> const EDB::GeneralElem& { return *elems[i]; }, count, matches, options);
+    return EvaluateRangeOf (elems, count, matches, options);
+}
+
+PreparedExpression::RangeResult PreparedExpression::EvaluateRange (ColumnCache& cache, USize from, USize to, UInt8* matches,
+                                                                   const RangeOptions& options) const
+{
+    to = std::min (to, cache.GetElementCount ());
+    if (from >= to)
+        return RangeResult {};
+    cache.Follow ();
+    ColumnRun run;
+    run.of.assign (steps.size (), nullptr);
+    run.typeTables.resize (steps.size ());
+    std::vector<ColumnCache::Column*> needed;
+    const auto add = [&needed] (ColumnCache::Column& column) {
+        if (std::find (needed.begin (), needed.end (), &column) == needed.end ())
+            needed.push_back (&column);
+        return &column;
+    };
+    // Only the steps the flat list runs: the others are in no group.
+    for (USize i = 0; i < steps.size (); ++i) {
+        ColumnCache::Key key;
+        if (!steps[i].runs || !ColumnOf (steps[i], key))
+            continue;
+        run.of[i] = add (cache.Need (key));
+        if (steps[i].kind == Kind::Pen && !steps[i].classes->IsEmpty ())
+            run.classes = add (cache.Need (ColumnCache::Key { ColumnCache::Source::Class, 0, Tavi::Guid () }));
+    }
+    cache.Fill (needed, from, to);
+    // The answers on the class, for every type the class column numbers; of rows on stored
+    // texts, for every distinct text of the column.
+    for (USize i = 0; i < steps.size (); ++i) {
+        const Step& step = steps[i];
+        if (run.of[i] != nullptr && step.kind == Kind::StoredRows && step.rowsText) {
+            std::vector<UInt8>& table = run.typeTables[i];
+            const Step* row0 = rows.data () + step.rowsStart;
+            for (const std::string* text : run.of[i]->distinctTexts) {
+                bool answer = !step.rowsOr;
+                for (const Step* row = row0; row != row0 + step.rowCount; ++row)
+                    if (InlineText (row->textOp, *text, needles[row->needle]) == step.rowsOr) {
+                        answer = step.rowsOr;
+                        break;
+                    }
+                table.push_back (UInt8 (answer));
+            }
+            continue;
+        }
+        if (run.of[i] == nullptr || (step.kind != Kind::ElemTypeAny && !(step.kind == Kind::Pen && !step.classes->IsEmpty ())))
+            continue;
+        std::vector<UInt8>& table = run.typeTables[i];
+        table.reserve (cache.types.size ());
+        for (const MirelElem::ElemType& type : cache.types)
+            if (step.kind == Kind::ElemTypeAny) {
+                const auto begin = tools.begin () + step.toolsStart;
+                const bool any = std::any_of (begin, begin + step.toolCount, [&type] (const CritToolType* tool) { return tool->Covers (type); });
+                table.push_back (UInt8 (any != step.negate));
+            } else
+                table.push_back (UInt8 (classSets[step.slot].Contains (type.GetClassGuid ())));
+    }
+    return EvaluateRangeOf (cache.pointers.data () + from, to - from, matches, options, &run, from);
+}
+
+PreparedExpression::RangeResult PreparedExpression::EvaluateRange (const EDB::GeneralElem* const* elems, USize count, UInt8* matches,
+                                                                   ColumnCache& columns, const RangeOptions& options) const
+{
+    columns.SetElements (elems, count);
+    return EvaluateRange (columns, 0, count, matches, options);
+}
+
+PreparedExpression::RangeResult PreparedExpression::EvaluateRange (const EDB::GeneralElem* elems, USize count, UInt8* matches,
+                                                                   ColumnCache& columns, const RangeOptions& options) const
+{
+    columns.SetElements (elems, count);
+    return EvaluateRange (columns, 0, count, matches, options);
 }
 
 }  // namespace MirelEF

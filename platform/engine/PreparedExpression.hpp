@@ -31,6 +31,12 @@
 // without a state uses the prepared form's own, so one thread at a time calls it; threads
 // that each hold a state of their own (MakeRunState) evaluate at once. EvaluateRange
 // spreads a range of elements over the shared evaluation pool.
+//
+// Columns: EvaluateRange with a ColumnCache reads the fields its tests read from columns of
+// the cache, which it fills where they are missing and which later runs over the same
+// elements use again while nothing changed. Each test then runs over the positions of the
+// batch still undecided, as without columns, and reads a column entry instead of the
+// element; entries it cannot answer from ask the element. The answers are the same.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -39,6 +45,7 @@
 
 #include "base/Ref.hpp"
 #include "base/UniString.hpp"
+#include "engine/ColumnCache.hpp"
 #include "engine/Criterion.hpp"
 #include "engine/Evaluation.hpp"
 #include "engine/ValueTests.hpp"
@@ -66,6 +73,9 @@ struct EvaluationRangeResult {
 };
 
 class PreparedExpression {
+    // What a run over columns reads.
+    struct ColumnRun;
+
 public:
     // An answer for one element of a batch: a type of its own, so that storing one tells
     // the compiler no other value changed (a store through a byte pointer could change any).
@@ -95,6 +105,23 @@ public:
         std::vector<Tavi::UInt32> foldedAt;
         std::vector<Tavi::UInt32> foldedSize;
         std::string foldArena;
+        // A run over columns: what each step reads, and where the batch starts in them.
+        const ColumnRun* columns = nullptr;
+        // Where a test puts the elements it does not keep, when a group gathers them (else
+        // null), and how many are there.
+        Tavi::UInt32* others = nullptr;
+        Tavi::UInt32 otherCount = 0;
+        // The next test is the first of the batch: it takes every element in order.
+        bool dense = false;
+        // The order the rows of each group run in (laid out as children), and how many
+        // elements each row was asked and decided: the rows that decide most for their cost
+        // go first from one batch to the next.
+        std::vector<Tavi::UInt32> order;
+        std::vector<Tavi::UInt32> tried;
+        std::vector<Tavi::UInt32> decided;
+        // The batch's elements: batch, or in place in the array evaluated.
+        const EDB::GeneralElem* const* batchElems = nullptr;
+        Tavi::USize columnBase = 0;
     };
 
     using RangeOptions = EvaluationRangeOptions;
@@ -127,6 +154,15 @@ public:
     RangeResult EvaluateRange (const EDB::GeneralElem* elems, Tavi::USize count, Tavi::UInt8* matches,
                                const RangeOptions& options = {}) const;
     RangeResult EvaluateRange (const EDB::GeneralElem* const* elems, Tavi::USize count, Tavi::UInt8* matches,
+                               const RangeOptions& options = {}) const;
+    // The same over the cache's elements from to to - 1, reading their fields from the cache's
+    // columns (filled first where missing); matches[i] is the answer for element from + i.
+    RangeResult EvaluateRange (ColumnCache& columns, Tavi::USize from, Tavi::USize to, Tavi::UInt8* matches,
+                               const RangeOptions& options = {}) const;
+    // Every element of the array, with columns kept in the cache.
+    RangeResult EvaluateRange (const EDB::GeneralElem* const* elems, Tavi::USize count, Tavi::UInt8* matches, ColumnCache& columns,
+                               const RangeOptions& options = {}) const;
+    RangeResult EvaluateRange (const EDB::GeneralElem* elems, Tavi::USize count, Tavi::UInt8* matches, ColumnCache& columns,
                                const RangeOptions& options = {}) const;
 
     // The number of tests the expression became.
@@ -164,6 +200,7 @@ private:
 
     struct Step {
         Kind kind = Kind::Criterion;
+        bool runs = false;            // in the flat list (else joined into another or never reached)
         bool negate = false;
         bool folded = false;          // ContentText: compare with the case folded
         bool fastText = false;        // StoredValue: a text test on a text takes the needle
@@ -313,6 +350,12 @@ private:
     // Batches: state.answers[i] for state.batch[0] to state.batch[count - 1].
     void RunBatch (Tavi::UInt32 count, RunState& state) const;
     // The group's answer for the elements of the list (which it reorders).
+    bool LeavesOnly (const Node& node) const;
+    // The order of the rows of every group for the next batch. Only runs over columns
+    // follow it: over elements, a row read early brings the element's memory for the next
+    // ones, which the cost classes order for.
+    void Reorder (RunState& state) const;
+    const Tavi::UInt32* RowOrder (const RunState& state) const { return state.columns != nullptr ? state.order.data () : children.data (); }
     void RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state) const;
     // The step's answer for the elements of the list; keeps in the list (in order) those
     // whose answer is keep and gives their number.
@@ -370,7 +413,14 @@ private:
         return answer == TableAsk ? FromDefinition (step, elem) : answer == TableTrue;
     }
     template <typename ElemAt>
-    RangeResult EvaluateRangeOf (const ElemAt& elemAt, Tavi::USize count, Tavi::UInt8* matches, const RangeOptions& options) const;
+    RangeResult EvaluateRangeOf (const ElemAt& elemAt, Tavi::USize count, Tavi::UInt8* matches, const RangeOptions& options,
+                                 const ColumnRun* columns = nullptr, Tavi::USize columnBase = 0) const;
+    // The column a step reads its value from in a run over columns; false for a step that
+    // reads the elements.
+    bool ColumnOf (const Step& step, ColumnCache::Key& key) const;
+    // Sift over the step's column.
+    Tavi::UInt32 SiftColumn (const Step& step, const ColumnCache::Column& column, Tavi::UInt32* list, Tavi::UInt32 count, bool keep,
+                             RunState& state) const;
     static bool MeetsNumber (const Step& step, double elemValue)
     {
         return step.numberAsRange ? ValueTests::InNumberRange (step.range, elemValue, step.number)
@@ -386,6 +436,7 @@ private:
     bool foldsContent = false;     // some step folds the content text
     std::vector<Node> nodes;
     std::vector<Tavi::UInt32> children;
+    std::vector<Tavi::UInt32> groups;   // nodes with rows to order
     Tavi::UInt32 rootNode = 0;
     Tavi::UInt32 levels = 1;       // lists a batch needs
     Tavi::USize stepCount = 0;     // steps the flat list runs

@@ -52,6 +52,7 @@ GeneralElem::GeneralElem (const GeneralElem& other)
     values.reserve (other.values.size ());
     for (const ValueEntry& entry : other.values)
         values.emplace_back (entry);
+    NoteElemChange ();
 }
 
 GeneralElem& GeneralElem::operator= (const GeneralElem& other)
@@ -61,6 +62,52 @@ GeneralElem& GeneralElem::operator= (const GeneralElem& other)
         *this = std::move (copy);
     }
     return *this;
+}
+
+GeneralElem::GeneralElem (GeneralElem&& other) noexcept
+    : type (other.type),
+      floorIndex (other.floorIndex),
+      penSet (other.penSet),
+      geometrySet (other.geometrySet),
+      attributeRefSet (other.attributeRefSet),
+      layer (other.layer),
+      texts (std::move (other.texts)),
+      values (std::move (other.values)),
+      id (other.id),
+      geometry (other.geometry),
+      pens (other.pens),
+      attributeRefs (other.attributeRefs),
+      ownerElemId (other.ownerElemId),
+      plan (std::move (other.plan))
+{
+    NoteElemChange ();
+}
+
+GeneralElem& GeneralElem::operator= (GeneralElem&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    type = other.type;
+    floorIndex = other.floorIndex;
+    penSet = other.penSet;
+    geometrySet = other.geometrySet;
+    attributeRefSet = other.attributeRefSet;
+    layer = other.layer;
+    texts = std::move (other.texts);
+    values = std::move (other.values);
+    id = other.id;
+    geometry = other.geometry;
+    pens = other.pens;
+    attributeRefs = other.attributeRefs;
+    ownerElemId = other.ownerElemId;
+    plan = std::move (other.plan);
+    NoteElemChange ();
+    return *this;
+}
+
+GeneralElem::~GeneralElem ()
+{
+    NoteElemChange ();
 }
 
 const Tavi::Optional<UniString>& GeneralElem::NoText ()
@@ -74,6 +121,7 @@ void GeneralElem::SetText (TextKind kind, const UniString& text)
     if (texts == nullptr)
         texts = Tavi::NewOwner<Texts> ();
     (*texts)[std::size_t (kind)] = text;
+    NoteElemChange ();
 }
 
 const Tavi::DynamicValue* GeneralElem::GetValue (const Guid& guid) const
@@ -89,10 +137,12 @@ void GeneralElem::SetValue (const Guid& guid, const Tavi::DynamicValue& value)
     for (ValueEntry& entry : values) {
         if (entry.guid == guid) {
             entry.Set (value);
+            NoteElemChange ();
             return;
         }
     }
     values.emplace_back (guid, value);
+    NoteElemChange ();
 }
 
 bool GeneralElem::RemoveValue (const Guid& guid)
@@ -100,6 +150,7 @@ bool GeneralElem::RemoveValue (const Guid& guid)
     for (auto it = values.begin (); it != values.end (); ++it) {
         if (it->guid == guid) {
             values.erase (it);
+            NoteElemChange ();
             return true;
         }
     }

@@ -5,6 +5,10 @@
 // rarer, live in a block of their own made when the first is set. Every other value lives
 // in a small table by GUID (custom property values and whatever a higher layer records
 // under its own attribute GUIDs), in the order the values were first set.
+//
+// Every change of an element (each setter, a copy or move into it, its making and its end)
+// advances the model's change stamp (ChangeStamp.hpp): fields are read only through const
+// accessors, so there is no other way to change them.
 #include <array>
 #include <type_traits>
 #include <utility>
@@ -13,6 +17,7 @@
 
 #include "base/Containers.hpp"
 #include "base/DynamicValue.hpp"
+#include "model/ChangeStamp.hpp"
 #include "model/ElemType.hpp"
 #include "model/PlanGeometry.hpp"
 
@@ -54,34 +59,35 @@ enum class AttributeRefKind : Tavi::UInt8 {
 
 class GeneralElem {
 public:
-    GeneralElem () = default;
-    GeneralElem (const Id& id, const MirelElem::ElemType& type) : type (type), id (id) {}
+    GeneralElem () { NoteElemChange (); }
+    GeneralElem (const Id& id, const MirelElem::ElemType& type) : type (type), id (id) { NoteElemChange (); }
     GeneralElem (const GeneralElem& other);
     GeneralElem& operator= (const GeneralElem& other);
-    GeneralElem (GeneralElem&&) = default;
-    GeneralElem& operator= (GeneralElem&&) = default;
+    GeneralElem (GeneralElem&& other) noexcept;
+    GeneralElem& operator= (GeneralElem&& other) noexcept;
+    ~GeneralElem ();
 
     const Id& GetId () const { return id; }
-    void SetId (const Id& newId) { id = newId; }
+    void SetId (const Id& newId) { id = newId; NoteElemChange (); }
     const MirelElem::ElemType& GetElemType () const { return type; }
     const Guid& GetClassGuid () const { return type.GetClassGuid (); }
     Tavi::UInt32 GetVariation () const { return type.GetVariation (); }
-    void SetElemType (const MirelElem::ElemType& newType) { type = newType; }
+    void SetElemType (const MirelElem::ElemType& newType) { type = newType; NoteElemChange (); }
 
     Int16 GetFloorIndex () const { return floorIndex; }
-    void SetFloorIndex (Int16 index) { floorIndex = index; }
+    void SetFloorIndex (Int16 index) { floorIndex = index; NoteElemChange (); }
     AttributeIndex GetLayer () const { return layer; }
-    void SetLayer (AttributeIndex index) { layer = index; }
+    void SetLayer (AttributeIndex index) { layer = index; NoteElemChange (); }
     // The element this one is a part of (curtain wall of a panel, ...); the null id for none.
     const Id& GetOwnerElemId () const { return ownerElemId; }
-    void SetOwnerElemId (const Id& owner) { ownerElemId = owner; }
+    void SetOwnerElemId (const Id& owner) { ownerElemId = owner; NoteElemChange (); }
 
     // Pens: 1 to 255 pen table entries, 0 and -1 and the additional pseudo pens as stored.
     Tavi::Optional<Int32> GetPen (PenKind kind) const
     {
         return IsSet (penSet, kind) ? Tavi::Optional<Int32> (pens[std::size_t (kind)]) : Tavi::Optional<Int32> ();
     }
-    void SetPen (PenKind kind, Int32 pen) { pens[std::size_t (kind)] = pen; Mark (penSet, kind); }
+    void SetPen (PenKind kind, Int32 pen) { pens[std::size_t (kind)] = pen; Mark (penSet, kind); NoteElemChange (); }
     // The reference stays valid while the element lives. Inline, as the value reads below:
     // evaluations over many elements read these in their innermost loops.
     const Tavi::Optional<UniString>& GetText (TextKind kind) const { return texts != nullptr ? (*texts)[std::size_t (kind)] : NoText (); }
@@ -90,18 +96,28 @@ public:
     {
         return IsSet (geometrySet, kind) ? Tavi::Optional<double> (geometry[std::size_t (kind)]) : Tavi::Optional<double> ();
     }
-    void SetGeometry (GeometryKind kind, double value) { geometry[std::size_t (kind)] = value; Mark (geometrySet, kind); }
+    void SetGeometry (GeometryKind kind, double value)
+    {
+        geometry[std::size_t (kind)] = value;
+        Mark (geometrySet, kind);
+        NoteElemChange ();
+    }
     Tavi::Optional<AttributeIndex> GetAttributeRef (AttributeRefKind kind) const
     {
         return IsSet (attributeRefSet, kind) ? Tavi::Optional<AttributeIndex> (attributeRefs[std::size_t (kind)])
                                              : Tavi::Optional<AttributeIndex> ();
     }
-    void SetAttributeRef (AttributeRefKind kind, AttributeIndex index) { attributeRefs[std::size_t (kind)] = index; Mark (attributeRefSet, kind); }
+    void SetAttributeRef (AttributeRefKind kind, AttributeIndex index)
+    {
+        attributeRefs[std::size_t (kind)] = index;
+        Mark (attributeRefSet, kind);
+        NoteElemChange ();
+    }
     // Where the element lies on the plan of its home story; null for an element without a
     // place on the plan (annotation, sub-elements drawn with their owner, ...).
     const PlanGeometry* GetPlanGeometry () const { return plan.get (); }
-    void SetPlanGeometry (const PlanGeometry& geometry) { plan = Tavi::NewOwner<PlanGeometry> (geometry); }
-    void ClearPlanGeometry () { plan.reset (); }
+    void SetPlanGeometry (const PlanGeometry& geometry) { plan = Tavi::NewOwner<PlanGeometry> (geometry); NoteElemChange (); }
+    void ClearPlanGeometry () { plan.reset (); NoteElemChange (); }
 
     // Values by GUID; null when the element has none.
     const Tavi::DynamicValue* GetValue (const Guid& guid) const;

@@ -48,6 +48,8 @@ Tavi::GSErrCode Project::AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem
         return Tavi::ErrParam;
     elemIndex.Add (elem->GetId (), ElemEntry { elem, owner });
     set.elems.Push (std::move (elem));
+    // What was worked out from the project's elements no longer covers them all.
+    EDB::NoteElemChange ();
     return Tavi::NoError;
 }
 

@@ -232,7 +232,8 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
     };
     const std::string v = ValidFile;
     const Case cases[] = {
-        { "bad XML", Replace (v, "<Layer index=\"2\" name=\"Walls\"/>", "<Layer index=\"2\" name=\"Walls\">"), 0, "", "malformed XML" },
+        { "bad XML", Replace (v, "<Layer index=\"2\" name=\"Walls\"/>", "<Layer index=\"2\" name=\"Walls\">"), 14, "",
+          "malformed XML: Start-end tags mismatch" },
         { "missing floor", Replace (v, "class=\"Slab\" floor=\"1\"", "class=\"Slab\" floor=\"7\""), 20, "Element", "floor 7 does not exist" },
         { "missing layer", Replace (v, "floor=\"0\" layer=\"2\"", "floor=\"0\" layer=\"9\""), 17, "Element", "layer 9 does not exist" },
         { "missing composite", Replace (v, "kind=\"composite\" index=\"1\"", "kind=\"composite\" index=\"4\""), 18, "AttributeRef",
@@ -252,6 +253,10 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
           18, "AttributeRef", "attribute reference \"composite\" is given twice" },
         { "unknown attribute", Replace (v, "name=\"Concrete\"", "name=\"Concrete\" colour=\"red\""), 10, "BuildingMaterial",
           "unknown attribute 'colour'" },
+        { "unknown element attribute", Replace (v, "class=\"Slab\" floor=\"1\"", "class=\"Slab\" colour=\"red\" floor=\"1\""), 20, "Element",
+          "unknown attribute 'colour'" },
+        { "unknown leaf attribute", Replace (v, "kind=\"composite\" index=\"1\"", "index=\"1\" weight=\"2\" kind=\"composite\""), 18,
+          "AttributeRef", "unknown attribute 'weight'" },
         { "not a number", Replace (v, "thickness=\"0.2\"", "thickness=\"0,2\""), 12, "Skin", "'thickness' is not a number" },
         { "bad GUID", Replace (v, "{00000000-0000-4000-8000-000000000011}", "{0000-0000}"), 20, "Element", "'id' is not a GUID" },
         { "newer version", Replace (v, "formatVersion=\"1\"", "formatVersion=\"2\""), 2, "MirelProject", "newer than this program reads" },
@@ -263,6 +268,18 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
           20, "Assignment", "'type' is out of range: 9" },
         { "stray text", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">x</Floor>"), 4, "Floor",
           "unexpected text" },
+        // Of text and an element inside a leaf, whichever comes first is named.
+        { "text before an element", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">x<Note/></Floor>"), 4,
+          "Floor", "unexpected text" },
+        { "element before text", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">\n<Note/>x</Floor>"), 5,
+          "Note", "unexpected element inside <Floor>" },
+        { "empty CDATA", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\"><![CDATA[]]></Floor>"), 4,
+          "Floor", "unexpected text" },
+        { "second root", Replace (v, "</MirelProject>", "</MirelProject>\n<Extra/>"), 24, "Extra", "a second root element" },
+        { "unknown element in a section", Replace (v, "<Floors>", "<Floors><Level/>"), 3, "Level", "unknown element <Level> in <Floors>" },
+        // A comment sends the file to the other parser: the places stay the same.
+        { "after a comment", Replace (Replace (v, "<Floors>", "<!-- levels\n  -->\n  <Floors>"), "class=\"Slab\" floor=\"1\"", "class=\"Slab\" floor=\"7\""),
+          22, "Element", "floor 7 does not exist" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE (c.what);
@@ -278,6 +295,28 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
         EXPECT_NE (result.error->message.find (c.message), std::string::npos) << result.error->ToString ();
         EXPECT_EQ (result.error->ToString ().rfind ("small.xml:", 0), 0u) << result.error->ToString ();
     }
+}
+
+TEST (ProjectFile, AttributesReadTheSameInAnyOrder)
+{
+    const std::string v = ValidFile;
+    const ProjectFileLoadResult loaded = LoadProjectFromText (
+        Replace (Replace (v, "id=\"{00000000-0000-4000-8000-000000000010}\" class=\"Wall\" floor=\"0\" layer=\"2\"",
+                          "layer=\"2\" floor=\"0\" class=\"Wall\" id=\"{00000000-0000-4000-8000-000000000010}\""),
+                 "kind=\"composite\" index=\"1\"", "index=\"1\" kind=\"composite\""));
+    ASSERT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
+    const auto wall = loaded.project->FindElem (Tavi::Id (Tavi::Guid ("{00000000-0000-4000-8000-000000000010}")));
+    ASSERT_NE (wall, nullptr);
+    EXPECT_EQ (wall->GetLayer (), Tavi::AttributeIndex (2));
+    EXPECT_EQ (wall->GetFloorIndex (), 0);
+    EXPECT_EQ (wall->GetAttributeRef (EDB::AttributeRefKind::Composite), Tavi::Optional<Tavi::AttributeIndex> (Tavi::AttributeIndex (1)));
+}
+
+TEST (ProjectFile, WhiteSpaceInsideALeafIsNoText)
+{
+    const ProjectFileLoadResult loaded =
+        LoadProjectFromText (Replace (ValidFile, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">\n  \t</Floor>"));
+    EXPECT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
 }
 
 TEST (ProjectFile, ErrorTextNamesFileLineAndElement)

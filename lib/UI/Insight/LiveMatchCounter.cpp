@@ -7,6 +7,7 @@
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/Insight/ElementsToCount.hpp"
 #include "UI/Insight/ListSnapshot.hpp"
+#include "engine/ColumnCache.hpp"
 #include "engine/CriterionExpression.hpp"
 #include "engine/PreparedExpression.hpp"
 #include "toolkit/EventLoop.hpp"
@@ -34,15 +35,15 @@ struct LiveMatchCounter::Job {
     MatchCounts counts;
     Tavi::USize totalCount = 0;
     std::vector<Tavi::USize> compositeCounts;
-    // The elements as the engine reads them, and the answer for each (1 for a match).
-    std::vector<const EDB::GeneralElem*> elems;
+    // The answer for each element (1 for a match).
     std::vector<Tavi::UInt8> matched;
     Tavi::USize next = 0;
 };
 
 LiveMatchCounter::LiveMatchCounter (CriteriaList& list) : LiveMatchCounter (list, Options {}) {}
 
-LiveMatchCounter::LiveMatchCounter (CriteriaList& list, Options options) : list (list), options (options), watcher (list)
+LiveMatchCounter::LiveMatchCounter (CriteriaList& list, Options options)
+    : list (list), options (options), watcher (list), columns (std::make_unique<MirelEF::ColumnCache> ())
 {
     if (this->options.elementsPerSlice == 0)
         this->options.elementsPerSlice = 1;
@@ -123,9 +124,12 @@ void LiveMatchCounter::StartCount (std::vector<Tavi::UInt8> fingerprint)
     work->elements = elements;
     work->counts.countNumber = nextCountNumber++;
     work->counts.elementCount = work->elements->elements.size ();
-    work->elems.reserve (work->counts.elementCount);
+    // The columns of the last count stay when the elements are the same and unchanged.
+    std::vector<const EDB::GeneralElem*> elems;
+    elems.reserve (work->counts.elementCount);
     for (const Tavi::ConstRef<EDB::GeneralElem>& elem : work->elements->elements)
-        work->elems.push_back (elem.Get ());
+        elems.push_back (elem.Get ());
+    columns->SetElements (elems.data (), elems.size ());
     work->expression = list.CreateCriterionExpression ();
     for (const CompositeCriteriaItem* composite : list.GetGroup ().EnumerateItems ())
         work->compositeCriteria.push_back (Tavi::Owner<MirelEF::ICriterion> (composite->CreateCriterion ()));
@@ -145,7 +149,7 @@ void LiveMatchCounter::StartCount (std::vector<Tavi::UInt8> fingerprint)
 
 bool LiveMatchCounter::RunSlice (Job& work, bool unlimited)
 {
-    const Tavi::USize count = work.elems.size ();
+    const Tavi::USize count = work.counts.elementCount;
     const Tavi::USize end = unlimited ? count : std::min (count, work.next + options.elementsPerSlice);
     const bool timed = !unlimited && options.sliceTime.count () > 0;
     const auto deadline = std::chrono::steady_clock::now () + options.sliceTime;
@@ -154,14 +158,13 @@ bool LiveMatchCounter::RunSlice (Job& work, bool unlimited)
         // A timed slice looks at the clock between pieces; an untimed one runs in one piece.
         const Tavi::USize pieceEnd = timed ? std::min (end, work.next + ClockStride) : end;
         const Tavi::USize n = pieceEnd - work.next;
-        const EDB::GeneralElem* const* first = work.elems.data () + work.next;
         MirelEF::EvaluationRangeOptions range;
         range.threadCount = n >= ThreadedElemCount ? 0 : 1;
         if (work.total != nullptr)
-            work.totalCount += work.total->EvaluateRange (first, n, work.matched.data () + work.next, range).matchCount;
+            work.totalCount += work.total->EvaluateRange (*columns, work.next, pieceEnd, work.matched.data () + work.next, range).matchCount;
         for (Tavi::USize i = 0; i < compositeCount; ++i)
             if (work.composites[i] != nullptr)
-                work.compositeCounts[i] += work.composites[i]->EvaluateRange (first, n, nullptr, range).matchCount;
+                work.compositeCounts[i] += work.composites[i]->EvaluateRange (*columns, work.next, pieceEnd, nullptr, range).matchCount;
         work.next = pieceEnd;
         if (timed && std::chrono::steady_clock::now () >= deadline)
             break;

@@ -11,7 +11,9 @@
 // as it still is has finished: a count of an older state is never reported.
 //
 // The environment gives the elements (GetElementsToCount); they are asked for once and
-// kept until ElementsChanged.
+// kept until ElementsChanged. The fields the counts read are kept in columns from one count
+// to the next (edits of the list rarely change what the elements hold), and read again
+// where an element changed since.
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -20,6 +22,10 @@
 #include "base/Events.hpp"
 #include "UI/CriteriaList/CriteriaListObserver.hpp"
 #include "UI/Insight/ListChangeWatcher.hpp"
+
+namespace MirelEF {
+class ColumnCache;
+}
 
 namespace CriteriaSetEditor {
 
@@ -115,6 +121,8 @@ private:
     Tavi::UInt64 idleTask = 0;
     std::shared_ptr<const ElementsToCount> elements;
     std::unique_ptr<Job> job;
+    // Kept over counts.
+    std::unique_ptr<MirelEF::ColumnCache> columns;
     Tavi::Optional<MatchCounts> current;
     // The counts last reported; they belong to countedFingerprint while no count runs.
     Tavi::Optional<MatchCounts> lastReported;

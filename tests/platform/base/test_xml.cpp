@@ -6,8 +6,10 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <type_traits>
 
 #include "base/Assertions.hpp"
+#include "base/Numbers.hpp"
 #include "base/XMLChannel.hpp"
 
 #include <pugixml.hpp>
@@ -125,28 +127,32 @@ TEST (XMLChannel, WritesReadableElementsInOrder)
 namespace {
 
 // The channel beside a pugixml tree built from the same calls, as the channel once built it.
+// With fixedNames, elements and attributes go through the calls for names fixed in the program.
 struct BesideTree {
+    explicit BesideTree (bool fixedNames) : fixedNames (fixedNames) {}
+
+    bool fixedNames;
     XMLOChannel oc;
     pugi::xml_document document;
     std::vector<pugi::xml_node> open;
 
     pugi::xml_node Current () { return open.empty () ? pugi::xml_node (document) : open.back (); }
-    void Start (const char* name)
+    void Start (XMLName name)
     {
-        oc.StartElement (name);
-        open.push_back (Current ().append_child (name));
+        EXPECT_EQ (fixedNames ? oc.Start (name) : oc.StartElement (name.Get ()), NoError);
+        open.push_back (Current ().append_child (name.Get ().data ()));
     }
-    void End (const char* name)
+    void End (XMLName name)
     {
-        oc.EndElement (name);
+        EXPECT_EQ (fixedNames ? oc.EndElement () : oc.EndElement (name.Get ()), NoError);
         open.pop_back ();
     }
-    void Attribute (const char* name, const std::string& value)
+    void Attribute (XMLName name, const std::string& value)
     {
-        oc.WriteAttribute (name, UniString (value));
-        pugi::xml_attribute attribute = open.back ().attribute (name);
+        EXPECT_EQ (fixedNames ? oc.AttributeText (name, value) : oc.WriteAttribute (name.Get (), UniString (value)), NoError);
+        pugi::xml_attribute attribute = open.back ().attribute (name.Get ().data ());
         if (!attribute)
-            attribute = open.back ().append_attribute (name);
+            attribute = open.back ().append_attribute (name.Get ().data ());
         attribute.set_value (value.c_str ());
     }
     void Value (const char* name, const std::string& value)
@@ -180,32 +186,129 @@ TEST (XMLChannel, WritesTheTextAPugixmlSaveOfTheSameTreeGives)
         "", " ", "  padded  ", "a & b", "<tag>", "x > y", "say \"hi\"", "it's", "tab\there", "line\nbreak", "cr\r\nlf",
         "bell\x07", "\x01\x1F", "Stra\xC3\x9F" "e", "nul\0cut", std::string ("\0lead", 5), "]]>", "&amp;",
     };
-    for (const std::string& value : tricky) {
-        BesideTree w;
-        w.Start ("Set");
-        w.Attribute ("Name", value);
-        w.Version (ClassVersion (1, 2));
-        w.Value ("Text", value);
-        w.Start ("Empty");
-        w.End ("Empty");
-        w.Start ("Only");
-        w.Attribute ("Note", value);
-        w.End ("Only");
-        w.Start ("Nested");
-        w.Value ("Inner", value);
-        // Attributes after children go into the start tag; one given twice keeps the last.
-        w.Attribute ("Late", value);
-        w.Attribute ("Name", "first");
-        w.Attribute ("Name", value);
-        w.Value ("After", "x");
-        w.Attribute ("Late", "second");
-        EXPECT_EQ (w.oc.ToString (), w.Saved ()) << "with elements open, value \"" << value << "\"";
-        w.End ("Nested");
-        w.Attribute ("Name", "changed");
-        w.End ("Set");
-        w.Value ("Second", value);   // a second top-level element
-        EXPECT_EQ (w.oc.ToString (), w.Saved ()) << "value \"" << value << "\"";
+    for (const bool fixedNames : { false, true })
+        for (const std::string& value : tricky) {
+            BesideTree w (fixedNames);
+            w.Start ("Set");
+            w.Attribute ("Name", value);
+            w.Version (ClassVersion (1, 2));
+            w.Value ("Text", value);
+            w.Start ("Empty");
+            w.End ("Empty");
+            w.Start ("Only");
+            w.Attribute ("Note", value);
+            w.End ("Only");
+            w.Start ("Nested");
+            w.Value ("Inner", value);
+            // Attributes after children go into the start tag; one given twice keeps the last.
+            w.Attribute ("Late", value);
+            w.Attribute ("Name", "first");
+            w.Attribute ("Name", value);
+            w.Value ("After", "x");
+            w.Attribute ("Late", "second");
+            EXPECT_EQ (w.oc.ToString (), w.Saved ()) << "with elements open, value \"" << value << "\", fixed names " << fixedNames;
+            w.End ("Nested");
+            w.Attribute ("Name", "changed");
+            w.End ("Set");
+            w.Value ("Second", value);   // a second top-level element
+            EXPECT_EQ (w.oc.ToString (), w.Saved ()) << "value \"" << value << "\", fixed names " << fixedNames;
+        }
+}
+
+TEST (XMLChannel, LargeDocumentIsWrittenAsPugixmlSavesIt)
+{
+    // Far more than the output grows by at a time, so pieces straddle each growth.
+    for (const bool fixedNames : { false, true }) {
+        BesideTree w (fixedNames);
+        w.Start ("Rows");
+        for (int i = 0; i < 4000; ++i) {
+            w.Start ("Row");
+            w.Attribute ("text", std::string (std::size_t (i % 61), 'a') + (i % 3 == 0 ? "<&>\"" : ""));
+            w.Value ("Value", std::string (std::size_t (i % 37), 'b') + (i % 5 == 0 ? "&" : ""));
+            w.End ("Row");
+        }
+        w.End ("Rows");
+        const std::string saved = w.Saved ();
+        ASSERT_GT (saved.size (), 300000u);
+        EXPECT_EQ (w.oc.ToString (), saved);
+        EXPECT_EQ (w.oc.TakeString (), saved);
+        EXPECT_EQ (w.oc.ToString (), "");
     }
+}
+
+TEST (XMLChannel, FormattedAttributesMatchTheirTextForm)
+{
+    const Int64 integers[] = { 0, -1, 7, 1234567890123LL, std::numeric_limits<Int64>::min (), std::numeric_limits<Int64>::max () };
+    const double reals[] = { 0.0, -0.0, 0.1 + 0.2, -2.5, 1e300, 5e-324, 123456.789 };
+    const Guid guids[] = { Guid (), Guid ("{94c52a09-4458-421b-8a45-6464389e4561}"), Guid ("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"),
+                           Guid ("{00A0000B-0C00-D000-0E0F-102030405060}") };
+    // Each value on its own, given twice (the second replaces the first) and after a child
+    // (into the start tag written already), as text and formatted by the channel.
+    const auto write = [] (bool formatted, auto value) {
+        XMLOChannel oc;
+        const auto set = [&] (XMLName name, auto v) {
+            if (!formatted) {
+                char buffer[64];
+                std::string text;
+                if constexpr (std::is_same_v<decltype (v), Guid>)
+                    text = v.ToString ();
+                else if constexpr (std::is_same_v<decltype (v), double>)
+                    text = std::string (buffer, FormatShortest (v, buffer));
+                else
+                    text = std::to_string (v);
+                EXPECT_EQ (oc.WriteAttributeText (name.Get (), text), NoError);
+            } else if constexpr (std::is_same_v<decltype (v), Guid>) {
+                EXPECT_EQ (oc.AttributeGuid (name, v), NoError);
+            } else if constexpr (std::is_same_v<decltype (v), double>) {
+                EXPECT_EQ (oc.AttributeReal (name, v), NoError);
+            } else {
+                EXPECT_EQ (oc.AttributeInt (name, v), NoError);
+            }
+        };
+        oc.Start ("E");
+        set ("a", value);
+        set ("b", value);
+        set ("b", value);
+        oc.Write ("Child", Int32 (1));
+        set ("c", value);
+        set ("a", value);
+        oc.EndElement ();
+        return oc.TakeString ();
+    };
+    for (const Int64 value : integers)
+        EXPECT_EQ (write (true, value), write (false, value)) << value;
+    for (const double value : reals)
+        EXPECT_EQ (write (true, value), write (false, value)) << value;
+    for (const Guid& value : guids)
+        EXPECT_EQ (write (true, value), write (false, value)) << value.ToString ();
+    // Every digit in every place.
+    UInt64 state = 12345;
+    const auto next = [&] { return UInt32 ((state = state * 6364136223846793005u + 1442695040888963407u) >> 32); };
+    for (int i = 0; i < 2000; ++i) {
+        const UInt32 a = next (), b = next (), c = next ();
+        const Guid value (a, UInt16 (b), UInt16 (b >> 16), { UInt8 (c), UInt8 (c >> 8), UInt8 (c >> 16), UInt8 (c >> 24), UInt8 (a), UInt8 (a >> 8), UInt8 (b >> 3), UInt8 (c >> 5) });
+        ASSERT_EQ (write (true, value), write (false, value)) << value.ToString ();
+    }
+    EXPECT_EQ (write (true, guids[3]), "<E a=\"{00A0000B-0C00-D000-0E0F-102030405060}\" b=\"{00A0000B-0C00-D000-0E0F-102030405060}\" "
+                                      "c=\"{00A0000B-0C00-D000-0E0F-102030405060}\">\n  <Child>1</Child>\n</E>\n");
+}
+
+TEST (XMLChannel, DeclarationComesFirstOnly)
+{
+    CapturingAssertionReporter reports;
+    XMLOChannel oc;
+    EXPECT_EQ (oc.WriteDeclaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), NoError);
+    EXPECT_EQ (oc.WriteDeclaration ("<?xml version=\"1.0\"?>"), ErrParam);
+    oc.Start ("Root");
+    EXPECT_EQ (oc.ToString (), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root />\n");
+    oc.EndElement ();
+    EXPECT_EQ (oc.TakeString (), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root />\n");
+    // Taken, the channel starts over.
+    EXPECT_EQ (oc.WriteDeclaration ("<?xml version=\"1.0\"?>"), NoError);
+    EXPECT_EQ (oc.TakeString (), "<?xml version=\"1.0\"?>\n");
+    oc.Start ("Root");
+    EXPECT_EQ (oc.WriteDeclaration ("<?xml version=\"1.0\"?>"), ErrParam);
+    EXPECT_EQ (reports.GetCount (), 2u);
 }
 
 TEST (XMLChannel, ReadsAreSequentialAndFailWithoutConsuming)
@@ -271,6 +374,43 @@ TEST (XMLChannel, MalformedDocumentIsRejectedAndLeavesTheChannelEmpty)
         EXPECT_EQ (ic.StartElement ("A"), ErrBadFormat) << bad;
         EXPECT_EQ (ic.EndElement ("A"), ErrBadFormat) << bad;
     }
+}
+
+TEST (XMLChannel, MalformedDocumentGivesWhereAndWhyApart)
+{
+    XMLIChannel ic;
+    ASSERT_EQ (ic.OpenText ("<A>\n<B>1</C></A>"), ErrBadFormat);
+    EXPECT_EQ (ic.GetErrorOffset (), 10u);
+    EXPECT_FALSE (ic.GetErrorDescription ().empty ());
+    EXPECT_EQ (ic.GetErrorText (), "offset 10: " + ic.GetErrorDescription ());
+    ASSERT_EQ (ic.OpenText ("<A/>"), NoError);
+    EXPECT_EQ (ic.GetErrorOffset (), 0u);
+    EXPECT_TRUE (ic.GetErrorDescription ().empty ());
+}
+
+// One element of a document read as a document of its own: its siblings stay out of reach.
+TEST (XMLChannel, ReadsOneElementOfAnotherChannelsDocument)
+{
+    XMLIChannel outer;
+    ASSERT_EQ (outer.OpenText ("<Root><Set><V>1</V><W>2</W></Set><Set><V>3</V></Set></Root>"), NoError);
+    const XMLElementView first = outer.GetDocument ().GetFirstChild ().GetFirstChild ();
+    for (const XMLElementView set : { first, first.GetNextSibling () }) {
+        XMLIChannel ic;
+        ASSERT_EQ (ic.OpenElement (set), NoError);
+        EXPECT_EQ (ic.GetNextElementName (), "Set");
+        EXPECT_EQ (ic.StartElement ("Set"), NoError);
+        Int32 v = 0;
+        EXPECT_EQ (ic.Read ("V", v), NoError);
+        EXPECT_EQ (v, set == first ? 1 : 3);
+        EXPECT_EQ (ic.EndElement ("Set"), NoError);
+        EXPECT_EQ (ic.GetNextElementName (), "");
+        EXPECT_EQ (ic.StartElement ("Set"), ErrNotFound);
+        EXPECT_EQ (ic.EndElement ("Set"), ErrNotFound);
+    }
+    XMLIChannel ic;
+    EXPECT_EQ (ic.OpenElement (XMLElementView ()), ErrParam);
+    EXPECT_EQ (ic.OpenElement (outer.GetDocument ()), ErrParam);
+    EXPECT_EQ (ic.StartElement ("Root"), ErrParam);
 }
 
 TEST (XMLChannel, FailedStartKeepsNestingBalanced)
@@ -357,6 +497,17 @@ TEST (XMLChannel, DocumentIsWrittenToAndReadFromAFile)
     EXPECT_TRUE (std::filesystem::exists (occupied / "inside.txt"));
     for (const auto& entry : std::filesystem::directory_iterator (dir))
         EXPECT_EQ (entry.path ().string ().find (".partial"), std::string::npos) << entry.path ();
+
+    // A declaration of the document's own is saved in place of the channel's.
+    const IO::Location declaredFile ((dir / "declared.xml").string ());
+    XMLOChannel declared (declaredFile);
+    declared.WriteDeclaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    declared.Start ("A");
+    declared.EndElement ();
+    EXPECT_EQ (declared.Flush (), NoError);
+    std::ostringstream saved;
+    saved << std::ifstream (declaredFile.ToString ()).rdbuf ();
+    EXPECT_EQ (saved.str (), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<A />\n");
     std::filesystem::remove_all (dir);
 }
 
@@ -408,7 +559,8 @@ std::string DescribeDocument (std::string_view text, bool pugixmlOnly)
     ic.ParseWithPugixmlOnly (pugixmlOnly);
     ic.OpenText (text);
     std::function<void (XMLElementView)> view = [&] (XMLElementView element) {
-        out += "<" + std::string (element.GetName ()) + " @" + std::to_string (element.GetOffset ()) + (element.HasText () ? " text" : "");
+        out += "<" + std::string (element.GetName ()) + " @" + std::to_string (element.GetOffset ()) + (element.HasText () ? " text" : "") +
+               (element.HasTextBeforeFirstChild () ? " first" : "");
         for (UInt32 i = 0; i < element.GetAttributeCount (); ++i)
             out += " " + std::string (element.GetAttributeName (i)) + "=[" + std::string (element.GetAttributeValue (i)) + "]";
         out += ">";

@@ -5,6 +5,7 @@
 
 #include "EngineTestSupport.hpp"
 #include "engine/AttributeGuids.hpp"
+#include "engine/ColumnCache.hpp"
 #include "engine/ElemTypeCriteria.hpp"
 #include "engine/EngineAttributes.hpp"
 #include "engine/PreparedExpression.hpp"
@@ -348,6 +349,9 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
         copies.insert (copies.end (), f.elems.begin (), f.elems.end ());
     EvaluationRangeOptions oneThread;
     oneThread.threadCount = 1;
+    // Columns kept over all expressions: each adds what it reads to those of the ones before.
+    ColumnCache manyColumns;
+    ColumnCache copyColumns;
 
     int matches = 0;
     int answers = 0;
@@ -379,6 +383,23 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
         ASSERT_EQ (batched.matchCount, expectedCount * copies.size () / many.size ()) << "expression " << e;
         for (std::size_t i = 0; i < copies.size (); ++i)
             ASSERT_EQ (inBatches[i], expected[i % f.elems.size ()] ? 1 : 0) << "expression " << e << ", copy " << i;
+        // Over columns: filled by this expression or kept from the ones before, on threads
+        // and on one, over a part of the elements that starts and ends inside blocks.
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<Tavi::UInt8> byColumns (many.size (), 9);
+            ASSERT_EQ (prepared.EvaluateRange (many.data (), many.size (), byColumns.data (), manyColumns, onThreads).matchCount, expectedCount)
+                << "expression " << e;
+            for (std::size_t i = 0; i < many.size (); ++i)
+                ASSERT_EQ (byColumns[i], inRange[i]) << "expression " << e << ", element " << i << " over columns";
+            std::vector<Tavi::UInt8> part (copies.size (), 9);
+            const std::size_t from = 1000 + std::size_t (pass) * 7;
+            const std::size_t to = copies.size () - 5;
+            copyColumns.SetElements (copies.data (), copies.size ());
+            prepared.EvaluateRange (copyColumns, from, to, part.data (), oneThread);
+            for (std::size_t i = from; i < to; ++i)
+                ASSERT_EQ (part[i - from], inBatches[i]) << "expression " << e << ", copy " << i << " over columns";
+            ASSERT_EQ (part[to - from], 9) << "expression " << e << ": past the part";
+        }
     }
     // The table must exercise both answers broadly for the agreement to mean something.
     EXPECT_GT (matches, answers / 5);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "model/ChangeStamp.hpp"
 #include "model/ElemClasses.hpp"
 #include "model/FloorStructure.hpp"
 #include "model/Selection.hpp"
@@ -41,6 +46,47 @@ TEST (GeneralElem, CopiesItsValuesDeeply)
     EXPECT_TRUE (copy.RemoveValue (fireRating));
     EXPECT_EQ (copy.GetValue (fireRating), nullptr);
     EXPECT_NE (wall.GetValue (fireRating), nullptr);
+}
+
+TEST (GeneralElem, EveryChangeAdvancesTheChangeStamp)
+{
+    const Tavi::Guid flag = Tavi::Guid::Generate ();
+    const MirelElem::ElemType slab = MirelElem::Slab::GetClassInfo ().GetBaseElemType ();
+    const std::vector<std::pair<const char*, std::function<void (GeneralElem&)>>> changes {
+        { "id", [] (GeneralElem& e) { e.SetId (Tavi::Id::Generate ()); } },
+        { "type", [&] (GeneralElem& e) { e.SetElemType (slab); } },
+        { "story", [] (GeneralElem& e) { e.SetFloorIndex (3); } },
+        { "layer", [] (GeneralElem& e) { e.SetLayer (Tavi::AttributeIndex (4)); } },
+        { "owner", [] (GeneralElem& e) { e.SetOwnerElemId (Tavi::Id::Generate ()); } },
+        { "pen", [] (GeneralElem& e) { e.SetPen (PenKind::Line, 9); } },
+        { "text", [] (GeneralElem& e) { e.SetText (TextKind::Name, "N-1"); } },
+        { "geometry", [] (GeneralElem& e) { e.SetGeometry (GeometryKind::Width, 0.3); } },
+        { "attribute reference", [] (GeneralElem& e) { e.SetAttributeRef (AttributeRefKind::BuildingMaterial, Tavi::AttributeIndex (2)); } },
+        { "plan", [] (GeneralElem& e) { e.SetPlanGeometry (PlanGeometry {}); } },
+        { "plan cleared", [] (GeneralElem& e) { e.ClearPlanGeometry (); } },
+        { "new value", [&] (GeneralElem& e) { e.SetValue (Tavi::Guid::Generate (), IntValue (1)); } },
+        { "value set again", [&] (GeneralElem& e) { e.SetValue (flag, Tavi::BoolValue (false)); } },
+        { "value removed", [&] (GeneralElem& e) { e.RemoveValue (flag); } },
+        { "move assigned", [] (GeneralElem& e) { e = GeneralElem (Tavi::Id::Generate (), MirelElem::ElemType ()); } },
+        { "copy assigned", [] (GeneralElem& e) { const GeneralElem other; e = other; } },
+        { "moved from", [] (GeneralElem& e) { const GeneralElem moved (std::move (e)); } },
+        { "copied", [] (GeneralElem& e) { const GeneralElem copy (e); } },
+        { "made and gone", [] (GeneralElem&) { const GeneralElem made; } },
+    };
+    for (const auto& [name, change] : changes) {
+        GeneralElem elem (Tavi::Id::Generate (), MirelElem::Wall::GetClassInfo ().GetBaseElemType ());
+        elem.SetValue (flag, Tavi::BoolValue (true));
+        const Tavi::UInt64 before = GetChangeStamp ();
+        change (elem);
+        EXPECT_GT (GetChangeStamp (), before) << name;
+    }
+    // Reading changes nothing.
+    const GeneralElem elem (Tavi::Id::Generate (), MirelElem::Wall::GetClassInfo ().GetBaseElemType ());
+    const Tavi::UInt64 before = GetChangeStamp ();
+    (void) elem.GetText (TextKind::Name);
+    (void) elem.GetValue (flag);
+    (void) elem.GetPen (PenKind::Line);
+    EXPECT_EQ (GetChangeStamp (), before);
 }
 
 TEST (ElemPartRef, NamesTheSubGroupOfItsElement)

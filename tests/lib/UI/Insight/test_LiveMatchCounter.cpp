@@ -109,6 +109,57 @@ TEST_F (LiveMatchCounterTest, CountsEqualAPlainEvaluationAfterEveryEditOfASessio
     counter.Detach (observer);
 }
 
+// The counter keeps what it read of the elements from one count to the next: a change of an
+// element between counts must still reach the next count, whether the list changed too or
+// not.
+TEST_F (LiveMatchCounterTest, CountsFollowChangesOfTheElementsBetweenCounts)
+{
+    Create ();
+    LiveMatchCounter counter (List (), LiveMatchCounter::Options { 5, std::chrono::microseconds (0) });
+    CheckingObserver observer ([this] { return PlainCounts (); });
+    counter.Attach (observer);
+    const auto walls = [this] {
+        std::vector<Tavi::Ref<EDB::GeneralElem>> found;
+        for (const Tavi::Ref<EDB::GeneralElem>& elem : environment.GetProject ().GetElemSets ().front ()->GetElems ())
+            if (elem->GetClassGuid () == MirelElem::Wall::GetClassInfo ().GetClassGuid ())
+                found.push_back (elem);
+        return found;
+    };
+    ASSERT_GE (walls ().size (), 2u);
+    const std::vector<std::function<void ()>> session = {
+        [&] { ChooseTool (1, MirelElem::Wall::GetClassInfo ().GetClassGuid ()); },
+        [&] { AddRow (PenRow); },
+        [&] { ChooseValue (2, 3); },   // cut fill pen 3
+        [&] { walls ()[0]->SetPen (EDB::PenKind::CutFill, 3); },
+        [&] { walls ()[1]->SetPen (EDB::PenKind::CutFill, 3); },
+        [&] { ChooseValue (2, 1); },
+        [&] { walls ()[0]->SetElemType (MirelElem::Slab::GetClassInfo ().GetBaseElemType ()); },
+        [&] {
+            auto wall = Tavi::NewRef<EDB::GeneralElem> (Tavi::Id::Generate (), MirelElem::Wall::GetClassInfo ().GetBaseElemType ());
+            wall->SetPen (EDB::PenKind::CutFill, 91);
+            ASSERT_EQ (environment.GetProject ().AddElem (*environment.GetProject ().GetElemSets ().front (), wall), Tavi::NoError);
+        },
+        [&] { ChooseOperator (2, 2); },
+    };
+    std::vector<Tavi::USize> totals;
+    for (std::size_t step = 0; step < session.size (); ++step) {
+        session[step] ();
+        // The host says so after a change of its elements; a list edit needs no word.
+        counter.ElementsChanged ();
+        IdleUntilCounted (counter);
+        ASSERT_NE (counter.GetCounts (), nullptr) << "step " << step;
+        const MatchCounts plain = PlainCounts ();
+        EXPECT_EQ (counter.GetCounts ()->total, plain.total) << "step " << step << "\n" << Rows ();
+        EXPECT_EQ (counter.GetCounts ()->composites, plain.composites) << "step " << step;
+        totals.push_back (plain.total.value_or (0));
+    }
+    // The changes of the elements changed the counts: the session means something.
+    EXPECT_NE (totals[2], totals[3]);
+    EXPECT_NE (totals[3], totals[4]);
+    EXPECT_NE (totals[6], totals[7]);
+    counter.Detach (observer);
+}
+
 TEST_F (LiveMatchCounterTest, ANewerEditCancelsTheCountUnderWayAndOnlyTheNewerIsReported)
 {
     Create ();

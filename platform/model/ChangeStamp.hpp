@@ -1,0 +1,28 @@
+#pragma once
+// A number that grows with every change of element data in the process: every change of a
+// GeneralElem (its setters, its stored values and texts, copies and moves into it, its making
+// and its end) and every element a project gains or loses. Whoever keeps something worked
+// out from elements (columns of their fields, say) keeps the stamp with it and works it out
+// again once the stamp differs. It says that something changed, not what: one stamp for
+// every element of the process keeps the cost of a change to one increment.
+#include <atomic>
+
+#include "base/Types.hpp"
+
+namespace EDB {
+
+namespace Detail {
+extern std::atomic<Tavi::UInt64> changeStamp;
+}
+
+inline Tavi::UInt64 GetChangeStamp ()
+{
+    return Detail::changeStamp.load (std::memory_order_acquire);
+}
+
+inline void NoteElemChange ()
+{
+    Detail::changeStamp.fetch_add (1, std::memory_order_acq_rel);
+}
+
+}  // namespace EDB
