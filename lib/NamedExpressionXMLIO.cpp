@@ -1,13 +1,13 @@
 #include "NamedExpressionXMLIO.hpp"
 
 #include <algorithm>
-#include <vector>
 
 #include "CommonAttributes.hpp"
 #include "CriteriaSetEditorEnvironment.hpp"
 #include "OrvanUpdateServices.hpp"
 #include "XMLIOServices.hpp"
 #include "base/TextEscaping.hpp"
+#include "engine/IdMap.hpp"
 #include "engine/PropertyConditionUtils.hpp"
 
 namespace NamedExpressionXMLIO {
@@ -199,47 +199,6 @@ Int32 ReadSet (const ReadServices& readServices, NamedExpression& namedExpressio
     return NoError;
 }
 
-// The ids of the sets read so far: open addressing in a table of at least twice as many
-// slots, with no allocation per id. The null id is never added.
-class IdSet {
-public:
-    // False when the id was there already.
-    bool Insert (const Tavi::Id& id)
-    {
-        if ((count + 1) * 2 > slots.size ())
-            Grow ();
-        if (!Place (id))
-            return false;
-        ++count;
-        return true;
-    }
-
-private:
-    bool Place (const Tavi::Id& id)
-    {
-        const std::size_t mask = slots.size () - 1;
-        for (std::size_t i = std::size_t (id.MixedHash ()) & mask;; i = (i + 1) & mask) {
-            if (slots[i].IsNull ()) {
-                slots[i] = id;
-                return true;
-            }
-            if (slots[i] == id)
-                return false;
-        }
-    }
-    void Grow ()
-    {
-        std::vector<Tavi::Id> old (slots.empty () ? 64 : slots.size () * 2);
-        old.swap (slots);
-        for (const Tavi::Id& id : old)
-            if (!id.IsNull ())
-                Place (id);
-    }
-
-    std::vector<Tavi::Id> slots;
-    std::size_t count = 0;
-};
-
 }  // namespace
 
 Int32 ReadXML (const ICriteriaSetEditorEnvironment& environment, NamedExpression& namedExpression, Tavi::XMLIChannel& ic,
@@ -276,7 +235,7 @@ Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedE
     // The count is not trusted for allocation: sets are read while the file holds them.
     Tavi::Array<Tavi::Ref<NamedExpression>> sets;
     sets.reserve (std::min<Tavi::UInt32> (size, 1024));
-    IdSet ids;
+    MirelEF::IdMap<bool> ids;   // of the sets read so far
     std::string inner;
     const ReadServices services (environment);
     for (Tavi::UInt32 i = 0; i < size; ++i) {
@@ -286,7 +245,7 @@ Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedE
         auto set = Tavi::NewRef<NamedExpression> ();
         if ((err = ReadSet (services, *set, ic, &inner)) != NoError)
             return Fail (problem, err, "set " + std::to_string (i + 1) + ": " + inner);
-        if (!set->GetId ().IsNull () && (container.Contains (set->GetId ()) || !ids.Insert (set->GetId ())))
+        if (!set->GetId ().IsNull () && (container.Contains (set->GetId ()) || !ids.Add (set->GetId (), true)))
             return Fail (problem, RefusedCode,
                          "set " + std::to_string (i + 1) + " (" + Tavi::QuotedPrefix (set->GetName ().ToUtf8 ()) + ") has the id of another set");
         sets.Push (std::move (set));
