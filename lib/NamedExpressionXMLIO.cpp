@@ -236,6 +236,7 @@ Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedE
     Tavi::Array<Tavi::Ref<NamedExpression>> sets;
     sets.reserve (std::min<Tavi::UInt32> (size, 1024));
     MirelEF::IdMap<bool> ids;   // of the sets read so far
+    ids.Reserve (std::min<Tavi::UInt32> (size, 1024));
     std::string inner;
     const ReadServices services (environment);
     for (Tavi::UInt32 i = 0; i < size; ++i) {

@@ -188,6 +188,7 @@ void NamedExpressionContainer::Reserve (Tavi::USize more)
 {
     expressions.reserve (expressions.size () + more);
     index.Reserve (index.GetSize () + more);
+    idSpace.Reserve (more);
 }
 
 void NamedExpressionContainer::Clear ()

@@ -39,6 +39,8 @@ public:
     // Null when the space has no object with the id.
     Ref<NamedExpression> Find (const Id& id) const;
     Tavi::USize GetSize () const { return objects.GetSize (); }
+    // Room for this many more objects without growing.
+    void Reserve (Tavi::USize more) { objects.Reserve (objects.GetSize () + more); }
 
 private:
     UniString name;
