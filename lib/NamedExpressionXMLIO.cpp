@@ -1,12 +1,13 @@
 #include "NamedExpressionXMLIO.hpp"
 
-#include <vector>
+#include <algorithm>
 
 #include "CommonAttributes.hpp"
 #include "CriteriaSetEditorEnvironment.hpp"
 #include "OrvanUpdateServices.hpp"
 #include "XMLIOServices.hpp"
 #include "base/TextEscaping.hpp"
+#include "engine/IdMap.hpp"
 #include "engine/PropertyConditionUtils.hpp"
 
 namespace NamedExpressionXMLIO {
@@ -45,10 +46,23 @@ bool HasControlCharacter (const std::string& utf8)
     return false;
 }
 
+// Whether nothing is left of the name once trimmed. An ASCII character other than white
+// space ahead of any other byte, as nearly every name has, settles it without a trimmed copy.
+bool IsBlank (const Tavi::UniString& name)
+{
+    for (const char c : name.ToUtf8 ()) {
+        if (static_cast<unsigned char> (c) >= 0x80)
+            break;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f')
+            return false;
+    }
+    return name.Trimmed ().IsEmpty ();
+}
+
 // Empty when the name may be stored, otherwise why not.
 std::string CheckName (const Tavi::UniString& name)
 {
-    if (name.Trimmed ().IsEmpty ())
+    if (IsBlank (name))
         return "the criteria set has no name";
     if (name.GetLength () > MaxNameLength)
         return "the criteria set's name is longer than " + std::to_string (MaxNameLength) + " bytes";
@@ -124,9 +138,15 @@ Int32 WriteContainerXML (const ICriteriaSetEditorEnvironment& environment, const
 
 namespace {
 
-// One set; userIdText is the caller's buffer, kept between the sets of a container.
-Int32 ReadSet (const ICriteriaSetEditorEnvironment& environment, NamedExpression& namedExpression, Tavi::XMLIChannel& ic,
-               std::string* problem, std::string& userIdText)
+// What the criteria of the sets are read with; made once for all the sets of a container.
+struct ReadServices {
+    explicit ReadServices (const ICriteriaSetEditorEnvironment& environment) : io (environment), update (environment) {}
+
+    const FindAndSelect::XMLIOServices io;
+    const FindAndSelect::OrvanUpdateServices update;
+};
+
+Int32 ReadSet (const ReadServices& readServices, NamedExpression& namedExpression, Tavi::XMLIChannel& ic, std::string* problem)
 {
     Tavi::XMLITag tag (ic, NamedExpressionElement);
     Tavi::ClassVersion version;
@@ -141,8 +161,8 @@ Int32 ReadSet (const ICriteriaSetEditorEnvironment& environment, NamedExpression
                      "the criteria set was written in a newer format (version " + std::to_string (version.major) +
                          "); this program reads version " + std::to_string (NamedExpression::classInfo.GetMainVersion ()));
 
-    const FindAndSelect::XMLIOServices services (environment);
-    const FindAndSelect::OrvanUpdateServices updateServices (environment);
+    const FindAndSelect::XMLIOServices& services = readServices.io;
+    const FindAndSelect::OrvanUpdateServices& updateServices = readServices.update;
 
     // Everything is read into a scratch object first, so a failure leaves the caller's as it was.
     NamedExpression scratch;
@@ -153,6 +173,7 @@ Int32 ReadSet (const ICriteriaSetEditorEnvironment& environment, NamedExpression
         return Fail (problem, err, "the criteria set has no <Name>" + CodeText (err));
     if (const std::string wrong = CheckName (name); !wrong.empty ())
         return Fail (problem, RefusedCode, wrong);
+    std::string userIdText;
     if ((err = ic.Read ("UserId", userIdText)) != NoError)
         return Fail (problem, err, "the criteria set has no <UserId>" + CodeText (err));
     const Tavi::Id userId (userIdText);
@@ -178,54 +199,13 @@ Int32 ReadSet (const ICriteriaSetEditorEnvironment& environment, NamedExpression
     return NoError;
 }
 
-// The ids of the sets read so far: open addressing in a table of at least twice as many
-// slots, with no allocation per id. The null id is never added.
-class IdSet {
-public:
-    // False when the id was there already.
-    bool Insert (const Tavi::Id& id)
-    {
-        if ((count + 1) * 2 > slots.size ())
-            Grow ();
-        if (!Place (id))
-            return false;
-        ++count;
-        return true;
-    }
-
-private:
-    bool Place (const Tavi::Id& id)
-    {
-        const std::size_t mask = slots.size () - 1;
-        for (std::size_t i = std::size_t (id.MixedHash ()) & mask;; i = (i + 1) & mask) {
-            if (slots[i].IsNull ()) {
-                slots[i] = id;
-                return true;
-            }
-            if (slots[i] == id)
-                return false;
-        }
-    }
-    void Grow ()
-    {
-        std::vector<Tavi::Id> old (slots.empty () ? 64 : slots.size () * 2);
-        old.swap (slots);
-        for (const Tavi::Id& id : old)
-            if (!id.IsNull ())
-                Place (id);
-    }
-
-    std::vector<Tavi::Id> slots;
-    std::size_t count = 0;
-};
-
 }  // namespace
 
 Int32 ReadXML (const ICriteriaSetEditorEnvironment& environment, NamedExpression& namedExpression, Tavi::XMLIChannel& ic,
                std::string* problem)
 {
-    std::string userIdText;
-    return ReadSet (environment, namedExpression, ic, problem, userIdText);
+    const ReadServices services (environment);
+    return ReadSet (services, namedExpression, ic, problem);
 }
 
 Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedExpressionContainer& container, Tavi::XMLIChannel& ic,
@@ -254,17 +234,19 @@ Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedE
 
     // The count is not trusted for allocation: sets are read while the file holds them.
     Tavi::Array<Tavi::Ref<NamedExpression>> sets;
-    IdSet ids;
+    sets.reserve (std::min<Tavi::UInt32> (size, 1024));
+    MirelEF::IdMap<bool> ids;   // of the sets read so far
+    ids.Reserve (std::min<Tavi::UInt32> (size, 1024));
     std::string inner;
-    std::string userIdText;
+    const ReadServices services (environment);
     for (Tavi::UInt32 i = 0; i < size; ++i) {
         if (ic.GetNextElementName () != NamedExpressionElement)
             return Fail (problem, Tavi::ErrNotFound,
                          "the container says it holds " + std::to_string (size) + " sets, but only " + std::to_string (i) + " follow");
         auto set = Tavi::NewRef<NamedExpression> ();
-        if ((err = ReadSet (environment, *set, ic, &inner, userIdText)) != NoError)
+        if ((err = ReadSet (services, *set, ic, &inner)) != NoError)
             return Fail (problem, err, "set " + std::to_string (i + 1) + ": " + inner);
-        if (!set->GetId ().IsNull () && (container.Contains (set->GetId ()) || !ids.Insert (set->GetId ())))
+        if (!set->GetId ().IsNull () && (container.Contains (set->GetId ()) || !ids.Add (set->GetId (), true)))
             return Fail (problem, RefusedCode,
                          "set " + std::to_string (i + 1) + " (" + Tavi::QuotedPrefix (set->GetName ().ToUtf8 ()) + ") has the id of another set");
         sets.Push (std::move (set));
@@ -273,6 +255,7 @@ Int32 ReadContainerXML (const ICriteriaSetEditorEnvironment& environment, NamedE
         return Fail (problem, err, "the container's element is not closed properly" + CodeText (err));
 
     container.SetId (scratch.GetId ());
+    container.Reserve (sets.size ());
     for (const Tavi::Ref<NamedExpression>& set : sets)
         if ((err = container.Add (set, Tavi::GenericAny ())) != NoError)
             return Fail (problem, err, "a set cannot be added to the container" + CodeText (err));

@@ -95,7 +95,7 @@ std::string PugiSave (const pugi::xml_document& document)
 
 bool PrintRatios (std::size_t count)
 {
-    constexpr int rounds = 7;
+    constexpr int rounds = 15;
     const Tavi::Owner<NamedExpressionContainer> container = MakeContainer (count);
     const std::string text = Write (*container);
     pugi::xml_document document;

@@ -1,5 +1,7 @@
 #include "ClassRegistry.hpp"
 
+#include <algorithm>
+
 #include "MemoryChannel.hpp"
 
 namespace Tavi {
@@ -19,7 +21,7 @@ GSErrCode ClassRegistry::Register (const ClassInfo& info, Constructor constructo
 {
     if (info.GetGuid ().IsNull () || !constructor || IsRegistered (info.GetGuid ()))
         return ErrParam;
-    classes.try_emplace (info.GetGuid (), info, std::move (constructor));
+    Add (NewOwner<Entry> (info, std::move (constructor)));
     return NoError;
 }
 
@@ -27,13 +29,42 @@ GSErrCode ClassRegistry::RegisterClass (const ClassInfo& info, Factory factory)
 {
     if (info.GetGuid ().IsNull () || factory == nullptr || IsRegistered (info.GetGuid ()))
         return ErrParam;
-    classes.try_emplace (info.GetGuid (), info, factory);
+    Add (NewOwner<Entry> (info, factory));
     return NoError;
+}
+
+void ClassRegistry::Add (Owner<Entry> entry)
+{
+    entries.push_back (std::move (entry));
+    // A quarter full at most: probes stay short and mostly predictable.
+    if (entries.size () * 4 > slots.size ())
+        Rehash (slots.empty () ? 64 : slots.size () * 2);
+    else
+        Rehash (slots.size ());
+}
+
+void ClassRegistry::Rehash (USize slotCount)
+{
+    slots.assign (slotCount, Slot ());
+    const USize mask = slotCount - 1;
+    for (const Owner<Entry>& entry : entries) {
+        const Guid& guid = entry->GetInfo ().GetGuid ();
+        USize i = USize (guid.MixedHash ()) & mask;
+        while (slots[i].entry != nullptr)
+            i = (i + 1) & mask;
+        slots[i] = Slot { guid, entry.get () };
+    }
 }
 
 bool ClassRegistry::Unregister (const Guid& classGuid)
 {
-    return classes.erase (classGuid) != 0;
+    const auto it = std::find_if (entries.begin (), entries.end (),
+                                  [&] (const Owner<Entry>& entry) { return entry->GetInfo ().GetGuid () == classGuid; });
+    if (it == entries.end ())
+        return false;
+    entries.erase (it);
+    Rehash (slots.size ());
+    return true;
 }
 
 const ClassInfo* ClassRegistry::Find (const Guid& classGuid) const

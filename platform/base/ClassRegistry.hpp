@@ -5,7 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 #include "ClassInfo.hpp"
 #include "Object.hpp"
@@ -101,13 +101,30 @@ private:
     };
 
     GSErrCode RegisterClass (const ClassInfo& info, Factory factory);
+    void Add (Owner<Entry> entry);
+    void Rehash (USize slotCount);
     const Entry* FindEntry (const Guid& classGuid) const
     {
-        const auto it = classes.find (classGuid);
-        return it == classes.end () ? nullptr : &it->second;
+        if (slots.empty ())
+            return nullptr;
+        const USize mask = slots.size () - 1;
+        for (USize i = USize (classGuid.MixedHash ()) & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            if (slot.entry == nullptr)
+                return nullptr;
+            if (slot.guid == classGuid)
+                return slot.entry;
+        }
     }
 
-    std::unordered_map<Guid, Entry> classes;
+    // Looked up for every object read: open addressing by the mixed hash in a power-of-two
+    // table at most a quarter full, rebuilt when a class is unregistered.
+    struct Slot {
+        Guid guid;
+        const Entry* entry = nullptr;
+    };
+    std::vector<Slot> slots;
+    std::vector<Owner<Entry>> entries;
 };
 
 // An object of any registered class: its class GUID, then the object with its frame.

@@ -107,14 +107,14 @@ bool Guid::TryParse (std::string_view text, Guid& result)
         return _mm_movemask_epi8 (_mm_or_si128 (digit, letter)) == 0xFFFF;
     };
     __m128i low, high;
-    const bool ok = decode (_mm_set_epi64x (Int64 (words[1]), Int64 (words[0])), low) &
+    const bool ok = decode (_mm_set_epi64x (Int64 (words[1]), Int64 (words[0])), low) &&
                     decode (_mm_set_epi64x (Int64 (words[3]), Int64 (words[2])), high);
     if (!ok)
         return false;
     _mm_storeu_si128 (reinterpret_cast<__m128i*> (bytes), _mm_packus_epi16 (low, high));
 #else
     UInt32 w[4] = {};
-    const bool ok = HexWord (words[0], w[0]) & HexWord (words[1], w[1]) & HexWord (words[2], w[2]) & HexWord (words[3], w[3]);
+    const bool ok = HexWord (words[0], w[0]) && HexWord (words[1], w[1]) && HexWord (words[2], w[2]) && HexWord (words[3], w[3]);
     if (!ok)
         return false;
     for (int i = 0; i < 16; ++i)

@@ -44,11 +44,19 @@ public:
     // Sum of the four 32-bit words, the host's hash: GUIDs whose words trade amounts (or
     // that differ only in word order) collide, so hashed containers use MixedHash.
     UInt32 GenerateHashValue () const;
-    // Every one of the 128 bits moves every bit of the result.
+    // Every one of the 128 bits moves the bits of the result; GUIDs that differ in one half
+    // only never collide. Two independent products keep it short: it runs for every object
+    // a stored set creates.
     UInt64 MixedHash () const
     {
         const Halves h = GetHalves ();
-        return Mix (h.first ^ Mix (h.second + 0x9E3779B97F4A7C15ull));
+        // A product carries a bit only upwards: each half is folded onto itself first.
+        const UInt64 a = h.first ^ (h.first >> 32);
+        const UInt64 b = h.second ^ (h.second >> 32);
+        UInt64 x = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+        x ^= x >> 32;
+        x *= 0xD6E8FEB86659FD93ull;
+        return x ^ (x >> 32);
     }
 
     UInt32 GetData1 () const { return data1; }
@@ -77,17 +85,6 @@ private:
         std::memcpy (&h, this, sizeof h);
         return h;
     }
-    // The final mix of MurmurHash3.
-    static constexpr UInt64 Mix (UInt64 x)
-    {
-        x ^= x >> 33;
-        x *= 0xFF51AFD7ED558CCDull;
-        x ^= x >> 33;
-        x *= 0xC4CEB9FE1A85EC53ull;
-        x ^= x >> 33;
-        return x;
-    }
-
     UInt32 data1 = 0;
     UInt16 data2 = 0;
     UInt16 data3 = 0;

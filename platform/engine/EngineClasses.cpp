@@ -1,7 +1,5 @@
 #include "engine/EngineClasses.hpp"
 
-#include <mutex>
-
 #include "base/ClassRegistry.hpp"
 #include "engine/AttributedCriterion.hpp"
 #include "engine/CriterionExpression.hpp"
@@ -14,8 +12,8 @@ namespace MirelEF {
 
 void RegisterEngineClasses ()
 {
-    static std::once_flag once;
-    std::call_once (once, [] {
+    // Asked for every object read: a static's guard is one load, a once-flag a library call.
+    static const bool registered = [] {
         Tavi::ClassRegistry& registry = Tavi::ClassRegistry::GetInstance ();
         registry.Register<IntCondition> ();
         registry.Register<RealSimpleCondition> ();
@@ -38,7 +36,9 @@ void RegisterEngineClasses ()
         registry.Register<SubElemTypeCriterion> ();
         registry.Register<PropertyCondition> ();
         registry.Register<PropertyCriterion> ();
-    });
+        return true;
+    }();
+    (void) registered;
 }
 
 }  // namespace MirelEF

@@ -59,7 +59,7 @@ GSErrCode ReadObjectPart (Tavi::XMLIChannel& ic, Id& id)
 Id NamedExpressionIdSpace::GenerateId () const
 {
     Id candidate = Id::Generate ();
-    while (candidate.IsNull () || objects.ContainsKey (candidate))
+    while (candidate.IsNull () || objects.Contains (candidate))
         candidate = Id::Generate ();
     return candidate;
 }
@@ -69,10 +69,13 @@ void NamedExpressionIdSpace::Put (const Ref<NamedExpression>& expression)
     if (expression == nullptr)
         return;
     const Id& current = expression->GetId ();
-    const Ref<NamedExpression>* holder = objects.Find (current);
-    if (current.IsNull () || (holder != nullptr && holder->Get () != expression.Get ()))
+    Ref<NamedExpression>* holder = objects.Find (current);
+    if (holder != nullptr && holder->Get () == expression.Get ())
+        return;
+    if (current.IsNull () || holder != nullptr)
         expression->SetId (GenerateId ());
-    objects.Put (expression->GetId (), expression);
+    // The id is not in the space now: a fresh one never is, and the current one was not.
+    objects.Add (expression->GetId (), expression);
 }
 
 Ref<NamedExpression> NamedExpressionIdSpace::Find (const Id& id) const
@@ -131,10 +134,10 @@ GSErrCode NamedExpressionContainer::Add (const Ref<NamedExpression>& expression,
 {
     if (expression == nullptr)
         return Tavi::ErrParam;
-    if (!expression->GetId ().IsNull () && index.count (expression->GetId ()) != 0)
+    if (index.Contains (expression->GetId ()))
         return Tavi::Error;
     idSpace.Put (expression);
-    index.emplace (expression->GetId (), expressions.size ());
+    index.Add (expression->GetId (), expressions.size ());
     expressions.Push (expression);
     observers.NotifyAll ([&] (NamedExpressionContainerObserver& o) { o.ExpressionAdded (*expression, userData); });
     return NoError;
@@ -144,13 +147,14 @@ GSErrCode NamedExpressionContainer::Add (const Ref<NamedExpression>& expression,
 // sets are iterated, so that deleting every set stays linear.
 GSErrCode NamedExpressionContainer::Delete (const Id& expressionId, const Tavi::GenericAny& userData)
 {
-    const auto found = index.find (expressionId);
-    if (found == index.end ())
+    const Tavi::USize* found = index.Find (expressionId);
+    if (found == nullptr)
         return Tavi::Error;
-    const Ref<NamedExpression> removed = expressions[found->second];
-    expressions[found->second].Clear ();
+    const Tavi::USize at = *found;
+    const Ref<NamedExpression> removed = expressions[at];
+    expressions[at].Clear ();
     ++holes;
-    index.erase (found);
+    index.Delete (expressionId);
     while (!expressions.IsEmpty () && expressions.GetLast () == nullptr) {
         expressions.DeleteLast ();
         --holes;
@@ -172,12 +176,19 @@ void NamedExpressionContainer::Squeeze () const
             continue;
         if (to != from) {
             expressions[to] = std::move (expressions[from]);
-            index.find (expressions[to]->GetId ())->second = to;
+            *index.Find (expressions[to]->GetId ()) = to;
         }
         ++to;
     }
     expressions.resize (to);
     holes = 0;
+}
+
+void NamedExpressionContainer::Reserve (Tavi::USize more)
+{
+    expressions.reserve (expressions.size () + more);
+    index.Reserve (index.GetSize () + more);
+    idSpace.Reserve (more);
 }
 
 void NamedExpressionContainer::Clear ()
@@ -186,7 +197,7 @@ void NamedExpressionContainer::Clear ()
         if (expression != nullptr)
             idSpace.Remove (expression->GetId ());
     expressions.Clear ();
-    index.clear ();
+    index.Clear ();
     holes = 0;
 }
 
@@ -201,8 +212,8 @@ bool NamedExpressionContainer::Contains (const UniString& name, const Id& ownerI
 
 Ref<NamedExpression> NamedExpressionContainer::GetNamedExpression (const Id& expressionId) const
 {
-    const auto found = index.find (expressionId);
-    return found != index.end () ? expressions[found->second] : Ref<NamedExpression> ();
+    const Tavi::USize* found = index.Find (expressionId);
+    return found != nullptr ? expressions[*found] : Ref<NamedExpression> ();
 }
 
 void NamedExpressionContainer::ReceiveContainer (const NamedExpressionContainer& received)
@@ -212,7 +223,7 @@ void NamedExpressionContainer::ReceiveContainer (const NamedExpressionContainer&
         for (const Ref<NamedExpression>& expression : received) {
             Ref<NamedExpression> copy (expression->Clone ());
             idSpace.Put (copy);
-            index.emplace (copy->GetId (), expressions.size ());
+            index.Add (copy->GetId (), expressions.size ());
             expressions.Push (copy);
         }
     }

@@ -4,7 +4,6 @@
 // A NamedExpression is an object of the object database: it has an id, lives in an id
 // space, and owns its criterion expression. A NamedExpressionContainer keeps named
 // expressions in the order they were added and tells its observers about every change.
-#include <unordered_map>
 
 #include "base/Containers.hpp"
 #include "base/Events.hpp"
@@ -12,6 +11,7 @@
 #include "base/Ref.hpp"
 #include "base/UniString.hpp"
 #include "engine/CriterionExpression.hpp"
+#include "engine/IdMap.hpp"
 
 namespace FindAndSelect {
 
@@ -35,14 +35,16 @@ public:
     // object of the space already has, is given a fresh id first.
     void Put (const Ref<NamedExpression>& expression);
     bool Remove (const Id& id) { return objects.Delete (id); }
-    bool Contains (const Id& id) const { return objects.ContainsKey (id); }
+    bool Contains (const Id& id) const { return objects.Contains (id); }
     // Null when the space has no object with the id.
     Ref<NamedExpression> Find (const Id& id) const;
     Tavi::USize GetSize () const { return objects.GetSize (); }
+    // Room for this many more objects without growing.
+    void Reserve (Tavi::USize more) { objects.Reserve (objects.GetSize () + more); }
 
 private:
     UniString name;
-    Tavi::HashTable<Id, Ref<NamedExpression>> objects;
+    MirelEF::IdMap<Ref<NamedExpression>> objects;
 };
 
 class NamedExpression {
@@ -135,7 +137,7 @@ public:
     // Whether a set with the name belongs to the owner id (compared exactly; the null id is
     // the owner of shared sets). ignoreCase compares the names with their case folded.
     bool Contains (const UniString& name, const Id& ownerId, bool ignoreCase) const;
-    bool Contains (const Id& id) const { return index.count (id) != 0; }
+    bool Contains (const Id& id) const { return index.Contains (id); }
     // Null when there is no set with the id.
     Ref<NamedExpression> GetNamedExpression (const Id& id) const;
     Tavi::USize GetSize () const { return expressions.size () - holes; }
@@ -173,6 +175,9 @@ public:
     const NamedExpressionIdSpace& GetIdSpace () const { return idSpace; }
     NamedExpressionIdSpace& GetIdSpace () { return idSpace; }
 
+    // Room for this many more sets without growing.
+    void Reserve (Tavi::USize more);
+
     // Replaces the content with copies of the sets of the other container (the shared
     // store's state) and tells the observers ContainerReceived.
     void ReceiveContainer (const NamedExpressionContainer& received);
@@ -193,7 +198,7 @@ private:
 
     // In order of addition; null where a set was deleted and not yet squeezed out.
     mutable Tavi::Array<Ref<NamedExpression>> expressions;
-    mutable std::unordered_map<Id, Tavi::USize> index;   // position in expressions
+    mutable MirelEF::IdMap<Tavi::USize> index;   // position in expressions
     mutable Tavi::USize holes = 0;
     NamedExpressionIdSpace idSpace;
     Tavi::EventSource<NamedExpressionContainerObserver> observers;

@@ -1,5 +1,7 @@
 #include "engine/PropertyConditionUtils.hpp"
 
+#include <typeinfo>
+
 namespace MirelEF {
 
 using Property::PropertyDefinition;
@@ -136,7 +138,11 @@ void ConvertOneCriterionExpressionOld2New (CriterionExpression& expression, cons
     if (root->GetOperatorType () == CompositeCriterion::And) {
         bool unchanged = true;
         for (Tavi::USize i = 0; i < root->GetSize () && unchanged; ++i) {
-            const auto* composite = dynamic_cast<const CompositeCriterion*> (root->GetCriterion (i));
+            const ICriterion* child = root->GetCriterion (i);
+            // The exact class first: a type compare is cheaper than a cast that searches.
+            const auto* composite = child != nullptr && typeid (*child) == typeid (CompositeCriterion)
+                                        ? static_cast<const CompositeCriterion*> (child)
+                                        : dynamic_cast<const CompositeCriterion*> (child);
             unchanged = composite != nullptr && (!composite->IsEmpty () || composite->GetOperatorType () != CompositeCriterion::And);
         }
         if (unchanged)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -89,11 +90,24 @@ TEST (Guid, MixedHashSpreadsGuidsThatDifferInOneWord)
         [&] (UInt32 i) { return make (i << 20, 7, 7, 7); },           // high bits of the first word
         [&] (UInt32 i) { return make (1, 2, i << 20, 0u - (i << 20)); },
     };
-    for (std::size_t f = 0; f < families.size (); ++f) {
+    // And any two neighbouring bytes of the sixteen, the rest fixed.
+    std::vector<std::function<Guid (UInt32)>> all = families;
+    for (int at = 0; at < 15; ++at)
+        all.push_back ([at] (UInt32 i) {
+            UInt8 bytes[16] = { 0x5A, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF };
+            bytes[at] = UInt8 (i >> 8);
+            bytes[at + 1] = UInt8 (i);
+            char text[37];
+            std::snprintf (text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0], bytes[1],
+                           bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10], bytes[11], bytes[12],
+                           bytes[13], bytes[14], bytes[15]);
+            return Guid (text);
+        });
+    for (std::size_t f = 0; f < all.size (); ++f) {
         std::unordered_set<std::size_t> hashes;
         std::vector<int> buckets (1024, 0);
         for (UInt32 i = 0; i < count; ++i) {
-            const std::size_t h = std::hash<Guid> {}(families[f](i));
+            const std::size_t h = std::hash<Guid> {}(all[f](i));
             hashes.insert (h);
             ++buckets[h % 1024];
         }
