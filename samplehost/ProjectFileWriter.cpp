@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -388,11 +389,14 @@ void WriteIFCData (const Node& elemNode, const PRJ::ElemIFCData& data)
 // names of the kinds of pens, texts, geometry and attribute references, and the class name
 // of the element before (neighbours are mostly of one class).
 struct ElementNames {
-    template <typename Kind, std::size_t Count>
-    static std::array<std::string_view, Count> Of (const char* (*name) (Kind))
+    template <typename Kind>
+    using Table = std::array<std::string_view, std::size_t (Kind::Count)>;
+
+    template <typename Kind>
+    static Table<Kind> Of (const char* (*name) (Kind))
     {
-        std::array<std::string_view, Count> names;
-        for (std::size_t i = 0; i < Count; ++i)
+        Table<Kind> names;
+        for (std::size_t i = 0; i < names.size (); ++i)
             names[i] = name (Kind (i));
         return names;
     }
@@ -407,12 +411,10 @@ struct ElementNames {
         return className;
     }
 
-    const std::array<std::string_view, std::size_t (EDB::PenKind::Count)> pens = Of<EDB::PenKind, std::size_t (EDB::PenKind::Count)> (Format::PenKindName);
-    const std::array<std::string_view, std::size_t (EDB::TextKind::Count)> texts = Of<EDB::TextKind, std::size_t (EDB::TextKind::Count)> (Format::TextKindName);
-    const std::array<std::string_view, std::size_t (EDB::GeometryKind::Count)> geometry =
-        Of<EDB::GeometryKind, std::size_t (EDB::GeometryKind::Count)> (Format::GeometryKindName);
-    const std::array<std::string_view, std::size_t (EDB::AttributeRefKind::Count)> attributeRefs =
-        Of<EDB::AttributeRefKind, std::size_t (EDB::AttributeRefKind::Count)> (Format::AttributeRefKindName);
+    const Table<EDB::PenKind> pens = Of (Format::PenKindName);
+    const Table<EDB::TextKind> texts = Of (Format::TextKindName);
+    const Table<EDB::GeometryKind> geometry = Of (Format::GeometryKindName);
+    const Table<EDB::AttributeRefKind> attributeRefs = Of (Format::AttributeRefKindName);
     Tavi::Guid lastClass;
     std::string_view className;
 };
@@ -493,11 +495,12 @@ void WriteElementSets (const Node& root, const PRJ::Project& project)
 std::string WriteProjectToText (const PRJ::Project& project)
 {
     // Room for an element of a few values each: the file is then not copied as it grows.
-    // (Room reserved and not written costs address space only.)
+    // (Room reserved and not written costs address space only; past the cap the text grows
+    // as it needs, so that a huge project does not ask for far more than it writes.)
     Tavi::USize elems = 0;
     for (const Tavi::Ref<PRJ::ElemSet>& set : project.GetElemSets ())
         elems += set->GetElems ().size ();
-    Output output (64 * 1024 + 512 * elems);
+    Output output (std::min<Tavi::USize> (64 * 1024 + 512 * elems, Tavi::USize (256) << 20));
     const Node root = output.Start (Format::RootElementName);
     SetInt (root, "formatVersion", Format::FormatVersion);
     SetText (root, "name", project.GetName ());

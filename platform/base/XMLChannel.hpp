@@ -42,7 +42,10 @@ public:
     constexpr std::string_view Get () const { return std::string_view (text, size); }
 
 private:
-    static consteval bool Starts (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char> (c) >= 0x80; }
+    static consteval bool Starts (char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char> (c) >= 0x80;
+    }
     static consteval bool Continues (char c) { return Starts (c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
     static consteval USize CheckedLength (const char* name)
     {

@@ -123,10 +123,6 @@ ColumnCache::Column& ColumnCache::Need (const Key& key)
         case Source::Stored:
             if (column->ints == nullptr)
                 column->ints.reset (new Int32[count]);
-            if (column->codes == nullptr)
-                column->codes.reset (new UInt8[count]);
-            if (column->texts == nullptr)
-                column->texts.reset (new TextRef[count]);
             break;
     }
     return *column;
@@ -153,7 +149,9 @@ Int32 ColumnCache::TypeIndex (const MirelElem::ElemType& type)
     // that most elements are told by one comparison.
     Tavi::UInt64 words[2];
     std::memcpy (words, &type.GetClassGuid (), sizeof words);
-    const USize slot = USize (((words[0] ^ words[1] ^ type.GetVariation ()) * 0x9E3779B97F4A7C15ull) >> 56);
+    Tavi::UInt64 mixed = words[0] * 0x9E3779B97F4A7C15ull + words[1] * 0xC2B2AE3D27D4EB4Full + type.GetVariation ();
+    mixed ^= mixed >> 29;
+    const USize slot = USize ((mixed * 0xBF58476D1CE4E5B9ull) >> 56);
     static_assert (std::tuple_size_v<decltype (typeSlots)> == 256);
     const Int32 cached = typeSlots[slot];
     if (cached >= 0 && types[USize (cached)] == type)
@@ -169,13 +167,28 @@ Int32 ColumnCache::TypeIndex (const MirelElem::ElemType& type)
 Int32 ColumnCache::DistinctText (Column& column, const std::string& text)
 {
     // As TypeIndex: a slot per hash of the text remembers the text last found there.
-    Tavi::UInt32 hash = 2166136261u;
-    for (const char c : text)
-        hash = (hash ^ Tavi::UInt8 (c)) * 16777619u;
-    const USize slot = hash % column.textSlots.size ();
+    // The size and the first and last four bytes (fewer for short texts) are enough to tell
+    // most distinct texts apart; the comparison decides.
+    const USize size = text.size ();
+    Tavi::UInt64 key = size;
+    if (size >= 4) {
+        Tavi::UInt32 head = 0;
+        Tavi::UInt32 tail = 0;
+        std::memcpy (&head, text.data (), 4);
+        std::memcpy (&tail, text.data () + size - 4, 4);
+        key += (Tavi::UInt64 (head) << 32 | tail) * 0x9E3779B97F4A7C15ull;
+    } else
+        for (USize j = 0; j < size; ++j)
+            key = (key << 8 | Tavi::UInt8 (text[j])) * 0x100000001B3ull;
+    key ^= key >> 31;
+    const USize slot = USize ((key * 0xBF58476D1CE4E5B9ull) >> 58);
+    static_assert (std::tuple_size_v<decltype (column.textSlots)> == 64);
     const Int32 cached = column.textSlots[slot];
-    if (cached >= 0 && *column.distinctTexts[USize (cached)] == text)
-        return cached;
+    if (cached >= 0) {
+        const std::string& known = *column.distinctTexts[USize (cached)];
+        if (known.size () == size && std::memcmp (known.data (), text.data (), size) == 0)
+            return cached;
+    }
     const auto found = column.textIndex.find (text);
     Int32 index = -1;
     if (found != column.textIndex.end ())
@@ -245,9 +258,11 @@ void ColumnCache::FillBlock (Column& column, USize block)
                 column.texts[i] = text ? TextRef { text->ToUtf8 ().data (), Tavi::UInt32 (text->ToUtf8 ().size ()) } : TextRef { nullptr, 0 };
                 bytes += column.texts[i].size;
             }
+            // With room before and after, so that a test may read the eight bytes from a
+            // text's start or up to its end as one word.
             std::string& arena = column.arenas[block];
-            arena.resize (bytes);
-            char* to = arena.data ();
+            arena.assign (bytes + 2 * TextMargin, '\0');
+            char* to = arena.data () + TextMargin;
             for (USize i = begin; i < end; ++i)
                 if (column.texts[i].data != nullptr) {
                     std::memcpy (to, column.texts[i].data, column.texts[i].size);
@@ -259,11 +274,9 @@ void ColumnCache::FillBlock (Column& column, USize block)
         case Source::Stored: {
             Tavi::USize hint = 0;
             for (USize i = begin; i < end; ++i) {
-                const Tavi::DynamicValue* stored = GetElement (i).GetValue (key.guid, hint);
-                column.texts[i] = TextRef { nullptr, 0 };
-                column.ints[i] = -1;
+                const Tavi::DynamicValue* stored = elems[i]->GetValue (key.guid, hint);
                 if (stored == nullptr) {
-                    column.codes[i] = StoredMissing;
+                    ints[i] = StoredMissing;
                     continue;
                 }
                 // Exact classes only, as the tests read them: a class derived from one
@@ -273,17 +286,14 @@ void ColumnCache::FillBlock (Column& column, USize block)
                 const std::type_info* type = &typeid (*stored);
                 if (type == &typeid (Tavi::BoolValue)) {
                     const auto& flag = static_cast<const Tavi::BoolValue&> (*stored);
-                    column.codes[i] = flag.Tavi::BoolValue::IsUndefined () ? StoredUndefinedFlag : flag.GetValue () ? StoredTrue : StoredFalse;
+                    ints[i] = flag.Tavi::BoolValue::IsUndefined () ? StoredUndefinedFlag : flag.GetValue () ? StoredTrue : StoredFalse;
                 } else if (type == &typeid (Tavi::StringValue) && !static_cast<const Tavi::StringValue&> (*stored).Tavi::StringValue::IsUndefined ()) {
-                    // A distinct text is kept once in the column; others are read where the
-                    // element keeps them.
-                    const std::string& text = static_cast<const Tavi::StringValue&> (*stored).GetValue ().ToUtf8 ();
-                    column.codes[i] = StoredText;
-                    column.ints[i] = DistinctText (column, text);
-                    const std::string& kept = column.ints[i] >= 0 ? *column.distinctTexts[USize (column.ints[i])] : text;
-                    column.texts[i] = TextRef { kept.data (), Tavi::UInt32 (kept.size ()) };
+                    // A distinct text is kept once in the column; one past them is read from
+                    // the element by the test itself.
+                    const Int32 text = DistinctText (column, static_cast<const Tavi::StringValue&> (*stored).GetValue ().ToUtf8 ());
+                    ints[i] = text >= 0 ? StoredFirstText + text : StoredOther;
                 } else
-                    column.codes[i] = StoredOther;
+                    ints[i] = StoredOther;
             }
             break;
         }

@@ -61,19 +61,22 @@ private:
         Tavi::Guid guid;   // Stored
         bool operator== (const Key&) const = default;
     };
-    // A text as the element holds it: data is null where the element has none.
+    // A text of a text column: data is null where the element has none. The column's memory
+    // holds TextMargin bytes before and after every text.
+    static constexpr Tavi::USize TextMargin = 8;
     struct TextRef {
         const char* data;
         Tavi::UInt32 size;
     };
-    // What a stored-value column holds of each element's value.
-    enum StoredCode : Tavi::UInt8 {
+    // What a stored-value column holds of each element's value: one of these, or
+    // StoredFirstText + d for the column's distinct text d.
+    enum StoredKey : Tavi::Int32 {
         StoredMissing = 0,
         StoredUndefinedFlag = 1,   // then false and true: 1 + the flag's answer index
         StoredFalse = 2,
         StoredTrue = 3,
-        StoredText = 4,            // a defined text, in texts
-        StoredOther = 5,           // anything else: the test asks the element
+        StoredOther = 5,           // anything else (a text past the distinct ones too): the test asks the element
+        StoredFirstText = 6,
     };
     template <std::size_t N = 64>
     static std::array<Tavi::Int32, N> Unset ()
@@ -85,17 +88,16 @@ private:
     struct Column {
         Key key;
         // Class: the index of the element's type in types; Floor, Layer, Pen, AttributeRef:
-        // the value.
+        // the value; Stored: a StoredKey.
         std::unique_ptr<Tavi::Int32[]> ints;
         std::unique_ptr<double[]> numbers;     // Geometry
-        // Geometry, Pen, AttributeRef: 1 where the element has the field; Stored: a StoredCode.
+        // Geometry, Pen, AttributeRef: 1 where the element has the field.
         std::unique_ptr<Tavi::UInt8[]> codes;
-        std::unique_ptr<TextRef[]> texts;      // Text: views into arenas; Stored: of the texts
+        std::unique_ptr<TextRef[]> texts;      // Text: views into arenas
         std::vector<std::string> arenas;       // by block: the block's texts (copies)
         std::vector<Tavi::UInt8> filled;       // by block
-        // Stored: the distinct texts met, up to MaxDistinctTexts (ints holds the index of
-        // the element's text, -1 past them or for another value), so that a test answers
-        // each distinct text once per run rather than once per element.
+        // Stored: the distinct texts met, up to MaxDistinctTexts, so that a test answers each
+        // distinct text once per run rather than once per element.
         std::unordered_map<std::string, Tavi::Int32> textIndex;
         std::vector<const std::string*> distinctTexts;
         std::array<Tavi::Int32, 64> textSlots = Unset ();   // by hash: a distinct text met there

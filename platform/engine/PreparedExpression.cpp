@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -96,6 +97,65 @@ inline bool InlineText (UInt8 op, std::string_view text, std::string_view needle
 
 // What a batch test's fast form gives for an element the full test must answer.
 constexpr UInt8 Ask = 2;
+
+// ValueTests::InNumberRange with both comparisons made (the same answer, NaN too): no
+// branch on the value, which varies from one element to the next.
+inline UInt8 InRangeFlat (const ValueTests::NumberRange& range, double elem, double value)
+{
+    const double difference = elem - value;
+    return UInt8 ((UInt8 (range.lo <= difference) & UInt8 (difference <= range.hi)) ^ UInt8 (range.invert));
+}
+
+// InlineText for a needle of at most 8 bytes over texts of a text column, whose memory
+// holds 8 more bytes before and after every text: the bytes are compared as one word, with
+// no branch on them.
+class ShortNeedle {
+public:
+    // The masks take the first bytes of a text as the low bytes of the word read.
+    static constexpr bool Fits = std::endian::native == std::endian::little;
+
+    ShortNeedle (UInt8 op, std::string_view needle) : op (op), size (Tavi::UInt32 (needle.size ()))
+    {
+        std::memcpy (&word, needle.data (), needle.size ());
+        mask = size == 8 ? ~Tavi::UInt64 (0) : (Tavi::UInt64 (1) << (8 * size)) - 1;
+        // For the end of a text: the needle in the top bytes of the word read up to it.
+        endWord = size == 0 ? 0 : word << (64 - 8 * size);
+        endMask = size == 0 ? 0 : mask << (64 - 8 * size);
+    }
+    UInt8 Meets (const char* text, Tavi::UInt32 textSize) const
+    {
+        Tavi::UInt64 head;
+        std::memcpy (&head, text, 8);
+        Tavi::UInt64 tail;
+        std::memcpy (&tail, text + textSize - 8, 8);
+        const UInt8 begins = UInt8 (((head ^ word) & mask) == 0);
+        switch (op) {
+            case EqualText:      return UInt8 (textSize == size) & begins;
+            case NotEqualText:   return UInt8 ((UInt8 (textSize == size) & begins) ^ 1u);
+            case BeginsWithText: return UInt8 (textSize >= size) & begins;
+            default:             return UInt8 (textSize >= size) & UInt8 (((tail ^ endWord) & endMask) == 0);
+        }
+    }
+
+private:
+    UInt8 op;
+    Tavi::UInt32 size;
+    Tavi::UInt64 word = 0;
+    Tavi::UInt64 mask = 0;
+    Tavi::UInt64 endWord = 0;
+    Tavi::UInt64 endMask = 0;
+};
+
+// Rows on one number joined by and or or, every row tested (they are few and cheap).
+inline UInt8 RowsFlat (const PreparedExpression::NumberRowView* row, const PreparedExpression::NumberRowView* end, bool isOr, double value)
+{
+    UInt8 all = UInt8 (!isOr);
+    for (; row != end; ++row) {
+        const UInt8 holds = InRangeFlat (row->range, value, row->number);
+        all = isOr ? UInt8 (all | holds) : UInt8 (all & holds);
+    }
+    return all;
+}
 
 // How many listed elements ahead a batch test asks for an element's memory.
 constexpr Tavi::UInt32 PrefetchDistance = 8;
@@ -196,6 +256,8 @@ void PreparedExpression::Prepare (const ICriterion& criterion)
     rootNode = Build (criterion);
     entry = Emit (rootNode, Accept, Reject);
     levels = Depth (rootNode) + 1;
+    for (const Step& row : rows)
+        rowViews.push_back (NumberRowView { row.range, row.number });
     for (Tavi::UInt32 id = 0; id < nodes.size (); ++id)
         if ((nodes[id].type == Node::And || nodes[id].type == Node::Or) && nodes[id].count > 1)
             groups.push_back (id);
@@ -1092,14 +1154,6 @@ Tavi::UInt32 SiftAt (const Fast& fast, const Full& full, const EDB::GeneralElem*
                 : SiftAtKeeping<false, false, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none);
 }
 
-// A read of an integer column: a value, or none where codes (when there are codes) says the
-// element lacks the field.
-struct IntRead {
-    const Int32* ints;
-    const UInt8* codes;   // null: every element has the field
-    bool Has (Tavi::UInt32 i) const { return codes == nullptr || codes[i] != 0; }
-};
-
 }  // namespace
 
 // What a run over columns reads: the column of each step (null for a step that reads the
@@ -1159,7 +1213,7 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
                 return sift (fullOnly);
             return sift ([field = EDB::GeometryKind (step.fieldKind), range = step.range, number = step.number] (const EDB::GeneralElem& elem) {
                 const Tavi::Optional<double> value = elem.GetGeometry (field);
-                return value ? UInt8 (InNumberRange (range, *value, number)) : Ask;
+                return value ? InRangeFlat (range, *value, number) : Ask;
             });
         }
         case Kind::NumberRows: {
@@ -1177,14 +1231,10 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
             if (!step.rowsRanges)
                 return sift (fullOnly);
             return WithNumberRead (first.kind, first.fieldKind, [&] (const auto& read) {
-                return sift ([read, row0 = &first, end = &first + step.rowCount, isOr = step.rowsOr] (const EDB::GeneralElem& elem) {
+                return sift ([read, row0 = rowViews.data () + step.rowsStart, end = rowViews.data () + step.rowsStart + step.rowCount,
+                              isOr = step.rowsOr] (const EDB::GeneralElem& elem) {
                     const auto value = read (elem);
-                    if (!value)
-                        return Ask;
-                    for (const Step* row = row0; row != end; ++row)
-                        if (InNumberRange (row->range, double (*value), row->number) == isOr)
-                            return UInt8 (isOr);
-                    return UInt8 (!isOr);
+                    return value ? RowsFlat (row0, end, isOr, double (*value)) : Ask;
                 });
             });
         }
@@ -1357,10 +1407,9 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
             return siftSure ([ints, answers = state.columns->typeTables[stepIndex].data ()] (Tavi::UInt32 i) { return answers[ints[i]]; });
         case Kind::GeometryNumber:
             return sift ([numbers, codes, range = step.range, number = step.number] (Tavi::UInt32 i) {
-                return codes[i] != 0 ? UInt8 (InNumberRange (range, numbers[i], number)) : Ask;
+                return codes[i] != 0 ? InRangeFlat (range, numbers[i], number) : Ask;
             });
         case Kind::NumberRows: {
-            const Step& first = rows[step.rowsStart];
             if (step.intTable) {
                 const std::vector<UInt8>& table = intTables[step.slot];
                 const auto entry = [ints, entries = table.data (), last = Tavi::Int64 (table.size ()) - 1, low = Tavi::Int64 (step.tableLow)] (
@@ -1369,12 +1418,8 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
                     return siftSure (entry);
                 return sift ([entry, codes] (Tavi::UInt32 i) { return codes[i] != 0 ? entry (i) : Ask; });
             }
-            const auto rowsOver = [row0 = &first, end = &first + step.rowCount, isOr = step.rowsOr] (double value) {
-                for (const Step* row = row0; row != end; ++row)
-                    if (InNumberRange (row->range, value, row->number) == isOr)
-                        return UInt8 (isOr);
-                return UInt8 (!isOr);
-            };
+            const auto rowsOver = [row0 = rowViews.data () + step.rowsStart, end = rowViews.data () + step.rowsStart + step.rowCount,
+                                   isOr = step.rowsOr] (double value) { return RowsFlat (row0, end, isOr, value); };
             if (column.key.source == Source::Geometry)
                 return sift ([rowsOver, numbers, codes] (Tavi::UInt32 i) { return codes[i] != 0 ? rowsOver (numbers[i]) : Ask; });
             return withInts ([&] (const auto& has) {
@@ -1401,44 +1446,26 @@ Tavi::UInt32 PreparedExpression::SiftColumn (const Step& step, const ColumnCache
                              Tavi::UInt32 i) { return UInt8 (valid[types[i]] != 0 && test (i)); });
         }
         case Kind::FieldText:
-            return sift ([texts, op = step.textOp, needle = std::string_view (needles[step.needle])] (Tavi::UInt32 i) {
-                const ColumnCache::TextRef text = texts[i];
-                return text.data != nullptr ? UInt8 (InlineText (op, std::string_view (text.data, text.size), needle)) : Ask;
-            });
-        case Kind::ContentText:
-            // An element without the text does not match.
-            return siftSure ([texts, op = step.textOp, needle = std::string_view (needles[step.needle])] (Tavi::UInt32 i) {
-                const ColumnCache::TextRef text = texts[i];
-                return UInt8 (text.data != nullptr && InlineText (op, std::string_view (text.data, text.size), needle));
-            });
-        case Kind::StoredRows: {
-            const Step& first = rows[step.rowsStart];
-            // Codes 0 to 3 (no value, a flag) from the answers worked out beforehand, texts
-            // compared in line; anything else asks.
-            const UInt8 answers[4] = { UInt8 (step.rowsMissing), UInt8 (step.rowsFlags[0]), UInt8 (step.rowsFlags[1]), UInt8 (step.rowsFlags[2]) };
-            static_assert (ColumnCache::StoredMissing == 0 && ColumnCache::StoredUndefinedFlag == 1 && ColumnCache::StoredFalse == 2 &&
-                           ColumnCache::StoredTrue == 3 && ColumnCache::StoredText == 4);
-            if (!step.rowsText)
-                return sift ([codes, a0 = answers[0], a1 = answers[1], a2 = answers[2], a3 = answers[3]] (Tavi::UInt32 i) {
-                    const UInt8 code = codes[i];
-                    return code == 0 ? a0 : code == 1 ? a1 : code == 2 ? a2 : code == 3 ? a3 : Ask;
+        case Kind::ContentText: {
+            // An element without the field asks (FieldText) or does not match (ContentText).
+            const UInt8 missing = step.kind == Kind::FieldText ? Ask : UInt8 (0);
+            const std::string_view needle = needles[step.needle];
+            if (needle.size () <= 8 && ShortNeedle::Fits) {
+                const ShortNeedle shortNeedle (step.textOp, needle);
+                return sift ([texts, shortNeedle, missing] (Tavi::UInt32 i) {
+                    const ColumnCache::TextRef text = texts[i];
+                    return text.data != nullptr ? shortNeedle.Meets (text.data, text.size) : missing;
                 });
-            // A text among the column's distinct ones from the answers worked out for those.
-            return sift ([codes, texts, ints, a0 = answers[0], a1 = answers[1], a2 = answers[2], a3 = answers[3], row0 = &first,
-                          end = &first + step.rowCount, isOr = step.rowsOr, needleTexts = needles.data (),
-                          distinct = state.columns->typeTables[stepIndex].data ()] (Tavi::UInt32 i) {
-                const UInt8 code = codes[i];
-                if (code != ColumnCache::StoredText)
-                    return code == 0 ? a0 : code == 1 ? a1 : code == 2 ? a2 : code == 3 ? a3 : Ask;
-                if (ints[i] >= 0)
-                    return distinct[ints[i]];
-                const std::string_view value (texts[i].data, texts[i].size);
-                for (const Step* row = row0; row != end; ++row)
-                    if (InlineText (row->textOp, value, needleTexts[row->needle]) == isOr)
-                        return UInt8 (isOr);
-                return UInt8 (!isOr);
+            }
+            return sift ([texts, op = step.textOp, needle, missing] (Tavi::UInt32 i) {
+                const ColumnCache::TextRef text = texts[i];
+                return text.data != nullptr ? UInt8 (InlineText (op, std::string_view (text.data, text.size), needle)) : missing;
             });
         }
+        case Kind::StoredRows:
+            // One look-up: the answers for no value, a flag and every distinct text of the
+            // column were worked out for the run; anything else asks.
+            return sift ([ints, answers = state.columns->typeTables[stepIndex].data ()] (Tavi::UInt32 i) { return answers[ints[i]]; });
         default:
             return sift ([] (Tavi::UInt32) { return Ask; });
     }
@@ -1665,10 +1692,17 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRange (ColumnCache& 
     // texts, for every distinct text of the column.
     for (USize i = 0; i < steps.size (); ++i) {
         const Step& step = steps[i];
-        if (run.of[i] != nullptr && step.kind == Kind::StoredRows && step.rowsText) {
+        if (run.of[i] != nullptr && step.kind == Kind::StoredRows) {
             std::vector<UInt8>& table = run.typeTables[i];
+            static_assert (ColumnCache::StoredMissing == 0 && ColumnCache::StoredUndefinedFlag == 1 && ColumnCache::StoredFalse == 2 &&
+                           ColumnCache::StoredTrue == 3 && ColumnCache::StoredOther == 5 && ColumnCache::StoredFirstText == 6);
+            table.assign ({ UInt8 (step.rowsMissing), UInt8 (step.rowsFlags[0]), UInt8 (step.rowsFlags[1]), UInt8 (step.rowsFlags[2]), Ask, Ask });
             const Step* row0 = rows.data () + step.rowsStart;
             for (const std::string* text : run.of[i]->distinctTexts) {
+                if (!step.rowsText) {
+                    table.push_back (Ask);
+                    continue;
+                }
                 bool answer = !step.rowsOr;
                 for (const Step* row = row0; row != row0 + step.rowCount; ++row)
                     if (InlineText (row->textOp, *text, needles[row->needle]) == step.rowsOr) {

@@ -33,10 +33,12 @@
 // spreads a range of elements over the shared evaluation pool.
 //
 // Columns: EvaluateRange with a ColumnCache reads the fields its tests read from columns of
-// the cache, which it fills where they are missing and which later runs over the same
-// elements use again while nothing changed. Each test then runs over the positions of the
-// batch still undecided, as without columns, and reads a column entry instead of the
-// element; entries it cannot answer from ask the element. The answers are the same.
+// the cache, which it fills (on the caller's thread, before any other starts) where they are
+// missing and which later runs over the same elements use again while nothing changed. Each
+// test then runs over the positions of the batch still undecided, as without columns, and
+// reads a column entry instead of the element; entries it cannot answer from ask the
+// element. The rows of a group run in the order that decided most elements for their cost
+// in the batches before (each run state learns its own). The answers are the same.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -122,6 +124,12 @@ public:
         // The batch's elements: batch, or in place in the array evaluated.
         const EDB::GeneralElem* const* batchElems = nullptr;
         Tavi::USize columnBase = 0;
+    };
+
+    // A number row of a NumberRows step as its range test reads it, packed.
+    struct NumberRowView {
+        ValueTests::NumberRange range;
+        double number = 0.0;
     };
 
     using RangeOptions = EvaluationRangeOptions;
@@ -349,13 +357,14 @@ private:
     bool Run (const EDB::GeneralElem& elem, const IElemDataGetter* elemData, RunState& state) const;
     // Batches: state.answers[i] for state.batch[0] to state.batch[count - 1].
     void RunBatch (Tavi::UInt32 count, RunState& state) const;
-    // The group's answer for the elements of the list (which it reorders).
+    // Whether every row of the group is a test.
     bool LeavesOnly (const Node& node) const;
     // The order of the rows of every group for the next batch. Only runs over columns
     // follow it: over elements, a row read early brings the element's memory for the next
     // ones, which the cost classes order for.
     void Reorder (RunState& state) const;
     const Tavi::UInt32* RowOrder (const RunState& state) const { return state.columns != nullptr ? state.order.data () : children.data (); }
+    // The group's answer for the elements of the list (which it reorders).
     void RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state) const;
     // The step's answer for the elements of the list; keeps in the list (in order) those
     // whose answer is keep and gives their number.
@@ -432,6 +441,7 @@ private:
     const ICriterion* root = nullptr;
     std::vector<Step> steps;
     std::vector<Step> rows;        // of NumberRows and StoredRows steps
+    std::vector<NumberRowView> rowViews;   // rows as range tests, by the same index
     std::vector<std::vector<Tavi::UInt8>> intTables;
     bool foldsContent = false;     // some step folds the content text
     std::vector<Node> nodes;

@@ -160,11 +160,13 @@ bool LiveMatchCounter::RunSlice (Job& work, bool unlimited)
         const Tavi::USize n = pieceEnd - work.next;
         MirelEF::EvaluationRangeOptions range;
         range.threadCount = n >= ThreadedElemCount ? 0 : 1;
+        const Tavi::USize filledBefore = columns->GetFilledBlockCount ();
         if (work.total != nullptr)
             work.totalCount += work.total->EvaluateRange (*columns, work.next, pieceEnd, work.matched.data () + work.next, range).matchCount;
         for (Tavi::USize i = 0; i < compositeCount; ++i)
             if (work.composites[i] != nullptr)
                 work.compositeCounts[i] += work.composites[i]->EvaluateRange (*columns, work.next, pieceEnd, nullptr, range).matchCount;
+        readColumnBlocks += columns->GetFilledBlockCount () - filledBefore;
         work.next = pieceEnd;
         if (timed && std::chrono::steady_clock::now () >= deadline)
             break;

@@ -94,6 +94,9 @@ public:
     const ElementMatches* GetMatches () const { return current ? reportedMatches.get () : nullptr; }
     // How many counts were started and how many of them a newer edit cancelled.
     Tavi::UInt64 GetStartedCount () const { return nextCountNumber - 1; }
+    // Blocks of element fields the counts so far read into columns (see MirelEF::ColumnCache):
+    // a count that finds the columns it needs kept from the counts before reads none.
+    Tavi::USize GetReadColumnBlockCount () const { return readColumnBlocks; }
     Tavi::UInt64 GetCancelledCount () const { return cancelledCount; }
 
     void Attach (LiveMatchCountObserver& observer) { observers.Attach (observer); }
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<Job> job;
     // Kept over counts.
     std::unique_ptr<MirelEF::ColumnCache> columns;
+    Tavi::USize readColumnBlocks = 0;
     Tavi::Optional<MatchCounts> current;
     // The counts last reported; they belong to countedFingerprint while no count runs.
     Tavi::Optional<MatchCounts> lastReported;

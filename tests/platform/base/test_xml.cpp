@@ -286,7 +286,8 @@ TEST (XMLChannel, FormattedAttributesMatchTheirTextForm)
     const auto next = [&] { return UInt32 ((state = state * 6364136223846793005u + 1442695040888963407u) >> 32); };
     for (int i = 0; i < 2000; ++i) {
         const UInt32 a = next (), b = next (), c = next ();
-        const Guid value (a, UInt16 (b), UInt16 (b >> 16), { UInt8 (c), UInt8 (c >> 8), UInt8 (c >> 16), UInt8 (c >> 24), UInt8 (a), UInt8 (a >> 8), UInt8 (b >> 3), UInt8 (c >> 5) });
+        const Guid value (a, UInt16 (b), UInt16 (b >> 16),
+                          { UInt8 (c), UInt8 (c >> 8), UInt8 (c >> 16), UInt8 (c >> 24), UInt8 (a), UInt8 (a >> 8), UInt8 (b >> 3), UInt8 (c >> 5) });
         ASSERT_EQ (write (true, value), write (false, value)) << value.ToString ();
     }
     EXPECT_EQ (write (true, guids[3]), "<E a=\"{00A0000B-0C00-D000-0E0F-102030405060}\" b=\"{00A0000B-0C00-D000-0E0F-102030405060}\" "

@@ -247,6 +247,9 @@ std::vector<LeafMaker> MakeLeaves (const Fixture& f)
         prop (f.fire, Contains, StringValue ("I 9")),
         prop (name, Equal, StringValue (std::string (70, 'W'))),   // longer than texts compared in line
         prop (name, EndsWith, StringValue ("90")),
+        prop (name, NotEqual, StringValue ("C-9")),
+        prop (name, EndsWith, StringValue ("-REI 90")),
+        prop (name, Equal, StringValue ("W-REI 90")),   // eight bytes, a whole word
         prop (f.bearing, Equal, Tavi::BoolValue (true)),
         prop (f.rank, Less, NumValue (6.0)),   // the default where nothing is stored
         prop (f.width, GreaterOrEqual, NumValue (0.3)),

@@ -143,10 +143,17 @@ TEST_F (LiveMatchCounterTest, CountsFollowChangesOfTheElementsBetweenCounts)
     };
     std::vector<Tavi::USize> totals;
     for (std::size_t step = 0; step < session.size (); ++step) {
+        const Tavi::USize readBefore = counter.GetReadColumnBlockCount ();
         session[step] ();
         // The host says so after a change of its elements; a list edit needs no word.
-        counter.ElementsChanged ();
+        const bool listEdit = step == 1 || step == 2 || step == 5 || step == 8;
+        if (!listEdit)
+            counter.ElementsChanged ();
         IdleUntilCounted (counter);
+        // A list edit over unchanged elements reads only fields no earlier count read.
+        if (step == 2 || step == 5) {
+            EXPECT_EQ (counter.GetReadColumnBlockCount (), readBefore) << "step " << step;
+        }
         ASSERT_NE (counter.GetCounts (), nullptr) << "step " << step;
         const MatchCounts plain = PlainCounts ();
         EXPECT_EQ (counter.GetCounts ()->total, plain.total) << "step " << step << "\n" << Rows ();
