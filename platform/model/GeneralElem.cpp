@@ -124,6 +124,14 @@ void GeneralElem::SetText (TextKind kind, const UniString& text)
     NoteElemChange ();
 }
 
+void GeneralElem::SetText (TextKind kind, UniString&& text)
+{
+    if (texts == nullptr)
+        texts = Tavi::NewOwner<Texts> ();
+    (*texts)[std::size_t (kind)] = std::move (text);
+    NoteElemChange ();
+}
+
 const Tavi::DynamicValue* GeneralElem::GetValue (const Guid& guid) const
 {
     for (const ValueEntry& entry : values)
