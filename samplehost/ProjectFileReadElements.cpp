@@ -149,7 +149,7 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
     const FileReader& r = c.reader;
     const Attributes a (r, node, ElementAttributes);
     const Tavi::Id id (a.Guid (ElemId));
-    if (c.project.FindElem (id) != nullptr)
+    if (c.project.ContainsElem (id))
         r.Fail (node, "element id " + id.ToString () + " is used twice");
     const std::string_view className = a.Required (ElemClass);
     const MirelElem::ClassInfo* info = FindClassByName (className);

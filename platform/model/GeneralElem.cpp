@@ -27,10 +27,20 @@ GeneralElem::ValueEntry::ValueEntry (const ValueEntry& other) : guid (other.guid
 void GeneralElem::ValueEntry::Set (const Tavi::DynamicValue& v)
 {
     using namespace Tavi;
+    using Kind = DynamicValue::Kind;
     // Exact classes only: a class derived from one of them keeps its own behaviour on the heap.
-    if (!EmplaceIf<IntValue> (value, v) && !EmplaceIf<NumValue> (value, v) && !EmplaceIf<BoolValue> (value, v) &&
-        !EmplaceIf<AttributeIndexValue> (value, v) && !EmplaceIf<GuidValue> (value, v) && !EmplaceIf<StringValue> (value, v) &&
-        !EmplaceIf<StringListValue> (value, v))
+    // The kind picks the one class to compare, so at most one type_info comparison is made.
+    bool placed = false;
+    switch (v.GetKind ()) {
+        case Kind::Integer:        placed = EmplaceIf<IntValue> (value, v); break;
+        case Kind::Real:           placed = EmplaceIf<NumValue> (value, v); break;
+        case Kind::Bool:           placed = EmplaceIf<BoolValue> (value, v); break;
+        case Kind::AttributeIndex: placed = EmplaceIf<AttributeIndexValue> (value, v); break;
+        case Kind::Guid:           placed = EmplaceIf<GuidValue> (value, v); break;
+        case Kind::String:         placed = EmplaceIf<StringValue> (value, v); break;
+        case Kind::StringList:     placed = EmplaceIf<StringListValue> (value, v); break;
+    }
+    if (!placed)
         value = v.Clone ();
 }
 
@@ -121,6 +131,14 @@ void GeneralElem::SetText (TextKind kind, const UniString& text)
     if (texts == nullptr)
         texts = Tavi::NewOwner<Texts> ();
     (*texts)[std::size_t (kind)] = text;
+    NoteElemChange ();
+}
+
+void GeneralElem::SetText (TextKind kind, UniString&& text)
+{
+    if (texts == nullptr)
+        texts = Tavi::NewOwner<Texts> ();
+    (*texts)[std::size_t (kind)] = std::move (text);
     NoteElemChange ();
 }
 

@@ -92,6 +92,7 @@ public:
     // evaluations over many elements read these in their innermost loops.
     const Tavi::Optional<UniString>& GetText (TextKind kind) const { return texts != nullptr ? (*texts)[std::size_t (kind)] : NoText (); }
     void SetText (TextKind kind, const UniString& text);
+    void SetText (TextKind kind, UniString&& text);
     Tavi::Optional<double> GetGeometry (GeometryKind kind) const
     {
         return IsSet (geometrySet, kind) ? Tavi::Optional<double> (geometry[std::size_t (kind)]) : Tavi::Optional<double> ();

@@ -28,6 +28,12 @@ public:
     bool ReplaceDefinition (ConstSharedPtr<PropertyDefinition> definition);
     bool RemoveDefinition (const Guid& guid);
     ConstSharedPtr<PropertyDefinition> Find (const Guid& guid) const;
+    // The same without sharing it: valid while the set keeps the definition.
+    const PropertyDefinition* FindDefinition (const Guid& guid) const
+    {
+        const ConstSharedPtr<PropertyDefinition>* d = definitions.Find (guid);
+        return d == nullptr ? nullptr : d->get ();
+    }
     // In the order they were added.
     Tavi::Array<ConstSharedPtr<PropertyDefinition>> GetDefinitions () const;
     Tavi::USize GetCount () const { return definitions.GetSize (); }

@@ -39,14 +39,21 @@ Tavi::Ref<ElemSet> Project::FindElemSet (const Tavi::Guid& guid) const
 
 Tavi::GSErrCode Project::AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem)
 {
-    if (elem == nullptr || elem->GetId ().IsNull () || elemIndex.ContainsKey (elem->GetId ()))
+    if (elem == nullptr || elem->GetId ().IsNull ())
         return Tavi::ErrParam;
-    Tavi::Ref<ElemSet> owner = FindElemSet (set.GetGuid ());
-    if (owner.Get () != &set)
+    const Tavi::Ref<ElemSet>* owner = nullptr;
+    for (const Tavi::Ref<ElemSet>& s : elemSets)
+        if (s.Get () == &set) {
+            owner = &s;
+            break;
+        }
+    if (owner == nullptr)
         return Tavi::ErrParam;
     if (!floors.IsEmpty () && floors.FindFloor (elem->GetFloorIndex ()) == nullptr)
         return Tavi::ErrParam;
-    elemIndex.Add (elem->GetId (), ElemEntry { elem, owner });
+    // Refuses a taken id, adding nothing.
+    if (!elemIndex.Add (elem->GetId (), elem, *owner))
+        return Tavi::ErrParam;
     set.elems.Push (std::move (elem));
     // What was worked out from the project's elements no longer covers them all.
     EDB::NoteElemChange ();
@@ -59,6 +66,11 @@ void Project::ReserveElems (ElemSet& set, Tavi::USize count)
     set.elems.reserve (set.elems.size () + count);
 }
 
+bool Project::ContainsElem (const Tavi::Id& id) const
+{
+    return elemIndex.Contains (id);
+}
+
 Tavi::ConstRef<EDB::GeneralElem> Project::FindElem (const Tavi::Id& id) const
 {
     return FindElemForModification (id);
@@ -66,13 +78,13 @@ Tavi::ConstRef<EDB::GeneralElem> Project::FindElem (const Tavi::Id& id) const
 
 Tavi::Ref<EDB::GeneralElem> Project::FindElemForModification (const Tavi::Id& id) const
 {
-    const ElemEntry* entry = elemIndex.Find (id);
+    const ElemIndex::Entry* entry = elemIndex.Find (id);
     return entry == nullptr ? Tavi::Ref<EDB::GeneralElem> () : entry->elem;
 }
 
 Tavi::ConstRef<ElemSet> Project::FindElemSetOfElem (const Tavi::Id& id) const
 {
-    const ElemEntry* entry = elemIndex.Find (id);
+    const ElemIndex::Entry* entry = elemIndex.Find (id);
     return entry == nullptr ? Tavi::ConstRef<ElemSet> () : Tavi::ConstRef<ElemSet> (entry->set);
 }
 
@@ -133,7 +145,7 @@ Tavi::USize Project::GetHotlinkElemCount () const
 
 bool Project::SetElemHotlinkGroup (const Tavi::Id& elem, Tavi::ConstRef<HotlinkGroup> group)
 {
-    if (!elemIndex.ContainsKey (elem))
+    if (!elemIndex.Contains (elem))
         return false;
     if (group == nullptr) {
         elemGroups.Delete (elem);
@@ -153,7 +165,7 @@ Tavi::ConstRef<HotlinkGroup> Project::GetElemHotlinkGroup (const Tavi::Id& elem)
 
 bool Project::SetElemXRefSource (const Tavi::Id& elem, const Tavi::Guid& sourceNodeGuid)
 {
-    if (!elemIndex.ContainsKey (elem))
+    if (!elemIndex.Contains (elem))
         return false;
     if (sourceNodeGuid.IsNull ()) {
         elemXRefSources.Delete (elem);
@@ -174,7 +186,7 @@ Tavi::Guid Project::GetElemXRefSource (const Tavi::Id& elem) const
 
 bool Project::SetElemIFCData (const Tavi::Id& elem, const ElemIFCData& data)
 {
-    if (!elemIndex.ContainsKey (elem))
+    if (!elemIndex.Contains (elem))
         return false;
     ifcData.Put (elem, data);
     return true;

@@ -10,6 +10,7 @@
 #include "model/FloorStructure.hpp"
 #include "model/PropertyQuery.hpp"
 #include "project/ElemIFCData.hpp"
+#include "project/ElemIndex.hpp"
 #include "project/ElemSet.hpp"
 #include "project/ProjectData.hpp"
 
@@ -56,6 +57,8 @@ public:
     // Room for count more elements in the project and in the set, for a reader that knows
     // how many come.
     void ReserveElems (ElemSet& set, Tavi::USize count);
+    // Whether an element of this id is in the project, without handing out a reference.
+    bool                             ContainsElem (const Tavi::Id& id) const;
     Tavi::ConstRef<EDB::GeneralElem> FindElem (const Tavi::Id& id) const;
     Tavi::Ref<EDB::GeneralElem>      FindElemForModification (const Tavi::Id& id) const;
     Tavi::ConstRef<ElemSet>          FindElemSetOfElem (const Tavi::Id& id) const;
@@ -105,11 +108,6 @@ public:
     Tavi::UInt32    GetModificationRequestCount () const { return modificationRequests; }
 
 private:
-    struct ElemEntry {
-        Tavi::Ref<EDB::GeneralElem> elem;
-        Tavi::Ref<ElemSet>          set;
-    };
-
     Tavi::UniString                      name;
     Tavi::IO::Location                   location;
     EDB::FloorStructure                  floors;
@@ -117,7 +115,7 @@ private:
     Property::PropertyDefinitionSet      propertyDefinitions;
     Tavi::Array<Tavi::Ref<ElemSet>>      elemSets;
     Tavi::UInt64                         lastCreationStamp = 0;
-    Tavi::HashTable<Tavi::Id, ElemEntry> elemIndex;
+    ElemIndex                            elemIndex;
     Tavi::Array<Tavi::Ref<HotlinkNode>>  hotlinkNodes;
     Tavi::Array<Tavi::Ref<HotlinkGroup>> hotlinkGroups;
     Tavi::HashTable<Tavi::Guid, Tavi::USize> hotlinkNodeIndex;

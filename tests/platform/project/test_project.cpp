@@ -1,4 +1,6 @@
 // The project object: element sets, elements, hotlinks, element origin, modification.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "model/ElemClasses.hpp"
@@ -71,6 +73,38 @@ TEST_F (ProjectTest, AddElemRefusesDuplicatesMissingFloorsAndForeignSets)
     EXPECT_EQ (project.FindElem (wall->GetId ()).Get (), wall.Get ());
     EXPECT_EQ (project.FindElemSetOfElem (wall->GetId ()).Get (), plan.Get ());
     EXPECT_TRUE (project.FindElem (Id::Generate ()).IsNull ());
+}
+
+// Enough elements in two sets for the index to grow several times, with and without room
+// reserved first.
+TEST_F (ProjectTest, ManyElementsAreFoundInTheirSetsAndKeepTheirOrder)
+{
+    auto second = project.AddElemSet (PRJ::ElemSetKind::Section, "Section");
+    project.ReserveElems (*second, 100);
+    std::vector<Tavi::Ref<EDB::GeneralElem>> added;
+    for (int i = 0; i < 3000; ++i) {
+        added.push_back (MakeWall (Tavi::Int16 (i % 3)));
+        ASSERT_EQ (project.AddElem (i % 2 == 0 ? *plan : *second, added.back ()), Tavi::NoError);
+    }
+    EXPECT_EQ (project.GetElemCount (), 3000u);
+    for (std::size_t i = 0; i < added.size (); ++i) {
+        const Id& id = added[i]->GetId ();
+        ASSERT_TRUE (project.ContainsElem (id));
+        EXPECT_EQ (project.FindElem (id).Get (), added[i].Get ());
+        EXPECT_EQ (project.FindElemSetOfElem (id).Get (), (i % 2 == 0 ? plan : second).Get ());
+        EXPECT_EQ (project.AddElem (*plan, added[i]), Tavi::ErrParam);
+    }
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_FALSE (project.ContainsElem (Id::Generate ()));
+    EXPECT_EQ (project.GetElemCount (), 3000u);
+
+    std::vector<const EDB::GeneralElem*> order;
+    project.EnumerateElems ([&] (const PRJ::ElemSet&, Tavi::ConstRef<EDB::GeneralElem> e) { order.push_back (e.Get ()); });
+    ASSERT_EQ (order.size (), added.size ());
+    for (std::size_t i = 0; i < 1500; ++i) {
+        EXPECT_EQ (order[i], added[2 * i].Get ());
+        EXPECT_EQ (order[1500 + i], added[2 * i + 1].Get ());
+    }
 }
 
 TEST_F (ProjectTest, HotlinksNeedKnownNodesAndGroups)

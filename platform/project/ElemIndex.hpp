@@ -1,0 +1,93 @@
+#pragma once
+// The project's elements by id: an open-addressing table (linear probing) over entries kept
+// in the order they were added. A slot holds the upper half of the id's hash beside the
+// entry's place, so a probe compares ids only where the hashes agree, and adding an element
+// allocates nothing but the table's occasional growth. Elements are never taken out.
+#include <algorithm>
+#include <vector>
+
+#include "base/Guid.hpp"
+#include "base/Ref.hpp"
+#include "model/GeneralElem.hpp"
+#include "project/ElemSet.hpp"
+
+namespace PRJ {
+
+class ElemIndex {
+public:
+    struct Entry {
+        Tavi::Id                    id;
+        Tavi::Ref<EDB::GeneralElem> elem;
+        Tavi::Ref<ElemSet>          set;
+    };
+
+    const Entry* Find (const Tavi::Id& id) const
+    {
+        if (slots.empty ())
+            return nullptr;
+        const Tavi::UInt64 hash = id.MixedHash ();
+        const Tavi::UInt32 tag = Tavi::UInt32 (hash >> 32);
+        for (std::size_t i = std::size_t (hash) & mask;; i = (i + 1) & mask) {
+            const Slot slot = slots[i];
+            if (slot.place == 0)
+                return nullptr;
+            if (slot.tag == tag && entries[slot.place - 1].id == id)
+                return &entries[slot.place - 1];
+        }
+    }
+    bool Contains (const Tavi::Id& id) const { return Find (id) != nullptr; }
+
+    // False, adding nothing, when the id is taken.
+    bool Add (const Tavi::Id& id, Tavi::Ref<EDB::GeneralElem> elem, Tavi::Ref<ElemSet> set)
+    {
+        if ((entries.size () + 1) * 2 > slots.size ())
+            Rehash (std::max<std::size_t> (16, slots.size () * 2));
+        const Tavi::UInt64 hash = id.MixedHash ();
+        const Tavi::UInt32 tag = Tavi::UInt32 (hash >> 32);
+        std::size_t i = std::size_t (hash) & mask;
+        for (; slots[i].place != 0; i = (i + 1) & mask)
+            if (slots[i].tag == tag && entries[slots[i].place - 1].id == id)
+                return false;
+        entries.push_back (Entry { id, std::move (elem), std::move (set) });
+        slots[i] = Slot { tag, Tavi::UInt32 (entries.size ()) };
+        return true;
+    }
+
+    // Room for count entries in all, so that adding up to them grows nothing.
+    void Reserve (std::size_t count)
+    {
+        entries.reserve (count);
+        std::size_t size = 16;
+        while (size < count * 2)
+            size *= 2;
+        if (size > slots.size ())
+            Rehash (size);
+    }
+
+    std::size_t GetSize () const { return entries.size (); }
+
+private:
+    struct Slot {
+        Tavi::UInt32 tag;
+        Tavi::UInt32 place;   // the entry's place plus one; 0 for an empty slot
+    };
+
+    void Rehash (std::size_t size)
+    {
+        slots.assign (size, Slot { 0, 0 });
+        mask = size - 1;
+        for (std::size_t e = 0; e < entries.size (); ++e) {
+            const Tavi::UInt64 hash = entries[e].id.MixedHash ();
+            std::size_t i = std::size_t (hash) & mask;
+            while (slots[i].place != 0)
+                i = (i + 1) & mask;
+            slots[i] = Slot { Tavi::UInt32 (hash >> 32), Tavi::UInt32 (e + 1) };
+        }
+    }
+
+    std::vector<Slot>  slots;   // a power of two long, at most half full
+    std::size_t        mask = 0;
+    std::vector<Entry> entries;
+};
+
+}  // namespace PRJ
