@@ -13,7 +13,7 @@ using Tavi::Int32;
 using Tavi::UInt8;
 using Tavi::USize;
 
-ColumnCache::ColumnCache () = default;
+ColumnCache::ColumnCache (FillWhen when) : when (when) {}
 ColumnCache::~ColumnCache () = default;
 
 void ColumnCache::SetElements (const EDB::GeneralElem* const* elems, USize newCount)
@@ -55,6 +55,7 @@ void ColumnCache::Reset (USize newCount)
         }
         count = newCount;
     }
+    reached.assign ((count + BlockSize - 1) / BlockSize, 0);
 }
 
 void ColumnCache::Drop ()
@@ -67,6 +68,19 @@ void ColumnCache::Drop ()
     }
     types.clear ();
     typeSlots.fill (-1);
+    std::fill (reached.begin (), reached.end (), UInt8 (0));
+}
+
+bool ColumnCache::UseColumns (USize from, USize to)
+{
+    if (when == FillWhen::FirstUse || from >= to)
+        return true;
+    bool before = true;
+    for (USize block = from / BlockSize; block <= (to - 1) / BlockSize; ++block) {
+        before = before && reached[block] != 0;
+        reached[block] = 1;
+    }
+    return before;
 }
 
 void ColumnCache::Follow ()

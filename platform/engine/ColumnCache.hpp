@@ -14,6 +14,11 @@
 // are filled again. The elements must stay where they are while the cache is used with them
 // (columns may point into them, and tests a column cannot answer read them).
 //
+// Filling a column costs several times what reading it saves in one run, so by default a
+// cache fills columns only for elements a range reaches a second time (the same elements,
+// nothing changed since): a first range over them runs as without columns and only marks
+// them. A caller that knows it will come back (a live count) asks for columns at once.
+//
 // One range at a time uses a cache; the threads of that range only read it.
 #include <array>
 #include <memory>
@@ -32,7 +37,11 @@ class PreparedExpression;
 
 class ColumnCache {
 public:
-    ColumnCache ();
+    enum class FillWhen : Tavi::UInt8 {
+        SecondUse,   // the first range over elements reads them as without columns
+        FirstUse,
+    };
+    explicit ColumnCache (FillWhen when = FillWhen::SecondUse);
     ColumnCache (const ColumnCache&) = delete;
     ColumnCache& operator= (const ColumnCache&) = delete;
     ~ColumnCache ();
@@ -112,6 +121,9 @@ private:
     // Fills the columns' blocks that elements from to to - 1 lie in.
     void Fill (const std::vector<Column*>& needed, Tavi::USize from, Tavi::USize to);
     void FillBlock (Column& column, Tavi::USize block);
+    // Whether a range over elements from to to - 1 reads columns: always when filling at
+    // once; else when every block of it was reached before (the blocks are marked reached).
+    bool UseColumns (Tavi::USize from, Tavi::USize to);
     void Drop ();
     void Reset (Tavi::USize newCount);
     Tavi::Int32 TypeIndex (const MirelElem::ElemType& type);
@@ -128,6 +140,8 @@ private:
     std::vector<MirelElem::ElemType> types;
     std::array<Tavi::Int32, 256> typeSlots = Unset<256> ();   // by hash: a type met there
     Tavi::USize filledBlocks = 0;
+    FillWhen when;
+    std::vector<Tavi::UInt8> reached;   // by block, since the columns were last dropped
 };
 
 }  // namespace MirelEF

@@ -1669,6 +1669,8 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRange (ColumnCache& 
     if (from >= to)
         return RangeResult {};
     cache.Follow ();
+    if (!cache.UseColumns (from, to))
+        return EvaluateRangeOf (cache.pointers.data () + from, to - from, matches, options);
     ColumnRun run;
     run.of.assign (steps.size (), nullptr);
     run.typeTables.resize (steps.size ());
