@@ -32,9 +32,16 @@ void ColumnCache::SetElements (const EDB::GeneralElem* elems, USize newCount)
         return;
     Reset (newCount);
     contiguous = elems;
-    pointers.resize (newCount);
-    for (USize i = 0; i < newCount; ++i)
-        pointers[i] = elems + i;
+}
+
+const EDB::GeneralElem* const* ColumnCache::Pointers ()
+{
+    if (contiguous != nullptr && pointers.size () != count) {
+        pointers.resize (count);
+        for (USize i = 0; i < count; ++i)
+            pointers[i] = contiguous + i;
+    }
+    return pointers.data ();
 }
 
 void ColumnCache::Reset (USize newCount)
@@ -146,6 +153,7 @@ void ColumnCache::Fill (const std::vector<Column*>& needed, USize from, USize to
 {
     if (from >= to)
         return;
+    Pointers ();
     // Block by block, every column of a block at once, so that each element is fetched
     // from memory once.
     for (USize block = from / BlockSize; block <= (to - 1) / BlockSize; ++block)

@@ -51,7 +51,7 @@ public:
     void SetElements (const EDB::GeneralElem* elems, Tavi::USize count);
 
     Tavi::USize GetElementCount () const { return count; }
-    const EDB::GeneralElem& GetElement (Tavi::USize i) const { return *pointers[i]; }
+    const EDB::GeneralElem& GetElement (Tavi::USize i) const { return contiguous != nullptr ? contiguous[i] : *pointers[i]; }
 
     // Columns held, and blocks of elements read into columns since the cache was made (a
     // block is BlockSize elements of one column): what tests look at to see reuse.
@@ -130,7 +130,11 @@ private:
     // The index of a stored text among the column's distinct ones; -1 past their limit.
     static Tavi::Int32 DistinctText (Column& column, const std::string& text);
 
-    // The elements (also of a contiguous array, so that ranges read them in place).
+    // Pointers to the elements: of a contiguous array made on the first range that reads
+    // columns (a range without columns reads the array itself).
+    const EDB::GeneralElem* const* Pointers ();
+
+    // The elements (also of a contiguous array, so that ranges over columns read them in place).
     const EDB::GeneralElem* contiguous = nullptr;
     std::vector<const EDB::GeneralElem*> pointers;
     Tavi::USize count = 0;
