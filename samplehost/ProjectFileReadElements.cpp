@@ -257,7 +257,10 @@ void ReadElementSets (SectionContext& c, const Node& node)
         const Tavi::Ref<PRJ::ElemSet> set = c.project.AddElemSet (*kind, r.Text (setNode, "name", ""), guid);
         if (set == nullptr)
             r.Fail (setNode, "element set " + guid.ToString () + " is defined twice");
-        for (const Node child : r.Children (setNode)) {
+        const Elements children = r.Children (setNode);
+        // Bounded: a file of many empty children is refused at the first, before it costs much.
+        c.project.ReserveElems (*set, std::min<Tavi::USize> (children.GetSize (), 1u << 16));
+        for (const Node child : children) {
             const std::string_view name = child.GetName ();
             if (name == "Element") {
                 ReadElement (c, child, *set, pending);

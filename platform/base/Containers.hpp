@@ -107,6 +107,7 @@ public:
     using iterator = Iterator<std::optional<Item>, Item&>;
     using const_iterator = Iterator<const std::optional<Item>, const Item&>;
 
+    void Reserve (USize count) { slots.reserve (count); }
     USize GetCount () const { return slots.size () - holes; }
     USize GetEnd () const { return slots.size (); }   // the position the next item gets
     Item& At (USize pos) { return *slots[pos]; }
@@ -164,9 +165,9 @@ public:
 
     bool Add (const K& key, V value)
     {
-        if (index.count (key) != 0)
+        // One lookup: the key is placed only where it is new.
+        if (!index.try_emplace (key, entries.GetEnd ()).second)
             return false;
-        index.emplace (key, entries.GetEnd ());
         entries.Push (key, std::move (value));
         return true;
     }
@@ -177,6 +178,12 @@ public:
             entries.At (it->second).second = std::move (value);
         else
             Add (key, std::move (value));
+    }
+    // Room for count entries in all, so that adding up to them rehashes nothing.
+    void Reserve (USize count)
+    {
+        index.reserve (count);
+        entries.Reserve (count);
     }
     bool ContainsKey (const K& key) const { return index.count (key) != 0; }
     V* Find (const K& key)
@@ -237,9 +244,8 @@ class HashSet {
 public:
     bool Add (const T& value)
     {
-        if (index.count (value) != 0)
+        if (!index.try_emplace (value, items.GetEnd ()).second)
             return false;
-        index.emplace (value, items.GetEnd ());
         items.Push (value);
         return true;
     }

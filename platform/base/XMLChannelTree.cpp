@@ -146,10 +146,11 @@ bool Document::Scan ()
     const char* const end = p + buffer.size ();
     open.clear ();
     lastChild.clear ();
-    // About what documents as written hold: an element in 40 bytes, an attribute in 200;
-    // bounded, so that a document of one long text reserves little.
+    // About what documents as written hold at most: an element in 40 bytes, an attribute in
+    // 32 (a project file has one in about 27); pages reserved and not used are never touched.
+    // Bounded, so that a document of one long text reserves little.
     elements.reserve (std::min<std::size_t> (buffer.size () / 40 + 16, 1u << 18));
-    attributes.reserve (std::min<std::size_t> (buffer.size () / 200 + 16, 1u << 16));
+    attributes.reserve (std::min<std::size_t> (buffer.size () / 32 + 16, 1u << 18));
     elements.push_back (Element {});
     open.push_back (0);
     lastChild.push_back (None);
@@ -303,6 +304,21 @@ bool Document::Scan ()
             const char* const valueBegin = p;
             bool fix = false;
             for (;;) {
+#ifdef __SSE2__
+                // Sixteen bytes at a time up to the first that stops or changes the value.
+                while (end - p >= 16) {
+                    const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+                    const auto is = [&bytes] (char c) { return _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (c)); };
+                    const __m128i stops = _mm_or_si128 (_mm_or_si128 (_mm_or_si128 (is ('"'), is ('\'')), _mm_or_si128 (is ('&'), is ('<'))),
+                                                        _mm_or_si128 (_mm_or_si128 (is ('\0'), is ('\t')), _mm_or_si128 (is ('\n'), is ('\r'))));
+                    const int mask = _mm_movemask_epi8 (stops);
+                    if (mask != 0) {
+                        p += __builtin_ctz (unsigned (mask));
+                        break;
+                    }
+                    p += 16;
+                }
+#endif
                 while (p != end && (ClassOf (*p) & (ValueStop | ValueFix)) == 0)
                     ++p;
                 if (p == end || *p == quote)

@@ -53,6 +53,12 @@ Tavi::GSErrCode Project::AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem
     return Tavi::NoError;
 }
 
+void Project::ReserveElems (ElemSet& set, Tavi::USize count)
+{
+    elemIndex.Reserve (elemIndex.GetSize () + count);
+    set.elems.reserve (set.elems.size () + count);
+}
+
 Tavi::ConstRef<EDB::GeneralElem> Project::FindElem (const Tavi::Id& id) const
 {
     return FindElemForModification (id);

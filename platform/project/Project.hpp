@@ -53,6 +53,9 @@ public:
     // Adds an element to a set of this project. ErrParam for a null or duplicate id, a set of
     // another project, and a floor index the floor structure does not have.
     Tavi::GSErrCode AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem);
+    // Room for count more elements in the project and in the set, for a reader that knows
+    // how many come.
+    void ReserveElems (ElemSet& set, Tavi::USize count);
     Tavi::ConstRef<EDB::GeneralElem> FindElem (const Tavi::Id& id) const;
     Tavi::Ref<EDB::GeneralElem>      FindElemForModification (const Tavi::Id& id) const;
     Tavi::ConstRef<ElemSet>          FindElemSetOfElem (const Tavi::Id& id) const;
