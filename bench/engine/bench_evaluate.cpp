@@ -114,7 +114,7 @@ constexpr int GeneratedCount = 100000;
 std::string elementsPath;   // empty: generated
 int rounds = 5;
 bool quick = false;
-std::string only;   // --only=loop|prepared|oneoff|reuse|each|tree: that path alone, for a profiler
+std::string only;   // --only=loop|prepared|oneoff|atonce|reuse|each|tree: that path alone, for a profiler
 
 // One line of the file, as the plain loop reads it.
 struct Record {
@@ -423,10 +423,12 @@ std::size_t EvaluateAll (const CriterionExpression& expression, const Workload& 
     return prepared.EvaluateRange (w.elems.data (), count, nullptr, columns, oneThread).matchCount;
 }
 
-// A run that starts from an empty cache: the columns are filled inside it.
-[[gnu::noinline]] std::size_t EvaluateAllOneOff (const CriterionExpression& expression, const Workload& w, std::size_t count)
+// A run that starts from an empty cache: as it comes (the first reach of the elements reads
+// no column), or filling the columns inside it.
+[[gnu::noinline]] std::size_t EvaluateAllOneOff (const CriterionExpression& expression, const Workload& w, std::size_t count,
+                                                 ColumnCache::FillWhen when = ColumnCache::FillWhen::SecondUse)
 {
-    ColumnCache columns;
+    ColumnCache columns (when);
     return EvaluateAllWithColumns (expression, w, count, columns);
 }
 
@@ -579,15 +581,18 @@ bool CheckWorkload ()
     const std::size_t prepared = EvaluateAllPrepared (expression, w, w.elems.size ());
     const std::size_t each = EvaluateEachPrepared (expression, w, w.elems.size ());
     ColumnCache columns;
+    const std::size_t first = EvaluateAllWithColumns (expression, w, w.elems.size (), columns);
     const std::size_t filled = EvaluateAllWithColumns (expression, w, w.elems.size (), columns);
     const std::size_t reused = EvaluateAllWithColumns (expression, w, w.elems.size (), columns);
     const std::size_t byHand = CountByHand (w.records, w.records.size ());
     const bool shared = elementsPath.size () >= std::strlen (SharedWorkloadName) &&
                         elementsPath.compare (elementsPath.size () - std::strlen (SharedWorkloadName), std::string::npos, SharedWorkloadName) == 0;
-    if (engine != byHand || prepared != byHand || each != byHand || filled != byHand || reused != byHand ||
+    const std::size_t atOnce = EvaluateAllOneOff (expression, w, w.elems.size (), ColumnCache::FillWhen::FirstUse);
+    if (engine != byHand || prepared != byHand || each != byHand || first != byHand || filled != byHand || reused != byHand || atOnce != byHand ||
         (shared && byHand != ExpectedMatches)) {
         std::cerr << "bench_evaluate: " << engine << " elements matched (prepared: " << prepared << ", element by element: " << each
-                  << ", columns filled: " << filled << ", columns reused: " << reused << ", plain loop: " << byHand << ")";
+                  << ", columns first reached: " << first << ", filled: " << filled << ", reused: " << reused << ", filled at once: " << atOnce
+                  << ", plain loop: " << byHand << ")";
         if (shared)
             std::cerr << ", expected " << ExpectedMatches;
         std::cerr << "\n";
@@ -635,21 +640,29 @@ bool ReportFilterWorkload ()
     const std::size_t count = w.elems.size ();
     const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
     std::size_t sink = 0;
-    // One cache kept over the rounds, filled before them: the reuse run finds its columns.
+    // One cache kept over the rounds, filled before them (on the second reach of the
+    // elements): the reuse run finds its columns.
     ColumnCache kept;
     sink += EvaluateAllWithColumns (expression, w, count, kept);
+    sink += EvaluateAllWithColumns (expression, w, count, kept);
     const std::size_t filledBefore = kept.GetFilledBlockCount ();
+    if (filledBefore == 0) {
+        std::cerr << "bench_evaluate: the second run filled no column\n";
+        return false;
+    }
     // Round by round in turn, so that a change of load weighs on all alike.
     const std::vector<double> medians = InterleavedMedians (
         rounds, { [&] { sink += CountByHand (w.records, count); }, [&] { sink += EvaluateAllPrepared (expression, w, count); },
                   [&] { sink += EvaluateAllOneOff (expression, w, count); }, [&] { sink += EvaluateAllWithColumns (expression, w, count, kept); },
-                  [&] { sink += EvaluateEachPrepared (expression, w, count); }, [&] { sink += EvaluateAll (expression, w, count); } });
+                  [&] { sink += EvaluateEachPrepared (expression, w, count); }, [&] { sink += EvaluateAll (expression, w, count); },
+                  [&] { sink += EvaluateAllOneOff (expression, w, count, ColumnCache::FillWhen::FirstUse); } });
     const double loop = medians[0];
     const double prepared = medians[1];
     const double oneOff = medians[2];
     const double reuse = medians[3];
     const double each = medians[4];
     const double tree = medians[5];
+    const double atOnce = medians[6];
     benchmark::DoNotOptimize (sink);
     if (kept.GetFilledBlockCount () != filledBefore) {
         std::cerr << "bench_evaluate: the reuse run filled its columns again\n";
@@ -690,8 +703,10 @@ bool ReportFilterWorkload ()
               << "    hand-written loop (short-circuiting, parsed records)  " << NanosecondsPer (loop, count) << "\n"
               << "    prepared, range on one thread (making it included)   " << NanosecondsPer (prepared, count)
               << "   prepared / loop speed: " << 100.0 * loop / prepared << " %\n"
-              << "    columns, one-off (a new cache: making and filling)   " << NanosecondsPer (oneOff, count)
+              << "    columns, one-off (a new cache, as it comes)          " << NanosecondsPer (oneOff, count)
               << "   one-off / loop speed: " << 100.0 * loop / oneOff << " %\n"
+              << "    columns, one-off filled at once (making and filling) " << NanosecondsPer (atOnce, count)
+              << "   filled at once / loop speed: " << 100.0 * loop / atOnce << " %\n"
               << "    columns, reused (kept from the round before)         " << NanosecondsPer (reuse, count)
               << "   reuse / loop speed: " << 100.0 * loop / reuse << " %\n"
               << "    prepared, element by element                         " << NanosecondsPer (each, count)
@@ -717,7 +732,7 @@ bool ReportFilterWorkload ()
     if (machine > 8)
         counts.push_back (machine);
     // The same with columns, filled before the timing (reused in every round).
-    ColumnCache manyColumns;
+    ColumnCache manyColumns (ColumnCache::FillWhen::FirstUse);
     manyColumns.SetElements (pointers.data (), many);
     if (ready.EvaluateRange (manyColumns, 0, many, nullptr, OnThreads (1)).matchCount != singleMatches) {
         std::cerr << "bench_evaluate: the columns gave other answers\n";
@@ -781,7 +796,7 @@ int main (int argc, char** argv)
         const Workload& w = GetWorkload ();
         const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
         std::size_t matches = 0;
-        ColumnCache onlyColumns;
+        ColumnCache onlyColumns (ColumnCache::FillWhen::FirstUse);
         if (only == "reuse")
             EvaluateAllWithColumns (expression, w, w.elems.size (), onlyColumns);
         for (int i = 0; i < 10; ++i)
@@ -789,6 +804,7 @@ int main (int argc, char** argv)
                        : only == "tree" ? EvaluateAll (expression, w, w.elems.size ())
                        : only == "each" ? EvaluateEachPrepared (expression, w, w.elems.size ())
                        : only == "oneoff" ? EvaluateAllOneOff (expression, w, w.elems.size ())
+                       : only == "atonce" ? EvaluateAllOneOff (expression, w, w.elems.size (), ColumnCache::FillWhen::FirstUse)
                        : only == "reuse"  ? EvaluateAllWithColumns (expression, w, w.elems.size (), onlyColumns)
                                         : EvaluateAllPrepared (expression, w, w.elems.size ());
         std::cout << only << ": " << matches / 10 << " matches\n";

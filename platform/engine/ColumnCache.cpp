@@ -13,7 +13,7 @@ using Tavi::Int32;
 using Tavi::UInt8;
 using Tavi::USize;
 
-ColumnCache::ColumnCache () = default;
+ColumnCache::ColumnCache (FillWhen when) : when (when) {}
 ColumnCache::~ColumnCache () = default;
 
 void ColumnCache::SetElements (const EDB::GeneralElem* const* elems, USize newCount)
@@ -32,9 +32,16 @@ void ColumnCache::SetElements (const EDB::GeneralElem* elems, USize newCount)
         return;
     Reset (newCount);
     contiguous = elems;
-    pointers.resize (newCount);
-    for (USize i = 0; i < newCount; ++i)
-        pointers[i] = elems + i;
+}
+
+const EDB::GeneralElem* const* ColumnCache::Pointers ()
+{
+    if (contiguous != nullptr && pointers.size () != count) {
+        pointers.resize (count);
+        for (USize i = 0; i < count; ++i)
+            pointers[i] = contiguous + i;
+    }
+    return pointers.data ();
 }
 
 void ColumnCache::Reset (USize newCount)
@@ -55,6 +62,7 @@ void ColumnCache::Reset (USize newCount)
         }
         count = newCount;
     }
+    reached.assign ((count + BlockSize - 1) / BlockSize, 0);
 }
 
 void ColumnCache::Drop ()
@@ -67,6 +75,19 @@ void ColumnCache::Drop ()
     }
     types.clear ();
     typeSlots.fill (-1);
+    std::fill (reached.begin (), reached.end (), UInt8 (0));
+}
+
+bool ColumnCache::UseColumns (USize from, USize to)
+{
+    if (when == FillWhen::FirstUse || from >= to)
+        return true;
+    bool before = true;
+    for (USize block = from / BlockSize; block <= (to - 1) / BlockSize; ++block) {
+        before = before && reached[block] != 0;
+        reached[block] = 1;
+    }
+    return before;
 }
 
 void ColumnCache::Follow ()
@@ -132,6 +153,7 @@ void ColumnCache::Fill (const std::vector<Column*>& needed, USize from, USize to
 {
     if (from >= to)
         return;
+    Pointers ();
     // Block by block, every column of a block at once, so that each element is fetched
     // from memory once.
     for (USize block = from / BlockSize; block <= (to - 1) / BlockSize; ++block)

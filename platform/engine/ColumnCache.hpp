@@ -14,6 +14,11 @@
 // are filled again. The elements must stay where they are while the cache is used with them
 // (columns may point into them, and tests a column cannot answer read them).
 //
+// Filling a column costs several times what reading it saves in one run, so by default a
+// cache fills columns only for elements a range reaches a second time (the same elements,
+// nothing changed since): a first range over them runs as without columns and only marks
+// them. A caller that knows it will come back (a live count) asks for columns at once.
+//
 // One range at a time uses a cache; the threads of that range only read it.
 #include <array>
 #include <memory>
@@ -32,7 +37,11 @@ class PreparedExpression;
 
 class ColumnCache {
 public:
-    ColumnCache ();
+    enum class FillWhen : Tavi::UInt8 {
+        SecondUse,   // the first range over elements reads them as without columns
+        FirstUse,
+    };
+    explicit ColumnCache (FillWhen when = FillWhen::SecondUse);
     ColumnCache (const ColumnCache&) = delete;
     ColumnCache& operator= (const ColumnCache&) = delete;
     ~ColumnCache ();
@@ -42,7 +51,7 @@ public:
     void SetElements (const EDB::GeneralElem* elems, Tavi::USize count);
 
     Tavi::USize GetElementCount () const { return count; }
-    const EDB::GeneralElem& GetElement (Tavi::USize i) const { return *pointers[i]; }
+    const EDB::GeneralElem& GetElement (Tavi::USize i) const { return contiguous != nullptr ? contiguous[i] : *pointers[i]; }
 
     // Columns held, and blocks of elements read into columns since the cache was made (a
     // block is BlockSize elements of one column): what tests look at to see reuse.
@@ -112,13 +121,20 @@ private:
     // Fills the columns' blocks that elements from to to - 1 lie in.
     void Fill (const std::vector<Column*>& needed, Tavi::USize from, Tavi::USize to);
     void FillBlock (Column& column, Tavi::USize block);
+    // Whether a range over elements from to to - 1 reads columns: always when filling at
+    // once; else when every block of it was reached before (the blocks are marked reached).
+    bool UseColumns (Tavi::USize from, Tavi::USize to);
     void Drop ();
     void Reset (Tavi::USize newCount);
     Tavi::Int32 TypeIndex (const MirelElem::ElemType& type);
     // The index of a stored text among the column's distinct ones; -1 past their limit.
     static Tavi::Int32 DistinctText (Column& column, const std::string& text);
 
-    // The elements (also of a contiguous array, so that ranges read them in place).
+    // Pointers to the elements: of a contiguous array made on the first range that reads
+    // columns (a range without columns reads the array itself).
+    const EDB::GeneralElem* const* Pointers ();
+
+    // The elements (also of a contiguous array, so that ranges over columns read them in place).
     const EDB::GeneralElem* contiguous = nullptr;
     std::vector<const EDB::GeneralElem*> pointers;
     Tavi::USize count = 0;
@@ -128,6 +144,8 @@ private:
     std::vector<MirelElem::ElemType> types;
     std::array<Tavi::Int32, 256> typeSlots = Unset<256> ();   // by hash: a type met there
     Tavi::USize filledBlocks = 0;
+    FillWhen when;
+    std::vector<Tavi::UInt8> reached;   // by block, since the columns were last dropped
 };
 
 }  // namespace MirelEF

@@ -1669,6 +1669,11 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRange (ColumnCache& 
     if (from >= to)
         return RangeResult {};
     cache.Follow ();
+    if (!cache.UseColumns (from, to)) {
+        if (cache.contiguous != nullptr)
+            return EvaluateRange (cache.contiguous + from, to - from, matches, options);
+        return EvaluateRangeOf (cache.pointers.data () + from, to - from, matches, options);
+    }
     ColumnRun run;
     run.of.assign (steps.size (), nullptr);
     run.typeTables.resize (steps.size ());
@@ -1725,7 +1730,7 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRange (ColumnCache& 
             } else
                 table.push_back (UInt8 (classSets[step.slot].Contains (type.GetClassGuid ())));
     }
-    return EvaluateRangeOf (cache.pointers.data () + from, to - from, matches, options, &run, from);
+    return EvaluateRangeOf (cache.Pointers () + from, to - from, matches, options, &run, from);
 }
 
 PreparedExpression::RangeResult PreparedExpression::EvaluateRange (const EDB::GeneralElem* const* elems, USize count, UInt8* matches,

@@ -34,7 +34,8 @@
 //
 // Columns: EvaluateRange with a ColumnCache reads the fields its tests read from columns of
 // the cache, which it fills (on the caller's thread, before any other starts) where they are
-// missing and which later runs over the same elements use again while nothing changed. Each
+// missing and which later runs over the same elements use again while nothing changed (a
+// cache that fills on second use runs a first range over elements without columns). Each
 // test then runs over the positions of the batch still undecided, as without columns, and
 // reads a column entry instead of the element; entries it cannot answer from ask the
 // element. The rows of a group run in the order that decided most elements for their cost

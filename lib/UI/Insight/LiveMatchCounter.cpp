@@ -43,7 +43,7 @@ struct LiveMatchCounter::Job {
 LiveMatchCounter::LiveMatchCounter (CriteriaList& list) : LiveMatchCounter (list, Options {}) {}
 
 LiveMatchCounter::LiveMatchCounter (CriteriaList& list, Options options)
-    : list (list), options (options), watcher (list), columns (std::make_unique<MirelEF::ColumnCache> ())
+    : list (list), options (options), watcher (list), columns (std::make_unique<MirelEF::ColumnCache> (MirelEF::ColumnCache::FillWhen::FirstUse))
 {
     if (this->options.elementsPerSlice == 0)
         this->options.elementsPerSlice = 1;

@@ -161,8 +161,8 @@ TEST (ColumnCache, ARunAfterAChangeOfAnElementSeesTheChange)
         std::vector<EDB::GeneralElem> elems = f.Make (3000);   // more than one block
         const std::vector<const EDB::GeneralElem*> pointers = Elements::Pointers (elems);
         const CriterionExpression expression = RowOf (c.row ());
-        ColumnCache contiguous;
-        ColumnCache byPointers;
+        ColumnCache contiguous (ColumnCache::FillWhen::FirstUse);
+        ColumnCache byPointers (ColumnCache::FillWhen::FirstUse);
         const Matches before = f.Tree (expression, elems);
         ASSERT_EQ (f.WithColumns (expression, elems.data (), elems.size (), contiguous), before) << c.name;
         ASSERT_EQ (f.WithColumns (expression, pointers.data (), pointers.size (), byPointers), before) << c.name;
@@ -180,7 +180,7 @@ TEST (ColumnCache, UnchangedElementsAreReadOnceAndNewFieldsAdded)
     const std::vector<EDB::GeneralElem> elems = f.Make (2500);   // three blocks
     const CriterionExpression story = RowOf (BuiltInRow (Property::PositioningHomeStoryPropertyId, Equal, Tavi::IntValue (1)));
     const CriterionExpression height = RowOf (BuiltInRow (Property::GeometryHeightPropertyId, Greater, Tavi::NumValue (3.5)));
-    ColumnCache columns;
+    ColumnCache columns (ColumnCache::FillWhen::FirstUse);
     EXPECT_EQ (f.WithColumns (story, elems.data (), elems.size (), columns), f.Tree (story, elems));
     EXPECT_EQ (columns.GetColumnCount (), 1u);
     EXPECT_EQ (columns.GetFilledBlockCount (), 3u);
@@ -191,7 +191,7 @@ TEST (ColumnCache, UnchangedElementsAreReadOnceAndNewFieldsAdded)
     EXPECT_EQ (columns.GetColumnCount (), 2u);
     EXPECT_EQ (columns.GetFilledBlockCount (), 6u);
     // A part fills only the blocks it lies in.
-    ColumnCache parts;
+    ColumnCache parts (ColumnCache::FillWhen::FirstUse);
     parts.SetElements (elems.data (), elems.size ());
     const PreparedExpression prepared (story, f.settings);
     Matches part (10, 9);
@@ -199,6 +199,47 @@ TEST (ColumnCache, UnchangedElementsAreReadOnceAndNewFieldsAdded)
     EXPECT_EQ (parts.GetFilledBlockCount (), 2u);
     const Matches expected = f.Tree (story, elems);
     EXPECT_EQ (part, Matches (expected.begin () + 1020, expected.begin () + 1030));
+}
+
+// A cache that fills on second use: a first range over elements reads them as without
+// columns; a range over them again fills and reads columns, also those of another
+// expression; a change of the model starts over.
+TEST (ColumnCache, FillingOnSecondUse)
+{
+    const Elements f;
+    std::vector<EDB::GeneralElem> elems = f.Make (2500);   // three blocks
+    const CriterionExpression story = RowOf (BuiltInRow (Property::PositioningHomeStoryPropertyId, Equal, Tavi::IntValue (1)));
+    const CriterionExpression height = RowOf (BuiltInRow (Property::GeometryHeightPropertyId, Greater, Tavi::NumValue (3.5)));
+    ColumnCache columns;
+    const auto run = [&] (const CriterionExpression& expression, std::size_t filled) {
+        EXPECT_EQ (f.WithColumns (expression, elems.data (), elems.size (), columns), f.Tree (expression, elems));
+        EXPECT_EQ (columns.GetFilledBlockCount (), filled);
+    };
+    run (story, 0);
+    run (story, 3);
+    run (story, 3);
+    run (height, 6);   // the blocks were reached before: columns at once
+    elems[0].SetFloorIndex (elems[0].GetFloorIndex () == 1 ? 2 : 1);
+    run (story, 6);
+    run (story, 9);
+
+    // Parts: columns only where every block of the part was reached before.
+    ColumnCache parts;
+    parts.SetElements (elems.data (), elems.size ());
+    const PreparedExpression prepared (story, f.settings);
+    const Matches expected = f.Tree (story, elems);
+    const auto part = [&] (std::size_t from, std::size_t to, std::size_t filled) {
+        Matches answers (to - from + 1, 9);
+        prepared.EvaluateRange (parts, from, to, answers.data ());
+        EXPECT_EQ (Matches (answers.begin (), answers.end () - 1), Matches (expected.begin () + std::ptrdiff_t (from), expected.begin () + std::ptrdiff_t (to)))
+            << from << " to " << to;
+        EXPECT_EQ (answers.back (), 9) << "past the part";
+        EXPECT_EQ (parts.GetFilledBlockCount (), filled) << from << " to " << to;
+    };
+    part (1020, 1030, 0);
+    part (1000, 2100, 0);   // the third block not reached before
+    part (1020, 1030, 2);
+    part (0, 2500, 3);
 }
 
 // What the stamp cannot tell (no element changed) the elements given do: other elements, more
@@ -215,7 +256,7 @@ TEST (ColumnCache, OtherElementsAreReadAfresh)
     const Tavi::UInt64 stamp = EDB::GetChangeStamp ();
 
     // A contiguous array: another one of the same length.
-    ColumnCache columns;
+    ColumnCache columns (ColumnCache::FillWhen::FirstUse);
     EXPECT_EQ (f.WithColumns (expression, first.data (), first.size (), columns), f.Tree (expression, first));
     EXPECT_EQ (f.WithColumns (expression, second.data (), second.size (), columns), f.Tree (expression, second));
     // Pointers: the same list refilled with others, then a shorter and a longer one.
@@ -258,7 +299,7 @@ TEST (ColumnCache, ManyDistinctStoredTextsAnswerAsTheTree)
     root->AddCriterion (std::move (rows));
     root->AddCriterion (BuiltInRow (Property::PositioningHomeStoryPropertyId, NotEqual, Tavi::IntValue (1)));
     const CriterionExpression expression (std::move (root));
-    ColumnCache columns;
+    ColumnCache columns (ColumnCache::FillWhen::FirstUse);
     const Matches expected = f.Tree (expression, elems);
     EXPECT_EQ (f.WithColumns (expression, elems.data (), elems.size (), columns), expected);
     EXPECT_EQ (f.WithColumns (expression, elems.data (), elems.size (), columns), expected);

@@ -352,8 +352,10 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
         copies.insert (copies.end (), f.elems.begin (), f.elems.end ());
     EvaluationRangeOptions oneThread;
     oneThread.threadCount = 1;
-    // Columns kept over all expressions: each adds what it reads to those of the ones before.
-    ColumnCache manyColumns;
+    // Columns kept over all expressions: each adds what it reads to those of the ones before
+    // (at once over many on threads; over parts of the copies on a second reach, so that the
+    // first expression's first pass reads no column).
+    ColumnCache manyColumns (ColumnCache::FillWhen::FirstUse);
     ColumnCache copyColumns;
 
     int matches = 0;
