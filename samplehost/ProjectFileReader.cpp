@@ -35,7 +35,7 @@ std::string ProjectFileError::ToString () const
 
 namespace FileReading {
 
-FileReader::FileReader (std::string_view text, std::string source) : text (text), source (std::move (source)) {}
+FileReader::FileReader (std::string_view text) : text (text) {}
 
 Tavi::Int32 FileReader::LineOfOffset (std::ptrdiff_t offset) const
 {
@@ -284,7 +284,7 @@ void ReadFloors (const FileReader& r, const Node& node, PRJ::Project& project)
 ProjectFileLoadResult LoadProjectFromText (std::string_view text, const std::string& sourceName)
 {
     ProjectFileLoadResult result;
-    FileReader reader (text, sourceName);
+    FileReader reader (text);
     Tavi::XMLIChannel channel;
     if (channel.OpenText (text) != Tavi::NoError) {
         result.error = ProjectFileError { sourceName, reader.LineOfOffset (std::ptrdiff_t (channel.GetErrorOffset ())), "",

@@ -54,7 +54,7 @@ private:
 
 class FileReader {
 public:
-    FileReader (std::string_view text, std::string source);
+    explicit FileReader (std::string_view text);
 
     // Counted when a message needs it: only a failing read asks.
     Tavi::Int32 LineOfOffset (std::ptrdiff_t offset) const;
@@ -93,7 +93,6 @@ public:
 
 private:
     std::string_view text;
-    std::string      source;
 };
 
 // The attributes of a node, found in one pass over them by their place in the list of names
