@@ -1633,6 +1633,7 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemA
     if (!threadSafe)
         threads = 1;
 
+    const USize batchSize = columns != nullptr ? BatchSize : ElementBatchSize;
     std::atomic<USize> nextChunk { 0 };
     std::atomic<USize> matchCount { 0 };
     std::atomic<bool> cancelled { false };
@@ -1648,8 +1649,8 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemA
             if (chunk >= chunkCount)
                 break;
             const USize end = std::min (count, (chunk + 1) * chunkSize);
-            for (USize begin = chunk * chunkSize; begin < end; begin += BatchSize) {
-                const Tavi::UInt32 n = Tavi::UInt32 (std::min<USize> (BatchSize, end - begin));
+            for (USize begin = chunk * chunkSize; begin < end; begin += batchSize) {
+                const Tavi::UInt32 n = Tavi::UInt32 (std::min<USize> (batchSize, end - begin));
                 // An array of pointers is read in place.
                 if constexpr (std::is_pointer_v<ElemAt>)
                     state.batchElems = elemAt + begin;

@@ -317,8 +317,12 @@ private:
         }
     };
 
-    // Elements run together in EvaluateRange: the lists of a batch stay in the first cache.
-    static constexpr Tavi::UInt32 BatchSize = 1024;
+    // Elements run together in EvaluateRange, at most. Over elements a batch is smaller, so
+    // that the elements' memory, which its first test brings in, stays near for the tests
+    // after it; over columns, whose entries are small, a larger batch spreads the work each
+    // batch costs (the order of rows, a test's set-up) over more elements.
+    static constexpr Tavi::UInt32 BatchSize = 4096;
+    static constexpr Tavi::UInt32 ElementBatchSize = 1024;
 
     // Targets past the steps: the whole answer.
     static constexpr Tavi::Int32 Accept = -1;
