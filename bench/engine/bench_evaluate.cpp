@@ -611,12 +611,27 @@ EvaluationRangeOptions OnThreads (unsigned threads)
     return options;
 }
 
-// The median seconds of each call, the calls timed in turn round by round.
+// Writes over more memory than the processor's caches hold, so that the call timed next
+// finds none of its data there (else a call would find in the last-level cache what the one
+// before it read: the elements after a run over them, but not the loop's records).
+void EvictCaches ()
+{
+    static std::vector<std::uint64_t> room ((std::size_t (96) << 20) / sizeof (std::uint64_t));
+    static std::uint64_t pass = 0;
+    ++pass;
+    for (std::size_t i = 0; i < room.size (); i += 8)
+        room[i] = pass;
+    benchmark::DoNotOptimize (room.data ());
+}
+
+// The median seconds of each call, the calls timed in turn round by round, each after the
+// caches were emptied.
 std::vector<double> InterleavedMedians (int roundCount, const std::vector<std::function<void ()>>& calls)
 {
     std::vector<std::vector<double>> times (calls.size ());
     for (int round = 0; round < roundCount; ++round)
         for (std::size_t c = 0; c < calls.size (); ++c) {
+            EvictCaches ();
             const auto start = std::chrono::steady_clock::now ();
             calls[c] ();
             times[c].push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
