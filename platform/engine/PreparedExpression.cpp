@@ -1043,7 +1043,7 @@ inline void Place (Tavi::UInt32 i, UInt8 answer, Tavi::UInt32* __restrict list, 
 template <bool Keep, bool Split, bool Dense, typename Fast, typename Full>
 Tavi::UInt32 SiftByKeeping (const Fast& test, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
                             Tavi::UInt32 count, Answer* __restrict answers, Tavi::UInt32* __restrict deferred, Tavi::UInt32* __restrict others,
-                            Tavi::UInt32& otherCount)
+                            Tavi::UInt32& otherCount, bool bringIn)
 {
     // A copy of its own, as in SiftAtKeeping.
     const Fast fast = test;
@@ -1052,14 +1052,17 @@ Tavi::UInt32 SiftByKeeping (const Fast& test, const Full& full, const EDB::Gener
     Tavi::UInt32 other = otherCount;
     for (Tavi::UInt32 k = 0; k < count; ++k) {
         const Tavi::UInt32 i = Dense ? k : list[k];
-        // The elements a row reaches lie apart in memory, so the processor does not fetch
-        // them ahead by itself: the lines after the first (fields, pens, references) of the
-        // element eight on are asked for now.
-        if (k + PrefetchDistance < count) {
+        // The first test of a batch asks for the whole of the element eight on (its fields
+        // past the first line, pens, references), which the tests after it then find near:
+        // the processor would not fetch those lines ahead by itself, the elements a test
+        // reaches lying apart in memory. The tests after it ask for nothing again.
+        if (bringIn && k + PrefetchDistance < count) {
             const char* ahead = reinterpret_cast<const char*> (batch[Dense ? k + PrefetchDistance : list[k + PrefetchDistance]]);
+            __builtin_prefetch (ahead);
             __builtin_prefetch (ahead + 64);
             __builtin_prefetch (ahead + 128);
             __builtin_prefetch (ahead + 192);
+            __builtin_prefetch (ahead + 256);
         }
         const UInt8 answer = fast (*batch[i]);
         if (answer > 1) {
@@ -1080,19 +1083,21 @@ Tavi::UInt32 SiftByKeeping (const Fast& test, const Full& full, const EDB::Gener
 }
 
 // Keep known when the loop is compiled: the count of those kept is a plain sum.
+// bringIn: the first test of the batch (see SiftByKeeping).
 template <typename Fast, typename Full>
 Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem* const* batch, Tavi::UInt32* list, Tavi::UInt32 count,
-                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount, bool dense)
+                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount, bool dense,
+                     bool bringIn)
 {
     Tavi::UInt32 none = 0;
     if (others != nullptr)
-        return keep ? SiftByKeeping<true, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount)
-                    : SiftByKeeping<false, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount);
+        return keep ? SiftByKeeping<true, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount, bringIn)
+                    : SiftByKeeping<false, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount, bringIn);
     if (dense)
-        return keep ? SiftByKeeping<true, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none)
-                    : SiftByKeeping<false, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none);
-    return keep ? SiftByKeeping<true, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none)
-                : SiftByKeeping<false, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none);
+        return keep ? SiftByKeeping<true, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none, bringIn)
+                    : SiftByKeeping<false, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none, bringIn);
+    return keep ? SiftByKeeping<true, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none, bringIn)
+                : SiftByKeeping<false, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none, bringIn);
 }
 
 Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool keep, const Answer* __restrict answers)
@@ -1186,11 +1191,14 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
     // The first test of a batch takes every element: the list is not read.
     const bool dense = state.dense;
     state.dense = false;
+    const bool bringIn = state.unread;
+    state.unread = false;
     using ValueTests::InNumberRange;
     const EDB::GeneralElem* const* batch = state.batchElems;
     const auto full = [&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return Test (step, elem, nullptr, state); };
     const auto sift = [&] (const auto& fast) {
-        return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense);
+        return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense,
+                       bringIn);
     };
     const auto fullOnly = [] (const EDB::GeneralElem&) { return Ask; };
     // The stored value of every listed element, by its place in the batch.
@@ -1305,7 +1313,7 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
                     return text && ValueTests::MeetsText (step.op, FoldedContent (i, *text, state), needle);
                 };
                 return SiftBy (fullOnly, folded, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others,
-                               &state.otherCount, dense);
+                               &state.otherCount, dense, bringIn);
             }
             if (step.textOp == NoTextOp)
                 return sift (fullOnly);
@@ -1323,6 +1331,7 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
             // then reads what was found. Stored flags and texts are answered in the loop; other
             // values ask.
             const Tavi::DynamicValue** found = findValues (*first.guid, state.valueHints[first.slot]);
+            state.unread = bringIn;   // the elements' fields past the first line are still to come
             const auto fullOf = [&] (const EDB::GeneralElem& elem) { return Test (step, elem, nullptr, state); };
             return SiftAt<true> (
                 [found, missing = UInt8 (step.rowsMissing), flags = step.rowsFlags, text = step.rowsText, row0 = &first,
@@ -1350,6 +1359,7 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
         }
         case Kind::StoredValue: {
             const Tavi::DynamicValue** found = findValues (*step.guid, state.valueHints[step.slot]);
+            state.unread = bringIn;
             return SiftAt<false> ([this, &step, found] (Tavi::UInt32 i) { return UInt8 (StoredValueAnswer (step, found[i])); }, fullOnly, batch,
                                   list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense);
         }
@@ -1578,6 +1588,7 @@ void PreparedExpression::RunBatch (Tavi::UInt32 count, RunState& state) const
     // first copies the list, which so must be there.
     Tavi::UInt32* list = state.undecided.data ();
     state.dense = node.type == Node::Leaf || nodes[RowOrder (state)[node.first]].type == Node::Leaf;
+    state.unread = true;
     if (!state.dense)
         for (Tavi::UInt32 i = 0; i < count; ++i)
             list[i] = i;

@@ -119,6 +119,8 @@ public:
         Tavi::UInt32 otherCount = 0;
         // The next test is the first of the batch: it takes every element in order.
         bool dense = false;
+        // No test of the batch has read its elements yet.
+        bool unread = false;
         // The order the rows of each group run in (laid out as children), and how many
         // elements each row was asked and decided: the rows that decide most for their cost
         // go first from one batch to the next.
