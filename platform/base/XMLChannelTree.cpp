@@ -198,6 +198,7 @@ bool Document::Scan ()
     elements.reserve (std::min<std::size_t> (buffer.size () / 24 + 16, 1u << 18));
     attributes.reserve (std::min<std::size_t> (buffer.size () / 32 + 16, 1u << 18));
     elements.push_back (Element {});
+    UInt32 elementCount = 1;   // kept apart: cheaper than the vector's size
     open.push_back (0);
     lastChild.push_back (None);
 
@@ -300,11 +301,16 @@ bool Document::Scan ()
             if (open.size () < 2)
                 return false;
             const std::string_view name = elements[open.back ()].name;
-            if (!StartsWithName (p, end, name) || std::size_t (end - p) <= name.size () || IsNameChar (p[name.size ()]))
+            if (!StartsWithName (p, end, name) || std::size_t (end - p) <= name.size ())
                 return false;
-            p = SkipSpaces (p + name.size (), end);
-            if (p == end || *p != '>')
-                return false;
+            p += name.size ();
+            if (*p != '>') {
+                if (IsNameChar (*p))
+                    return false;
+                p = SkipSpaces (p, end);
+                if (p == end || *p != '>')
+                    return false;
+            }
             ++p;
             open.pop_back ();
             lastChild.pop_back ();
@@ -315,7 +321,7 @@ bool Document::Scan ()
         const UInt32 tagOffset = UInt32 (p - 1 - buffer.data ());
         const char* const nameBegin = p;
         p = SkipNameChars (p, end);
-        const UInt32 index = UInt32 (elements.size ());
+        const UInt32 index = elementCount;
         const std::string_view elementName (nameBegin, std::size_t (p - nameBegin));
         const UInt32 firstAttribute = UInt32 (attributes.size ());
         bool closed = false;
@@ -399,6 +405,7 @@ bool Document::Scan ()
                 return false;
         }
         Element& element = elements.emplace_back ();
+        ++elementCount;
         element.name = elementName;
         element.firstAttribute = firstAttribute;
         element.attributeCount = UInt32 (attributes.size ()) - firstAttribute;
