@@ -162,7 +162,7 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
     if (*variation != 0 && !DefaultRegistry ().GetVariations (info->GetClassGuid ()).Contains (*variation))
         r.Fail (node, std::string (className) + " has no variation " + Tavi::QuotedPrefix (variationText));
 
-    auto elem = Tavi::NewRef<EDB::GeneralElem> (id, MirelElem::ElemType (info->GetClassGuid (), *variation));
+    auto elem = c.project.MakeElem (id, MirelElem::ElemType (info->GetClassGuid (), *variation));
     const Tavi::Int16 floor = Tavi::Int16 (a.Int (ElemFloor, INT16_MIN, INT16_MAX, 0));
     if (!c.project.GetFloorStructure ().IsEmpty () && c.project.GetFloorStructure ().FindFloor (floor) == nullptr)
         r.Fail (node, "floor " + std::to_string (floor) + " does not exist");
