@@ -162,7 +162,7 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
     if (*variation != 0 && !DefaultRegistry ().GetVariations (info->GetClassGuid ()).Contains (*variation))
         r.Fail (node, std::string (className) + " has no variation " + Tavi::QuotedPrefix (variationText));
 
-    auto elem = Tavi::NewRef<EDB::GeneralElem> (id, MirelElem::ElemType (info->GetClassGuid (), *variation));
+    auto elem = c.project.MakeElem (id, MirelElem::ElemType (info->GetClassGuid (), *variation));
     const Tavi::Int16 floor = Tavi::Int16 (a.Int (ElemFloor, INT16_MIN, INT16_MAX, 0));
     if (!c.project.GetFloorStructure ().IsEmpty () && c.project.GetFloorStructure ().FindFloor (floor) == nullptr)
         r.Fail (node, "floor " + std::to_string (floor) + " does not exist");
@@ -209,10 +209,13 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
                 r.Fail (child, std::string (Format::AttributeTypeName (typeId)) + " " + std::to_string (index.ToInt32 ()) + " does not exist");
             elem->SetAttributeRef (kind, index);
         } else if (name == "Value") {
-            const Tavi::Guid guid = r.GuidAttr (child, "guid");
+            // Found once; checked in the order of the messages: the GUID, then the others.
+            const Attributes leaf (r, child, GuidValueAttributes, Attributes<std::size (GuidValueAttributes)>::LaterCheck {});
+            const Tavi::Guid guid = leaf.Guid (GuidValueGuid);
             if (elem->GetValue (guid) != nullptr)
                 r.Fail (child, "value " + guid.ToString () + " is given twice");
-            ReadValue read = ReadDynamicValue (r, child, true);
+            leaf.CheckKnown ();
+            ReadValue read = ReadDynamicValue (r, child, leaf);
             Tavi::DynamicValue& value = AsDynamicValue (read);
             CheckElemValue (c, child, guid, value);
             elem->SetValue (guid, std::move (value));

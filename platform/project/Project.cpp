@@ -37,6 +37,13 @@ Tavi::Ref<ElemSet> Project::FindElemSet (const Tavi::Guid& guid) const
     return nullptr;
 }
 
+Tavi::Ref<EDB::GeneralElem> Project::MakeElem (const Tavi::Id& id, const MirelElem::ElemType& type)
+{
+    if (elemArena == nullptr)
+        elemArena = std::make_shared<ElemArena> ();
+    return NewRefIn<EDB::GeneralElem> (elemArena, id, type);
+}
+
 Tavi::GSErrCode Project::AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem)
 {
     if (elem == nullptr || elem->GetId ().IsNull ())
