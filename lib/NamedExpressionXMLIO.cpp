@@ -173,10 +173,14 @@ Int32 ReadSet (const ReadServices& readServices, NamedExpression& namedExpressio
         return Fail (problem, err, "the criteria set has no <Name>" + CodeText (err));
     if (const std::string wrong = CheckName (name); !wrong.empty ())
         return Fail (problem, RefusedCode, wrong);
-    std::string userIdText;
-    if ((err = ic.Read ("UserId", userIdText)) != NoError)
+    std::string_view userIdText;
+    if ((err = ic.ReadText ("UserId", userIdText)) != NoError)
         return Fail (problem, err, "the criteria set has no <UserId>" + CodeText (err));
-    const Tavi::Id userId (userIdText);
+    // Text that is no GUID gives the null id, as Id's text constructor does.
+    Tavi::Guid userGuid;
+    if (!Tavi::Guid::TryParse (userIdText, userGuid))
+        userGuid = Tavi::Guid ();
+    const Tavi::Id userId (userGuid);
     if (userId.IsNull () && !userIdText.empty () && userIdText != Tavi::NullId.ToString ())
         return Fail (problem, RefusedCode, "the owner of the criteria set is not an id: " + Tavi::QuotedPrefix (userIdText));
 

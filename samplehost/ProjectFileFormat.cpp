@@ -7,16 +7,16 @@ namespace SampleHost::ProjectFileFormat {
 
 namespace {
 
-constexpr const char* PenKindNames[] = { "contour", "line", "dimLine", "sectionLine", "cutOutline", "cutFill", "cutFillBackground",
+constexpr std::string_view PenKindNames[] = { "contour", "line", "dimLine", "sectionLine", "cutOutline", "cutFill", "cutFillBackground",
                                           "uncut", "zoneStamp", "zoneCoverFill", "zoneCoverFillBackground", "zoneContourLine", "text" };
-constexpr const char* TextKindNames[] = { "content", "elementId", "name", "zoneNumber", "zoneStampName", "markerName", "drawingId" };
-constexpr const char* GeometryKindNames[] = { "length", "width", "height", "thickness", "area", "volume", "angle",
+constexpr std::string_view TextKindNames[] = { "content", "elementId", "name", "zoneNumber", "zoneStampName", "markerName", "drawingId" };
+constexpr std::string_view GeometryKindNames[] = { "length", "width", "height", "thickness", "area", "volume", "angle",
                                               "bottomElevation", "topElevation", "refLineOffset", "revealDepth", "fontSize" };
-constexpr const char* AttributeRefKindNames[] = { "buildingMaterial", "composite", "profile", "surface", "topSurface", "bottomSurface",
+constexpr std::string_view AttributeRefKindNames[] = { "buildingMaterial", "composite", "profile", "surface", "topSurface", "bottomSurface",
                                                   "cutFill", "coverFill", "lineType", "roomCategory", "mepSystem" };
-constexpr const char* FillKindNames[] = { "vector", "symbol", "solid", "empty", "linearGradient", "radialGradient", "image" };
-constexpr const char* LineTypeKindNames[] = { "solid", "dashed", "symbol" };
-constexpr const char* ValueKindNames[] = { "integer", "real", "string", "bool", "guid", "attribute", "stringlist" };
+constexpr std::string_view FillKindNames[] = { "vector", "symbol", "solid", "empty", "linearGradient", "radialGradient", "image" };
+constexpr std::string_view LineTypeKindNames[] = { "solid", "dashed", "symbol" };
+constexpr std::string_view ValueKindNames[] = { "integer", "real", "string", "bool", "guid", "attribute", "stringlist" };
 
 static_assert (std::size (PenKindNames) == std::size_t (EDB::PenKind::Count));
 static_assert (std::size (TextKindNames) == std::size_t (EDB::TextKind::Count));
@@ -26,8 +26,9 @@ static_assert (std::size (FillKindNames) == std::size_t (ADB::FillKind::Image) +
 static_assert (std::size (LineTypeKindNames) == std::size_t (ADB::LineTypeKind::Symbol) + 1);
 static_assert (std::size (ValueKindNames) == std::size_t (Tavi::DynamicValue::Kind::StringList) + 1);
 
+// Names kept with their lengths: every element of a file looks some of them up.
 template <typename Enum, std::size_t N>
-Tavi::Optional<Enum> FromName (const char* const (&names)[N], std::string_view name)
+Tavi::Optional<Enum> FromName (const std::string_view (&names)[N], std::string_view name)
 {
     for (std::size_t i = 0; i < N; ++i)
         if (name == names[i])
@@ -35,11 +36,12 @@ Tavi::Optional<Enum> FromName (const char* const (&names)[N], std::string_view n
     return std::nullopt;
 }
 
+// Each name is a whole literal, so its data ends with the terminating zero.
 template <typename Enum, std::size_t N>
-const char* ToName (const char* const (&names)[N], Enum value)
+const char* ToName (const std::string_view (&names)[N], Enum value)
 {
     const std::size_t i = std::size_t (value);
-    return i < N ? names[i] : "?";
+    return i < N ? names[i].data () : "?";
 }
 
 int HexDigit (char c)

@@ -162,7 +162,7 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
     if (*variation != 0 && !DefaultRegistry ().GetVariations (info->GetClassGuid ()).Contains (*variation))
         r.Fail (node, std::string (className) + " has no variation " + Tavi::QuotedPrefix (variationText));
 
-    auto elem = Tavi::NewRef<EDB::GeneralElem> (id, MirelElem::ElemType (info->GetClassGuid (), *variation));
+    auto elem = c.project.MakeElem (id, MirelElem::ElemType (info->GetClassGuid (), *variation));
     const Tavi::Int16 floor = Tavi::Int16 (a.Int (ElemFloor, INT16_MIN, INT16_MAX, 0));
     if (!c.project.GetFloorStructure ().IsEmpty () && c.project.GetFloorStructure ().FindFloor (floor) == nullptr)
         r.Fail (node, "floor " + std::to_string (floor) + " does not exist");
@@ -209,13 +209,16 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
                 r.Fail (child, std::string (Format::AttributeTypeName (typeId)) + " " + std::to_string (index.ToInt32 ()) + " does not exist");
             elem->SetAttributeRef (kind, index);
         } else if (name == "Value") {
-            const Tavi::Guid guid = r.GuidAttr (child, "guid");
+            // Found once; checked in the order of the messages: the GUID, then the others.
+            const Attributes leaf (r, child, GuidValueAttributes, Attributes<std::size (GuidValueAttributes)>::LaterCheck {});
+            const Tavi::Guid guid = leaf.Guid (GuidValueGuid);
             if (elem->GetValue (guid) != nullptr)
                 r.Fail (child, "value " + guid.ToString () + " is given twice");
-            const ReadValue read = ReadDynamicValue (r, child, true);
-            const Tavi::DynamicValue& value = AsDynamicValue (read);
+            leaf.CheckKnown ();
+            ReadValue read = ReadDynamicValue (r, child, leaf);
+            Tavi::DynamicValue& value = AsDynamicValue (read);
             CheckElemValue (c, child, guid, value);
-            elem->SetValue (guid, value);
+            elem->SetValue (guid, std::move (value));
         } else if (name == "IFC") {
             if (ifc)
                 r.Fail (child, "a second <IFC>");
@@ -226,7 +229,7 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
             r.UnknownElement (child, node);
         }
     }
-    if (c.project.AddElem (set, elem) != Tavi::NoError)
+    if (c.project.AddElem (set, std::move (elem)) != Tavi::NoError)
         r.Fail (node, "the element cannot be added");
     const Tavi::Guid module = a.OptionalGuid (ElemModule);
     if (!module.IsNull () && !c.project.SetElemHotlinkGroup (id, c.project.FindHotlinkGroup (module)))

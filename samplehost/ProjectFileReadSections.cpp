@@ -425,7 +425,6 @@ void ReadHotlinks (SectionContext& c, const Node& node)
 
 namespace {
 
-constexpr std::string_view ValueAttributes[] = { "type", "value", "guid" };
 constexpr std::string_view PlainValueAttributes[] = { "type", "value" };
 
 template <std::size_t N>
@@ -471,8 +470,13 @@ ReadValue ReadDynamicValue (const FileReader& r, const Node& node, const Attribu
 ReadValue ReadDynamicValue (const FileReader& r, const Node& node, bool withGuid)
 {
     if (withGuid)
-        return ReadDynamicValue (r, node, Attributes (r, node, ValueAttributes));
+        return ReadDynamicValue (r, node, Attributes (r, node, GuidValueAttributes));
     return ReadDynamicValue (r, node, Attributes (r, node, PlainValueAttributes));
+}
+
+ReadValue ReadDynamicValue (const FileReader& r, const Node& node, const Attributes<std::size (GuidValueAttributes)>& attributes)
+{
+    return ReadDynamicValue<std::size (GuidValueAttributes)> (r, node, attributes);
 }
 
 }  // namespace SampleHost::FileReading

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the project file reader: the reader's helpers (attribute parsing with the
 // place of every problem) and the readers of the sections.
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -103,7 +104,48 @@ class Attributes {
 public:
     static_assert (N <= 32);
 
-    Attributes (const FileReader& reader, const Node& node, const std::string_view (&names)[N]) : reader (reader), node (node), names (names)
+    Attributes (const FileReader& reader, const Node& node, const std::string_view (&names)[N]) : Attributes (reader, node, names, false)
+    {
+        CheckKnown ();
+    }
+    // The same, refusing an unknown name only when CheckKnown is called: for a reader that
+    // checks some of the attributes before it looks at the others.
+    struct LaterCheck {};
+    Attributes (const FileReader& reader, const Node& node, const std::string_view (&names)[N], LaterCheck) : Attributes (reader, node, names, false) {}
+
+    void CheckKnown () const
+    {
+        if (unknown != nullptr)
+            reader.Fail (node, "unknown attribute '" + std::string (unknown->name) + "'");
+    }
+
+    bool Has (std::size_t i) const { return (present & (1u << i)) != 0; }
+
+    Tavi::Optional<std::string_view> Optional (std::size_t i) const
+    {
+        return Has (i) ? Tavi::Optional<std::string_view> (Value (i)) : std::nullopt;
+    }
+    std::string_view Required (std::size_t i) const
+    {
+        if (!Has (i))
+            reader.Fail (node, "missing attribute '" + std::string (names[i]) + "'");
+        return Value (i);
+    }
+    Tavi::Int64 Int (std::size_t i, Tavi::Int64 min, Tavi::Int64 max) const { return reader.ParseInt (node, names[i], Required (i), min, max); }
+    Tavi::Int64 Int (std::size_t i, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const
+    {
+        return Has (i) ? reader.ParseInt (node, names[i], Value (i), min, max) : fallback;
+    }
+    double Real (std::size_t i) const { return reader.ParseReal (node, names[i], Required (i)); }
+    double Real (std::size_t i, double fallback) const { return Has (i) ? reader.ParseReal (node, names[i], Value (i)) : fallback; }
+    bool Bool (std::size_t i, bool fallback) const { return Has (i) ? reader.ParseBool (node, names[i], Value (i)) : fallback; }
+    Tavi::Guid Guid (std::size_t i) const { return reader.ParseGuid (node, names[i], Required (i)); }
+    Tavi::Guid OptionalGuid (std::size_t i) const { return Has (i) ? reader.ParseGuid (node, names[i], Value (i)) : Tavi::Guid (); }
+    Tavi::UniString Text (std::size_t i) const { return Tavi::UniString (Required (i)); }
+    Tavi::UniString Text (std::size_t i, std::string_view fallback) const { return Tavi::UniString (Has (i) ? Value (i) : fallback); }
+
+private:
+    Attributes (const FileReader& reader, const Node& node, const std::string_view (&names)[N], bool) : reader (reader), node (node), names (names)
     {
         const Tavi::XMLAttributeView* attribute = node.GetAttributes ();
         // Files list the attributes in the order of the names: the search starts after the
@@ -113,56 +155,57 @@ public:
             std::size_t tried = 0;
             for (; tried < N && !SameName (attribute->name, names[i]); ++tried)
                 i = i + 1 == N ? 0 : i + 1;
-            if (tried == N)
-                reader.Fail (node, "unknown attribute '" + std::string (attribute->name) + "'");
+            if (tried == N) {
+                if (unknown == nullptr)
+                    unknown = attribute;
+                continue;
+            }
             if ((present & (1u << i)) == 0) {
                 present |= 1u << i;
-                values[i] = attribute->value;
+                data[i] = attribute->value.data ();
+                sizes[i] = attribute->value.size ();
             }
             i = i + 1 == N ? 0 : i + 1;
         }
     }
 
-    bool Has (std::size_t i) const { return (present & (1u << i)) != 0; }
-    Tavi::Optional<std::string_view> Optional (std::size_t i) const
-    {
-        return Has (i) ? Tavi::Optional<std::string_view> (values[i]) : std::nullopt;
-    }
-    std::string_view Required (std::size_t i) const
-    {
-        if (!Has (i))
-            reader.Fail (node, "missing attribute '" + std::string (names[i]) + "'");
-        return values[i];
-    }
-    Tavi::Int64 Int (std::size_t i, Tavi::Int64 min, Tavi::Int64 max) const { return reader.ParseInt (node, names[i], Required (i), min, max); }
-    Tavi::Int64 Int (std::size_t i, Tavi::Int64 min, Tavi::Int64 max, Tavi::Int64 fallback) const
-    {
-        return Has (i) ? reader.ParseInt (node, names[i], values[i], min, max) : fallback;
-    }
-    double Real (std::size_t i) const { return reader.ParseReal (node, names[i], Required (i)); }
-    double Real (std::size_t i, double fallback) const { return Has (i) ? reader.ParseReal (node, names[i], values[i]) : fallback; }
-    bool Bool (std::size_t i, bool fallback) const { return Has (i) ? reader.ParseBool (node, names[i], values[i]) : fallback; }
-    Tavi::Guid Guid (std::size_t i) const { return reader.ParseGuid (node, names[i], Required (i)); }
-    Tavi::Guid OptionalGuid (std::size_t i) const { return Has (i) ? reader.ParseGuid (node, names[i], values[i]) : Tavi::Guid (); }
-    Tavi::UniString Text (std::size_t i) const { return Tavi::UniString (Required (i)); }
-    Tavi::UniString Text (std::size_t i, std::string_view fallback) const { return Tavi::UniString (Has (i) ? values[i] : fallback); }
-
-private:
+    // Names are short: compared a word at a time, the last word overlapping the one before.
     static bool SameName (std::string_view a, std::string_view b)
     {
-        if (a.size () != b.size ())
+        const std::size_t n = a.size ();
+        if (n != b.size ())
             return false;
-        for (std::size_t i = 0; i < a.size (); ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
+        const char* p = a.data ();
+        const char* q = b.data ();
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8)
+                if (Load<Tavi::UInt64> (p + i) != Load<Tavi::UInt64> (q + i))
+                    return false;
+            return Load<Tavi::UInt64> (p + n - 8) == Load<Tavi::UInt64> (q + n - 8);
+        }
+        if (n >= 4)
+            return Load<Tavi::UInt32> (p) == Load<Tavi::UInt32> (q) && Load<Tavi::UInt32> (p + n - 4) == Load<Tavi::UInt32> (q + n - 4);
+        if (n >= 2)
+            return Load<Tavi::UInt16> (p) == Load<Tavi::UInt16> (q) && Load<Tavi::UInt16> (p + n - 2) == Load<Tavi::UInt16> (q + n - 2);
+        return n == 0 || *p == *q;
     }
+    template <typename Word>
+    static Word Load (const char* p)
+    {
+        Word w;
+        std::memcpy (&w, p, sizeof (Word));
+        return w;
+    }
+    std::string_view Value (std::size_t i) const { return std::string_view (data[i], sizes[i]); }
 
     const FileReader& reader;
     Node node;
     const std::string_view (&names)[N];
-    std::string_view values[N];
+    // Set only where present has the bit, so that nothing is cleared for each node read.
+    const char* data[N];
+    std::size_t sizes[N];
     Tavi::UInt32 present = 0;
+    const Tavi::XMLAttributeView* unknown = nullptr;   // the first name not in the list
 };
 
 struct SectionContext {
@@ -186,10 +229,18 @@ inline const Tavi::DynamicValue& AsDynamicValue (const ReadValue& value)
 {
     return std::visit ([] (const auto& v) -> const Tavi::DynamicValue& { return v; }, value);
 }
+inline Tavi::DynamicValue& AsDynamicValue (ReadValue& value)
+{
+    return std::visit ([] (auto& v) -> Tavi::DynamicValue& { return v; }, value);
+}
 
 // A dynamic value written as <Value type="..." value="..."/> (string lists as <Item>s), with
 // a "guid" attribute too where withGuid.
 ReadValue ReadDynamicValue (const FileReader& reader, const Node& node, bool withGuid);
+// The same with a "guid", from its attributes as already found.
+inline constexpr std::string_view GuidValueAttributes[] = { "type", "value", "guid" };
+enum { GuidValueGuid = 2 };
+ReadValue ReadDynamicValue (const FileReader& reader, const Node& node, const Attributes<std::size (GuidValueAttributes)>& attributes);
 
 }  // namespace SampleHost::FileReading
 

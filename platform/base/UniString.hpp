@@ -46,6 +46,8 @@ public:
     USize GetLength () const { return text.size (); }   // bytes
     USize GetCodePointCount () const;
     void Clear () { text.clear (); }
+    // Replaces the text, reusing the room this string already has.
+    void Assign (std::string_view utf8) { text.assign (utf8); }
 
     // Trimming of white space (space, tab, line breaks, no-break space) at both ends.
     UniString& Trim ();

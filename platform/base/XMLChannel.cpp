@@ -22,7 +22,40 @@ namespace Tavi {
 
 namespace {
 
-constexpr const char* VersionElement = "ClassVersion";
+constexpr std::string_view VersionElement = "ClassVersion";
+
+// Whether two names are the same: short names, as nearly all are, in a few word compares
+// rather than a call.
+inline bool SameName (std::string_view a, std::string_view b)
+{
+    const USize n = a.size ();
+    if (n != b.size ())
+        return false;
+    const char* const x = a.data ();
+    const char* const y = b.data ();
+    if (n > 16)
+        return std::memcmp (x, y, n) == 0;
+    if (n >= 8) {
+        UInt64 x0, y0, x1, y1;
+        std::memcpy (&x0, x, 8);
+        std::memcpy (&y0, y, 8);
+        std::memcpy (&x1, x + n - 8, 8);
+        std::memcpy (&y1, y + n - 8, 8);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    if (n >= 4) {
+        UInt32 x0, y0, x1, y1;
+        std::memcpy (&x0, x, 4);
+        std::memcpy (&y0, y, 4);
+        std::memcpy (&x1, x + n - 4, 4);
+        std::memcpy (&y1, y + n - 4, 4);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    for (USize i = 0; i < n; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
 
 // Element and attribute names are written by our own code only; a bad one is a
 // programming error, so the check is simple rather than the full XML name grammar.
@@ -725,8 +758,8 @@ struct XMLIChannel::Impl {
     struct Frame {
         UInt32 element = None;    // None for a placeholder
         UInt32 next = None;       // next unread child element
-        std::string name;         // of a placeholder; an element has its own
         GSErrCode status = NoError;
+        UInt32 placeholder = None;   // of a placeholder entered by name: its name in placeholderNames
     };
 
     XMLChannelTree::Document document;
@@ -734,6 +767,7 @@ struct XMLIChannel::Impl {
     const XMLChannelTree::Document* source = &document;
     bool oneElement = false;      // reading one element of source as if it were a document
     std::vector<Frame> frames;    // frames[0] is the document
+    std::vector<std::string> placeholderNames;   // of the placeholders among frames, innermost last
     GSErrCode openStatus = ErrNotFound;
     std::string errorText;
     std::string errorDescription;
@@ -743,7 +777,28 @@ struct XMLIChannel::Impl {
 
     bool IsNamed (const Frame& frame, std::string_view wanted) const
     {
-        return frame.element != None ? At (frame.element).name == wanted : wanted == frame.name;
+        if (frame.element != None)
+            return SameName (At (frame.element).name, wanted);
+        return frame.placeholder != None ? wanted == placeholderNames[frame.placeholder] : wanted.empty ();
+    }
+
+    void PushPlaceholder (std::string_view name, GSErrCode status)
+    {
+        frames.push_back (Frame { None, None, status, UInt32 (placeholderNames.size ()) });
+        placeholderNames.emplace_back (name);
+    }
+
+    void PopFrame ()
+    {
+        if (frames.back ().placeholder != None)
+            placeholderNames.pop_back ();
+        frames.pop_back ();
+    }
+
+    void ClearFrames ()
+    {
+        frames.clear ();
+        placeholderNames.clear ();
     }
 
     void Reset ()
@@ -751,14 +806,14 @@ struct XMLIChannel::Impl {
         document.Clear ();
         source = &document;
         oneElement = false;
-        frames.clear ();
-        frames.push_back (Frame { None, None, std::string (), openStatus });
+        ClearFrames ();
+        frames.push_back (Frame { None, None, openStatus });
     }
 
     void Start ()
     {
-        frames.clear ();
-        frames.push_back (Frame { 0, At (0).firstChild, std::string (), NoError });
+        ClearFrames ();
+        frames.push_back (Frame { 0, At (0).firstChild, NoError });
     }
 
     // Parses the text, which the channel then owns.
@@ -794,7 +849,7 @@ struct XMLIChannel::Impl {
         const Frame& frame = frames.back ();
         if (frame.status != NoError)
             return frame.status;
-        if (frame.next == None || At (frame.next).name != name)
+        if (frame.next == None || !SameName (At (frame.next).name, name))
             return ErrNotFound;
         element = frame.next;
         return NoError;
@@ -810,7 +865,7 @@ struct XMLIChannel::Impl {
     {
         const XMLChannelTree::Attribute* attribute = source->attributes.data () + element.firstAttribute;
         for (UInt32 i = 0; i < element.attributeCount; ++i, ++attribute)
-            if (attribute->name == name)
+            if (SameName (attribute->name, name))
                 return attribute;
         return nullptr;
     }
@@ -866,8 +921,8 @@ GSErrCode XMLIChannel::OpenElement (const XMLElementView& element)
     impl->ClearError ();
     impl->source = element.document;
     impl->oneElement = true;
-    impl->frames.clear ();
-    impl->frames.push_back (Impl::Frame { 0, element.index, std::string (), NoError });
+    impl->ClearFrames ();
+    impl->frames.push_back (Impl::Frame { 0, element.index, NoError });
     return NoError;
 }
 
@@ -901,11 +956,11 @@ GSErrCode XMLIChannel::StartElement (std::string_view name)
     UInt32 element = Impl::None;
     const GSErrCode err = impl->Peek (name, element);
     if (err != NoError) {
-        impl->frames.push_back (Impl::Frame { Impl::None, Impl::None, std::string (name), err });
+        impl->PushPlaceholder (name, err);
         return err;
     }
     impl->Consume ();
-    impl->frames.push_back (Impl::Frame { element, impl->At (element).firstChild, std::string (), NoError });
+    impl->frames.push_back (Impl::Frame { element, impl->At (element).firstChild, NoError });
     return NoError;
 }
 
@@ -914,7 +969,7 @@ GSErrCode XMLIChannel::EndElement (std::string_view name)
     if (!DBASSERT (impl->frames.size () > 1) || !DBASSERT (impl->IsNamed (impl->frames.back (), name)))
         return ErrParam;
     const GSErrCode status = impl->frames.back ().status;
-    impl->frames.pop_back ();
+    impl->PopFrame ();
     return status;
 }
 
@@ -934,7 +989,7 @@ GSErrCode XMLIChannel::ReadAttribute (std::string_view name, UniString& value) c
     const XMLChannelTree::Attribute* attribute = impl->FindAttribute (impl->At (frame.element), name);
     if (attribute == nullptr)
         return ErrNotFound;
-    value = UniString (attribute->value);
+    value.Assign (attribute->value);
     return NoError;
 }
 
@@ -952,7 +1007,7 @@ GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
     const XMLChannelTree::Attribute* minorAttribute = nullptr;
     if (element.attributeCount >= 2) {
         const XMLChannelTree::Attribute* first = impl->source->attributes.data () + element.firstAttribute;
-        if (first[0].name == "Major" && first[1].name == "Minor") {
+        if (SameName (first[0].name, "Major") && SameName (first[1].name, "Minor")) {
             majorAttribute = first;
             minorAttribute = first + 1;
         }
@@ -977,23 +1032,27 @@ GSErrCode XMLIChannel::ReadValue (std::string_view name, T& value, Parse parse)
     if (err != NoError)
         return err;
     const Impl::Element& element = impl->At (index);
-    // A value holds text only.
-    T parsed {};
-    if (element.firstChild != Impl::None || !parse (element.text, parsed))
+    // A value holds text only. Each parse writes the value only when it succeeds, so it
+    // parses straight into the caller's object, whose room a text then reuses.
+    if (element.firstChild != Impl::None || !parse (element.text, value))
         return ErrBadFormat;
     impl->Consume ();
-    value = std::move (parsed);
     return NoError;
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, UniString& value)
 {
-    return ReadValue (name, value, [] (std::string_view text, UniString& v) { v = UniString (text); return true; });
+    return ReadValue (name, value, [] (std::string_view text, UniString& v) { v.Assign (text); return true; });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, std::string& value)
 {
-    return ReadValue (name, value, [] (std::string_view text, std::string& v) { v = text; return true; });
+    return ReadValue (name, value, [] (std::string_view text, std::string& v) { v.assign (text); return true; });
+}
+
+GSErrCode XMLIChannel::ReadText (std::string_view name, std::string_view& value)
+{
+    return ReadValue (name, value, [] (std::string_view text, std::string_view& v) { v = text; return true; });
 }
 
 GSErrCode XMLIChannel::Read (std::string_view name, Int32& value)
@@ -1159,7 +1218,7 @@ GSErrCode XMLITag::End ()
     if (!DBASSERT (channel.impl->frames.size () == depth))
         return ErrParam;
     const GSErrCode code = channel.impl->frames.back ().status;
-    channel.impl->frames.pop_back ();
+    channel.impl->PopFrame ();
     return code;
 }
 

@@ -240,6 +240,9 @@ public:
     GSErrCode Read (std::string_view name, double& value);
     GSErrCode Read (std::string_view name, bool& value);
     GSErrCode Read (std::string_view name, Guid& value);
+    // The value's text as the document holds it, valid while the channel keeps the document
+    // (until its next Open): a read that copies nothing.
+    GSErrCode ReadText (std::string_view name, std::string_view& value);
 
 private:
     template <typename T, typename Parse>

@@ -56,6 +56,52 @@ bool IsSpace (char c) { return (ClassOf (c) & Space) != 0; }
 bool IsNameStart (char c) { return (ClassOf (c) & NameStart) != 0; }
 bool IsNameChar (char c) { return (ClassOf (c) & NameChar) != 0; }
 
+// The end of the run of name characters from p.
+inline const char* SkipNameChars (const char* p, const char* const end)
+{
+#ifdef __SSE2__
+    // Sixteen bytes at a time: ASCII letters (either case), digits, '_', '-', '.'. Bytes from
+    // 0x80 are negative as signed and fail every range.
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+        const __m128i folded = _mm_or_si128 (bytes, _mm_set1_epi8 (0x20));
+        const __m128i letter = _mm_and_si128 (_mm_cmpgt_epi8 (folded, _mm_set1_epi8 ('a' - 1)), _mm_cmplt_epi8 (folded, _mm_set1_epi8 ('z' + 1)));
+        const __m128i digit = _mm_and_si128 (_mm_cmpgt_epi8 (bytes, _mm_set1_epi8 ('0' - 1)), _mm_cmplt_epi8 (bytes, _mm_set1_epi8 ('9' + 1)));
+        const __m128i other = _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('_')),
+                                            _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('-')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('.'))));
+        const unsigned outside = ~unsigned (_mm_movemask_epi8 (_mm_or_si128 (_mm_or_si128 (letter, digit), other))) & 0xFFFFu;
+        if (outside != 0)
+            return p + __builtin_ctz (outside);
+        p += 16;
+    }
+#endif
+    while (p != end && IsNameChar (*p))
+        ++p;
+    return p;
+}
+
+inline const char* SkipSpaces (const char* p, const char* const end)
+{
+    while (p != end && IsSpace (*p))
+        ++p;
+    return p;
+}
+
+// Whether the text at p starts with the name (of an open element, so it lies before p).
+inline bool StartsWithName (const char* p, const char* const end, std::string_view name)
+{
+#ifdef __SSE2__
+    if (name.size () <= 16 && end - p >= 16) {
+        const __m128i here = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+        const __m128i there = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (name.data ()));
+        const unsigned same = unsigned (_mm_movemask_epi8 (_mm_cmpeq_epi8 (here, there)));
+        const unsigned wanted = name.size () == 16 ? 0xFFFFu : (1u << name.size ()) - 1u;
+        return (same & wanted) == wanted;
+    }
+#endif
+    return std::size_t (end - p) >= name.size () && std::memcmp (p, name.data (), name.size ()) == 0;
+}
+
 // The length of the named entity at p ("&lt;" and the others), 0 for anything else.
 std::size_t NamedEntityLength (const char* p, const char* end, char& replacement)
 {
@@ -146,12 +192,13 @@ bool Document::Scan ()
     const char* const end = p + buffer.size ();
     open.clear ();
     lastChild.clear ();
-    // About what documents as written hold at most: an element in 40 bytes, an attribute in
+    // About what documents as written hold at most: an element in 24 bytes, an attribute in
     // 32 (a project file has one in about 27); pages reserved and not used are never touched.
     // Bounded, so that a document of one long text reserves little.
-    elements.reserve (std::min<std::size_t> (buffer.size () / 40 + 16, 1u << 18));
+    elements.reserve (std::min<std::size_t> (buffer.size () / 24 + 16, 1u << 18));
     attributes.reserve (std::min<std::size_t> (buffer.size () / 32 + 16, 1u << 18));
     elements.push_back (Element {});
+    UInt32 elementCount = 1;   // kept apart: cheaper than the vector's size
     open.push_back (0);
     lastChild.push_back (None);
 
@@ -173,32 +220,43 @@ bool Document::Scan ()
         for (;;) {
             // Runs of plain text, then what stops them.
             UInt8 classes = Space;
+            bool stopped = false;
 #ifdef __SSE2__
-            // Sixteen bytes at a time while none of them stops the run.
+            // Sixteen bytes at a time up to the first that stops the run.
             while (end - p >= 16) {
                 const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
                 const __m128i stops = _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('<')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('&'))),
                                                     _mm_cmpeq_epi8 (bytes, _mm_setzero_si128 ()));
-                if (_mm_movemask_epi8 (stops) != 0)
-                    break;
                 const __m128i spaces =
                     _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (' ')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('\n'))),
                                   _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('\t')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('\r'))));
-                if (_mm_movemask_epi8 (spaces) != 0xFFFF)
+                const unsigned stopMask = unsigned (_mm_movemask_epi8 (stops));
+                const unsigned spaceMask = unsigned (_mm_movemask_epi8 (spaces));
+                if (stopMask != 0) {
+                    const unsigned before = (stopMask & (0u - stopMask)) - 1u;   // the bytes ahead of the stop
+                    if ((spaceMask & before) != before)
+                        classes = 0;
+                    p += __builtin_ctz (stopMask);
+                    stopped = true;
+                    break;
+                }
+                if (spaceMask != 0xFFFFu)
                     classes = 0;
                 p += 16;
             }
 #endif
-            // Four bytes at a time while none of them stops the run.
-            while (end - p >= 4) {
-                const UInt8 k0 = ClassOf (p[0]), k1 = ClassOf (p[1]), k2 = ClassOf (p[2]), k3 = ClassOf (p[3]);
-                if (((k0 | k1 | k2 | k3) & TextStop) != 0)
-                    break;
-                classes &= UInt8 (k0 & k1 & k2 & k3);
-                p += 4;
+            if (!stopped) {
+                // Four bytes at a time while none of them stops the run.
+                while (end - p >= 4) {
+                    const UInt8 k0 = ClassOf (p[0]), k1 = ClassOf (p[1]), k2 = ClassOf (p[2]), k3 = ClassOf (p[3]);
+                    if (((k0 | k1 | k2 | k3) & TextStop) != 0)
+                        break;
+                    classes &= UInt8 (k0 & k1 & k2 & k3);
+                    p += 4;
+                }
+                while (p != end && (ClassOf (*p) & TextStop) == 0)
+                    classes &= ClassOf (*p++);
             }
-            while (p != end && (ClassOf (*p) & TextStop) == 0)
-                classes &= ClassOf (*p++);
             if ((classes & Space) == 0)
                 blank = false;
             if (p == end || *p == '<')
@@ -243,16 +301,16 @@ bool Document::Scan ()
             if (open.size () < 2)
                 return false;
             const std::string_view name = elements[open.back ()].name;
-            if (std::size_t (end - p) <= name.size () || IsNameChar (p[name.size ()]))
+            if (!StartsWithName (p, end, name) || std::size_t (end - p) <= name.size ())
                 return false;
-            for (std::size_t i = 0; i < name.size (); ++i)
-                if (p[i] != name[i])
-                    return false;
             p += name.size ();
-            while (p != end && IsSpace (*p))
-                ++p;
-            if (p == end || *p != '>')
-                return false;
+            if (*p != '>') {
+                if (IsNameChar (*p))
+                    return false;
+                p = SkipSpaces (p, end);
+                if (p == end || *p != '>')
+                    return false;
+            }
             ++p;
             open.pop_back ();
             lastChild.pop_back ();
@@ -262,16 +320,18 @@ bool Document::Scan ()
             return false;
         const UInt32 tagOffset = UInt32 (p - 1 - buffer.data ());
         const char* const nameBegin = p;
-        while (p != end && IsNameChar (*p))
-            ++p;
-        const UInt32 index = UInt32 (elements.size ());
+        p = SkipNameChars (p, end);
+        const UInt32 index = elementCount;
         const std::string_view elementName (nameBegin, std::size_t (p - nameBegin));
         const UInt32 firstAttribute = UInt32 (attributes.size ());
         bool closed = false;
         for (;;) {
-            const char* const spaceBegin = p;
-            while (p != end && IsSpace (*p))
+            if (p != end && *p == '>') {
                 ++p;
+                break;
+            }
+            const char* const spaceBegin = p;
+            p = SkipSpaces (p, end);
             if (p == end)
                 return false;
             if (*p == '>') {
@@ -288,16 +348,12 @@ bool Document::Scan ()
             if (p == spaceBegin || !IsNameStart (*p))
                 return false;
             const char* const attributeBegin = p;
-            while (p != end && IsNameChar (*p))
-                ++p;
+            p = SkipNameChars (p, end);
             const std::string_view attributeName (attributeBegin, std::size_t (p - attributeBegin));
-            while (p != end && IsSpace (*p))
-                ++p;
+            p = SkipSpaces (p, end);
             if (p == end || *p != '=')
                 return false;
-            ++p;
-            while (p != end && IsSpace (*p))
-                ++p;
+            p = SkipSpaces (p + 1, end);
             if (p == end || (*p != '"' && *p != '\''))
                 return false;
             const char quote = *p++;
@@ -349,6 +405,7 @@ bool Document::Scan ()
                 return false;
         }
         Element& element = elements.emplace_back ();
+        ++elementCount;
         element.name = elementName;
         element.firstAttribute = firstAttribute;
         element.attributeCount = UInt32 (attributes.size ()) - firstAttribute;

@@ -1,5 +1,7 @@
 #include "model/PropertyDefinition.hpp"
 
+#include <typeinfo>
+
 namespace Property {
 
 using namespace Tavi;
@@ -203,9 +205,20 @@ Owner<DynamicValue> PropertyDefinition::ConvertToDisplayValue (const DynamicValu
     return e->GetDisplayValue (value);
 }
 
+namespace {
+
+// Of the class or derived from it; the exact class, by far the most common, without a cast.
+template <typename T>
+bool IsOf (const DynamicValue& value)
+{
+    return typeid (value) == typeid (T) || value.Is<T> ();
+}
+
+}  // namespace
+
 bool PropertyDefinition::CanTakeValue (const DynamicValue& value) const
 {
-    if (const EnumerationValueDescriptor* e = GetEnumerationValueDescriptor (); e != nullptr && collection == EnumerationCollectionType) {
+    if (const EnumerationValueDescriptor* e = collection == EnumerationCollectionType ? GetEnumerationValueDescriptor () : nullptr) {
         if (e->HasMultiValue ()) {
             const auto* keys = dynamic_cast<const StringListValue*> (&value);
             if (keys == nullptr)
@@ -220,11 +233,11 @@ bool PropertyDefinition::CanTakeValue (const DynamicValue& value) const
         return e->IsValidKey (value);
     }
     switch (valueType) {
-        case IntegerValueType: return value.Is<IntValue> () || value.Is<AttributeIndexValue> ();
-        case RealValueType:    return value.Is<NumValue> ();
-        case StringValueType:  return value.Is<StringValue> () || (collection == ListCollectionType && value.Is<StringListValue> ());
-        case BoolValueType:    return value.Is<BoolValue> ();
-        case GuidValueType:    return value.Is<GuidValue> ();
+        case IntegerValueType: return IsOf<IntValue> (value) || IsOf<AttributeIndexValue> (value);
+        case RealValueType:    return IsOf<NumValue> (value);
+        case StringValueType:  return IsOf<StringValue> (value) || (collection == ListCollectionType && IsOf<StringListValue> (value));
+        case BoolValueType:    return IsOf<BoolValue> (value);
+        case GuidValueType:    return IsOf<GuidValue> (value);
         case UndefinedValueType: break;
     }
     return false;

@@ -9,6 +9,7 @@
 #include "model/AttributeSet.hpp"
 #include "model/FloorStructure.hpp"
 #include "model/PropertyQuery.hpp"
+#include "project/ElemArena.hpp"
 #include "project/ElemIFCData.hpp"
 #include "project/ElemIndex.hpp"
 #include "project/ElemSet.hpp"
@@ -51,6 +52,9 @@ public:
     Tavi::ConstRef<ElemSet> GetFloorPlanElemSet () const;
     Tavi::Ref<ElemSet>      FindElemSet (const Tavi::Guid& guid) const;
 
+    // A new element, made in storage the project keeps for its elements (see ElemArena.hpp):
+    // for a reader that makes many. It is added with AddElem, like any other element.
+    Tavi::Ref<EDB::GeneralElem> MakeElem (const Tavi::Id& id, const MirelElem::ElemType& type);
     // Adds an element to a set of this project. ErrParam for a null or duplicate id, a set of
     // another project, and a floor index the floor structure does not have.
     Tavi::GSErrCode AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem);
@@ -116,6 +120,7 @@ private:
     Tavi::Array<Tavi::Ref<ElemSet>>      elemSets;
     Tavi::UInt64                         lastCreationStamp = 0;
     ElemIndex                            elemIndex;
+    std::shared_ptr<ElemArena>           elemArena;   // made with the first element made
     Tavi::Array<Tavi::Ref<HotlinkNode>>  hotlinkNodes;
     Tavi::Array<Tavi::Ref<HotlinkGroup>> hotlinkGroups;
     Tavi::HashTable<Tavi::Guid, Tavi::USize> hotlinkNodeIndex;

@@ -228,9 +228,10 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
         std::string text;
         int line;
         const char* element;
-        const char* message;
+        std::string message;
     };
     const std::string v = ValidFile;
+    constexpr const char* ValueGuid = "{00000000-0000-4000-8000-0000000000A1}";
     const Case cases[] = {
         { "bad XML", Replace (v, "<Layer index=\"2\" name=\"Walls\"/>", "<Layer index=\"2\" name=\"Walls\">"), 14, "",
           "malformed XML: Start-end tags mismatch" },
@@ -257,6 +258,13 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
           "unknown attribute 'colour'" },
         { "unknown leaf attribute", Replace (v, "kind=\"composite\" index=\"1\"", "index=\"1\" weight=\"2\" kind=\"composite\""), 18,
           "AttributeRef", "unknown attribute 'weight'" },
+        // A value's GUID is checked first, then whether it is given twice, then its other attributes.
+        { "value with an unknown attribute", Replace (v, "index=\"1\"/>\n", "index=\"1\"/><Value guid=\"" + std::string (ValueGuid) + "\" type=\"integer\" value=\"1\" unit=\"m\"/>\n"),
+          18, "Value", "unknown attribute 'unit'" },
+        { "value given twice", Replace (v, "index=\"1\"/>\n", "index=\"1\"/><Value guid=\"" + std::string (ValueGuid) + "\" type=\"integer\" value=\"1\"/><Value type=\"integer\" unit=\"m\" guid=\"" + std::string (ValueGuid) + "\"/>\n"),
+          18, "Value", "value " + std::string (ValueGuid) + " is given twice" },
+        { "value without a GUID", Replace (v, "index=\"1\"/>\n", "index=\"1\"/><Value type=\"integer\" value=\"1\" unit=\"m\"/>\n"), 18, "Value",
+          "missing attribute 'guid'" },
         { "not a number", Replace (v, "thickness=\"0.2\"", "thickness=\"0,2\""), 12, "Skin", "'thickness' is not a number" },
         { "bad GUID", Replace (v, "{00000000-0000-4000-8000-000000000011}", "{0000-0000}"), 20, "Element", "'id' is not a GUID" },
         { "newer version", Replace (v, "formatVersion=\"1\"", "formatVersion=\"2\""), 2, "MirelProject", "newer than this program reads" },

@@ -327,9 +327,14 @@ TEST (XMLChannel, ReadsAreSequentialAndFailWithoutConsuming)
     // Not a number: ErrBadFormat, still not consumed; it can be read as text.
     EXPECT_EQ (ic.Read ("Second", value), ErrBadFormat);
     EXPECT_EQ (value, 1);
+    std::string_view view = "kept";
+    EXPECT_EQ (ic.ReadText ("Third", view), ErrNotFound);
+    EXPECT_EQ (view, "kept");
     UniString text;
     EXPECT_EQ (ic.Read ("Second", text), NoError);
     EXPECT_EQ (text, "x");
+    EXPECT_EQ (ic.ReadText ("Third", view), NoError);
+    EXPECT_EQ (view, "2");
     // Unread children are skipped by the end of the element; nothing follows it.
     EXPECT_EQ (tag.End (), NoError);
     EXPECT_EQ (ic.GetNextElementName (), "");
@@ -345,8 +350,11 @@ TEST (XMLChannel, RejectsValuesThatDoNotParse)
         { "<V>2147483648</V>", "i32" },  { "<V>-1</V>", "u32" },      { "<V>12abc</V>", "i32" },
         { "<V></V>", "i32" },            { "<V>1.5</V>", "i64" },      { "<V>yes</V>", "bool" },
         { "<V>1</V>", "bool" },          { "<V>{1234}</V>", "guid" }, { "<V>1e999x</V>", "real" },
-        { "<V><W>1</W></V>", "text" },   { "<V>0x10</V>", "u64" },
+        { "<V><W>1</W></V>", "text" },   { "<V>0x10</V>", "u64" },     { "<V>1.25x</V>", "real" },
+        { "<V>99999999999999999999</V>", "u64" }, { "<V>{00112233-4455-6677-8899-AABBCCDDEEFG}</V>", "guid" },
+        { "<V>00112233-4455-6677-8899-AABBCCDDEEFF}</V>", "guid" }, { "<V><W/></V>", "view" },
     };
+    const Guid kept ("{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
     for (const Case& c : cases) {
         XMLIChannel ic;
         ASSERT_EQ (ic.OpenText (c.xml), NoError);
@@ -358,8 +366,9 @@ TEST (XMLChannel, RejectsValuesThatDoNotParse)
         if (kind == "u64") { UInt64 v = 7; err = ic.Read ("V", v); EXPECT_EQ (v, 7u) << c.xml; }
         if (kind == "real") { double v = 7; err = ic.Read ("V", v); EXPECT_EQ (v, 7.0) << c.xml; }
         if (kind == "bool") { bool v = true; err = ic.Read ("V", v); EXPECT_TRUE (v) << c.xml; }
-        if (kind == "guid") { Guid v; err = ic.Read ("V", v); EXPECT_TRUE (v.IsNull ()) << c.xml; }
+        if (kind == "guid") { Guid v = kept; err = ic.Read ("V", v); EXPECT_EQ (v, kept) << c.xml; }
         if (kind == "text") { UniString v ("keep"); err = ic.Read ("V", v); EXPECT_EQ (v, "keep") << c.xml; }
+        if (kind == "view") { std::string_view v ("keep"); err = ic.ReadText ("V", v); EXPECT_EQ (v, "keep") << c.xml; }
         EXPECT_EQ (err, ErrBadFormat) << c.xml;
     }
 }
@@ -631,6 +640,36 @@ TEST (XMLChannel, ScannedAndPugixmlParsedDocumentsReadTheSame)
     }
     for (const std::string_view text : { std::string_view ("<A>\0</A>", 8), std::string_view ("<A x=\"1\0\"/>", 11) })
         EXPECT_EQ (DescribeDocument (text, false), DescribeDocument (text, true));
+    // Names, texts and values on both sides of the scan's sixteen-byte steps, end tags that
+    // differ in their last byte or run on, and every cut of them.
+    for (const std::size_t length : { 1, 4, 7, 8, 15, 16, 17, 31, 33 }) {
+        std::string name = "N";
+        while (name.size () < length)
+            name += "a0_-.Z"[name.size () % 6];
+        std::string other = name;
+        other.back () = other.back () == 'x' ? 'y' : 'x';
+        for (const std::size_t pad : { 0, 1, 9, 15, 16, 17, 40 }) {
+            const std::string text (pad, 'v');
+            const std::string blank (pad, ' ');
+            const std::string documents[] = {
+                "<" + name + ">" + text + "</" + name + ">",
+                "<" + name + ">" + blank + "</" + other + ">",
+                "<" + name + ">" + text + "</M" + name.substr (1) + ">",
+                "<" + name + ">" + text + "</" + name + "x>",
+                "<" + name + ">" + text + "</" + name + " \n>",
+                "<A><" + name + " " + name + "=\"" + text + "\"/>" + blank + "</A>",
+                "<A>" + blank + "<" + name + "\xC3\x84>1</" + name + "\xC3\x84></A>",
+                "<A>" + blank + "<" + name + ":b>1</" + name + ":b></A>",
+                "<A>" + text + "&amp;" + blank + "<!--c--></A>",
+                "<A>" + text + "<B/>" + blank + "<C>" + blank + "</C></A>" + std::string (16, ' '),
+            };
+            for (const std::string& document : documents)
+                for (std::size_t cut = document.size () > 48 ? document.size () - 24 : 0; cut <= document.size (); ++cut) {
+                    const std::string_view piece (document.data (), cut);
+                    ASSERT_EQ (DescribeDocument (piece, false), DescribeDocument (piece, true)) << piece;
+                }
+        }
+    }
     // A written document takes the scan, and reads as pugixml reads it.
     XMLOChannel oc;
     WriteSample (oc);

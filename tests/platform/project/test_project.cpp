@@ -1,4 +1,6 @@
 // The project object: element sets, elements, hotlinks, element origin, modification.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,7 @@ TEST_F (ProjectTest, AddElemRefusesDuplicatesMissingFloorsAndForeignSets)
     EXPECT_EQ (project.AddElem (*foreign, MakeWall (0)), Tavi::ErrParam);
 
     EXPECT_EQ (project.GetElemCount (), 1u);
+    EXPECT_EQ (plan->GetElems ().size (), 1u);   // nothing refused is left in the set
     EXPECT_EQ (project.FindElem (wall->GetId ()).Get (), wall.Get ());
     EXPECT_EQ (project.FindElemSetOfElem (wall->GetId ()).Get (), plan.Get ());
     EXPECT_TRUE (project.FindElem (Id::Generate ()).IsNull ());
@@ -105,6 +108,57 @@ TEST_F (ProjectTest, ManyElementsAreFoundInTheirSetsAndKeepTheirOrder)
         EXPECT_EQ (order[i], added[2 * i].Get ());
         EXPECT_EQ (order[1500 + i], added[2 * i + 1].Get ());
     }
+}
+
+// Elements made in the project's storage live while anyone holds one, the project or not.
+TEST (ProjectElemStorage, MadeElementsOutliveTheProject)
+{
+    const MirelElem::ElemType wall = MirelElem::Wall::GetClassInfo ().GetBaseElemType ();
+    const Guid rating = Guid::Generate ();
+    std::vector<Tavi::Ref<EDB::GeneralElem>> kept;
+    {
+        PRJ::Project project;
+        auto plan = project.AddElemSet (PRJ::ElemSetKind::FloorPlan, "Plan");
+        for (int i = 0; i < 1000; ++i) {   // many blocks of storage
+            auto elem = project.MakeElem (Id::Generate (), wall);
+            elem->SetText (EDB::TextKind::Name, Tavi::UniString::Printf ("a name long enough for the heap, number %d", i));
+            elem->SetValue (rating, Tavi::IntValue (i));
+            ASSERT_EQ (reinterpret_cast<std::uintptr_t> (elem.Get ()) % alignof (EDB::GeneralElem), 0u);
+            ASSERT_EQ (project.AddElem (*plan, elem), Tavi::NoError);
+            if (i % 100 == 0)
+                kept.push_back (elem);
+        }
+        EXPECT_EQ (project.FindElem (kept[3]->GetId ()).Get (), kept[3].Get ());
+    }
+    for (std::size_t k = 0; k < kept.size (); ++k) {
+        EXPECT_EQ (kept[k]->GetElemType (), wall);
+        EXPECT_EQ (*kept[k]->GetText (EDB::TextKind::Name), Tavi::UniString::Printf ("a name long enough for the heap, number %d", int (k * 100)));
+        EXPECT_EQ (Tavi::IntValue::Get (*kept[k]->GetValue (rating)), Tavi::Int64 (k * 100));
+        kept[k]->SetText (EDB::TextKind::Content, "still there");
+    }
+}
+
+TEST (ElemArena, CutsAlignedPiecesAndTakesLargeOnesWhole)
+{
+    PRJ::ElemArena arena;
+    std::vector<std::byte*> pieces;
+    for (const std::size_t size : { 1u, 24u, 1000u, 200000u, 8u, 70000u, 3u }) {
+        auto* piece = static_cast<std::byte*> (arena.Allocate (size, 8));
+        ASSERT_EQ (reinterpret_cast<std::uintptr_t> (piece) % alignof (std::max_align_t), 0u) << size;
+        std::fill (piece, piece + size, std::byte (size & 0xFF));
+        pieces.push_back (piece);
+    }
+    // Written whole, none overwrote another.
+    std::size_t i = 0;
+    for (const std::size_t size : { 1u, 24u, 1000u, 200000u, 8u, 70000u, 3u }) {
+        EXPECT_EQ (pieces[i][0], std::byte (size & 0xFF)) << size;
+        EXPECT_EQ (pieces[i][size - 1], std::byte (size & 0xFF)) << size;
+        ++i;
+    }
+    // The first three share a block; each piece larger than a block gets one of its own,
+    // and what comes after it starts a new one.
+    EXPECT_EQ (arena.GetBlockCount (), 5u);
+    EXPECT_THROW (arena.Allocate (8, 2 * alignof (std::max_align_t)), std::bad_alloc);
 }
 
 TEST_F (ProjectTest, HotlinksNeedKnownNodesAndGroups)

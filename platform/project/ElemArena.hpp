@@ -1,0 +1,92 @@
+#pragma once
+// Storage for many elements made one after the other, as a file read makes them: each is cut
+// from a large block instead of being allocated on its own. Nothing is given back element by
+// element; the blocks go when the arena does, and every element made from it (its counted
+// reference's control block and the element in one piece) keeps the arena alive, so an
+// element may outlive the project that made it.
+//
+// Making elements is not synchronized: one thread makes them at a time, as one thread
+// changes a project. Dropping them may happen anywhere, since the arena's count is atomic.
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "base/Ref.hpp"
+
+namespace PRJ {
+
+class ElemArena {
+public:
+    ElemArena () = default;
+    ElemArena (const ElemArena&) = delete;
+    ElemArena& operator= (const ElemArena&) = delete;
+    ~ElemArena ()
+    {
+        for (Block& block : blocks)
+            ::operator delete (block.start, block.size);
+    }
+
+    void* Allocate (std::size_t size, std::size_t align)
+    {
+        constexpr std::size_t Align = alignof (std::max_align_t);
+        if (align > Align)
+            throw std::bad_alloc ();
+        std::size_t offset = (used + Align - 1) & ~(Align - 1);
+        if (blocks.empty () || offset + size > blocks.back ().size) {
+            const std::size_t blockSize = size > BlockSize ? size : BlockSize;
+            if (blocks.size () == blocks.capacity ())
+                blocks.reserve (2 * blocks.size () + 8);   // so that the push below cannot lose the block
+            blocks.push_back (Block { static_cast<std::byte*> (::operator new (blockSize)), blockSize });
+            offset = 0;
+        }
+        used = offset + size;
+        return blocks.back ().start + offset;
+    }
+
+    std::size_t GetBlockCount () const { return blocks.size (); }
+
+private:
+    // Some 140 elements a block: large enough that the blocks cost nothing to count, small
+    // enough that a project of a few elements wastes little.
+    static constexpr std::size_t BlockSize = 64 * 1024;
+
+    struct Block {
+        std::byte*  start;
+        std::size_t size;
+    };
+    std::vector<Block> blocks;
+    std::size_t        used = 0;   // of the last block
+};
+
+// The allocator a counted reference keeps beside its object: it holds the arena.
+template <typename T>
+class ElemArenaAllocator {
+public:
+    using value_type = T;
+
+    explicit ElemArenaAllocator (std::shared_ptr<ElemArena> arena) : arena (std::move (arena)) {}
+    template <typename U>
+    ElemArenaAllocator (const ElemArenaAllocator<U>& other) : arena (other.arena)
+    {
+    }
+
+    T* allocate (std::size_t n) { return static_cast<T*> (arena->Allocate (n * sizeof (T), alignof (T))); }
+    void deallocate (T*, std::size_t) noexcept {}   // given back with the whole arena
+
+    template <typename U>
+    bool operator== (const ElemArenaAllocator<U>& other) const { return arena == other.arena; }
+
+private:
+    template <typename U>
+    friend class ElemArenaAllocator;
+    std::shared_ptr<ElemArena> arena;
+};
+
+template <typename T, typename... Args>
+Tavi::Ref<T> NewRefIn (const std::shared_ptr<ElemArena>& arena, Args&&... args)
+{
+    return Tavi::Ref<T> (std::allocate_shared<T> (ElemArenaAllocator<T> (arena), std::forward<Args> (args)...));
+}
+
+}  // namespace PRJ
