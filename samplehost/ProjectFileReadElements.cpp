@@ -212,10 +212,10 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
             const Tavi::Guid guid = r.GuidAttr (child, "guid");
             if (elem->GetValue (guid) != nullptr)
                 r.Fail (child, "value " + guid.ToString () + " is given twice");
-            const ReadValue read = ReadDynamicValue (r, child, true);
-            const Tavi::DynamicValue& value = AsDynamicValue (read);
+            ReadValue read = ReadDynamicValue (r, child, true);
+            Tavi::DynamicValue& value = AsDynamicValue (read);
             CheckElemValue (c, child, guid, value);
-            elem->SetValue (guid, value);
+            elem->SetValue (guid, std::move (value));
         } else if (name == "IFC") {
             if (ifc)
                 r.Fail (child, "a second <IFC>");
@@ -226,7 +226,7 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
             r.UnknownElement (child, node);
         }
     }
-    if (c.project.AddElem (set, elem) != Tavi::NoError)
+    if (c.project.AddElem (set, std::move (elem)) != Tavi::NoError)
         r.Fail (node, "the element cannot be added");
     const Tavi::Guid module = a.OptionalGuid (ElemModule);
     if (!module.IsNull () && !c.project.SetElemHotlinkGroup (id, c.project.FindHotlinkGroup (module)))

@@ -186,6 +186,10 @@ inline const Tavi::DynamicValue& AsDynamicValue (const ReadValue& value)
 {
     return std::visit ([] (const auto& v) -> const Tavi::DynamicValue& { return v; }, value);
 }
+inline Tavi::DynamicValue& AsDynamicValue (ReadValue& value)
+{
+    return std::visit ([] (auto& v) -> Tavi::DynamicValue& { return v; }, value);
+}
 
 // A dynamic value written as <Value type="..." value="..."/> (string lists as <Item>s), with
 // a "guid" attribute too where withGuid.

@@ -277,6 +277,7 @@ void PreparedExpression::ReadyForBatches (RunState& state) const
     state.answers.assign (BatchSize, Answer::No);
     state.undecided.assign (USize (levels) * BatchSize, 0);
     state.deferred.assign (BatchSize, 0);
+    state.found.assign (BatchSize, nullptr);
     state.foldedOf.assign (BatchSize, nullptr);
     state.foldedAt.assign (BatchSize, 0);
     state.foldedSize.assign (BatchSize, 0);
@@ -1154,6 +1155,14 @@ Tavi::UInt32 SiftAt (const Fast& fast, const Full& full, const EDB::GeneralElem*
                 : SiftAtKeeping<false, false, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none);
 }
 
+// Texts live apart from the elements: those of the listed elements are asked for together,
+// in a loop short enough that many are on their way at once, before a test reads them.
+void PrefetchTexts (const EDB::GeneralElem* const* batch, const Tavi::UInt32* list, Tavi::UInt32 count, bool dense, EDB::TextKind kind)
+{
+    for (Tavi::UInt32 k = 0; k < count; ++k)
+        __builtin_prefetch (&batch[dense ? k : list[k]]->GetText (kind));
+}
+
 }  // namespace
 
 // What a run over columns reads: the column of each step (null for a step that reads the
@@ -1184,6 +1193,17 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
         return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense);
     };
     const auto fullOnly = [] (const EDB::GeneralElem&) { return Ask; };
+    // The stored value of every listed element, by its place in the batch.
+    const auto findValues = [&] (const Tavi::Guid& guid, USize& hint) {
+        const Tavi::DynamicValue** found = state.found.data ();
+        USize at = hint;
+        for (Tavi::UInt32 k = 0; k < count; ++k) {
+            const Tavi::UInt32 i = dense ? k : list[k];
+            found[i] = batch[i]->GetValue (guid, at);
+        }
+        hint = at;
+        return found;
+    };
     // The class's slot in a set, or None; every class asks where the set has no hash.
     const auto classSlot = [] (const ClassSet& set) {
         return [words = set.words.data (), multiplier = set.multiplier, shift = set.shift] (const EDB::GeneralElem& elem) {
@@ -1269,6 +1289,7 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
         case Kind::FieldText: {
             if (step.textOp == NoTextOp)
                 return sift (fullOnly);
+            PrefetchTexts (batch, list, count, dense, EDB::TextKind (step.fieldKind));
             return sift ([field = EDB::TextKind (step.fieldKind), op = step.textOp, needle = std::string_view (needles[step.needle])] (
                              const EDB::GeneralElem& elem) {
                 const Tavi::Optional<Tavi::UniString>& text = elem.GetText (field);
@@ -1288,6 +1309,7 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
             }
             if (step.textOp == NoTextOp)
                 return sift (fullOnly);
+            PrefetchTexts (batch, list, count, dense, EDB::TextKind::Content);
             return sift ([op = step.textOp, needle = std::string_view (needles[step.needle])] (const EDB::GeneralElem& elem) {
                 const Tavi::Optional<Tavi::UniString>& text = elem.GetText (EDB::TextKind::Content);
                 return UInt8 (text && InlineText (op, text->ToUtf8 (), needle));
@@ -1295,11 +1317,17 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
         }
         case Kind::StoredRows: {
             const Step& first = rows[step.rowsStart];
-            // Stored flags and texts are answered in the loop; other values ask.
-            return sift ([guid = *first.guid, hint = &state.valueHints[first.slot], missing = UInt8 (step.rowsMissing),
-                          flags = step.rowsFlags, text = step.rowsText, row0 = &first, end = &first + step.rowCount, isOr = step.rowsOr,
-                          texts = needles.data ()] (const EDB::GeneralElem& elem) {
-                const Tavi::DynamicValue* stored = elem.GetValue (guid, *hint);
+            // The values live apart from the elements: they are looked up for the whole list
+            // first, in a loop short enough that the processor has many of them on their way
+            // at once (a test that reads them as it goes waits for each in turn), and the test
+            // then reads what was found. Stored flags and texts are answered in the loop; other
+            // values ask.
+            const Tavi::DynamicValue** found = findValues (*first.guid, state.valueHints[first.slot]);
+            const auto fullOf = [&] (const EDB::GeneralElem& elem) { return Test (step, elem, nullptr, state); };
+            return SiftAt<true> (
+                [found, missing = UInt8 (step.rowsMissing), flags = step.rowsFlags, text = step.rowsText, row0 = &first,
+                 end = &first + step.rowCount, isOr = step.rowsOr, texts = needles.data ()] (Tavi::UInt32 i) {
+                const Tavi::DynamicValue* stored = found[i];
                 if (stored == nullptr)
                     return missing;
                 const std::type_info* type = &typeid (*stored);
@@ -1317,7 +1345,13 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
                     if (InlineText (row->textOp, value, texts[row->needle]) == isOr)
                         return UInt8 (isOr);
                 return UInt8 (!isOr);
-            });
+                },
+                fullOf, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense);
+        }
+        case Kind::StoredValue: {
+            const Tavi::DynamicValue** found = findValues (*step.guid, state.valueHints[step.slot]);
+            return SiftAt<false> ([this, &step, found] (Tavi::UInt32 i) { return UInt8 (StoredValueAnswer (step, found[i])); }, fullOnly, batch,
+                                  list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense);
         }
         default:
             return sift (fullOnly);

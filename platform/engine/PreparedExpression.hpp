@@ -14,7 +14,9 @@
 // still undecided at that row, in a loop specialised for its kind, which leaves only the
 // elements its group has not decided for the next row; every element runs the tests it
 // would run alone. The loop answers the common cases in line and leaves the others (a
-// missing field, a value of another kind, ...) to the test's full form after it. Criteria
+// missing field, a value of another kind, ...) to the test's full form after it. Stored
+// values and texts, which live apart from the element, are looked up (texts asked for) for
+// the whole list before its test runs, so that their memory comes in at once. Criteria
 // of kinds it does not know are run through their own Evaluate.
 //
 // Answers are those of CriterionExpression::Evaluate. Within a composite, cheap tests
@@ -104,6 +106,7 @@ public:
         std::vector<Answer> answers;
         std::vector<Tavi::UInt32> undecided;
         std::vector<Tavi::UInt32> deferred;   // elements a test sends to its full form
+        std::vector<const Tavi::DynamicValue*> found;   // a stored value of each listed element
         std::vector<const Tavi::UniString*> foldedOf;
         std::vector<Tavi::UInt32> foldedAt;
         std::vector<Tavi::UInt32> foldedSize;

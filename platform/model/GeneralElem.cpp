@@ -6,6 +6,16 @@ namespace EDB {
 
 namespace {
 
+// The value as the class it is, passed on as it came (copied from, or moved from).
+template <typename T, typename Value>
+decltype (auto) As (Value&& v)
+{
+    if constexpr (std::is_const_v<std::remove_reference_t<Value>>)
+        return static_cast<const T&> (v);
+    else
+        return static_cast<T&&> (v);
+}
+
 template <typename T, typename Variant>
 bool EmplaceIf (Variant& variant, const Tavi::DynamicValue& v)
 {
@@ -17,30 +27,101 @@ bool EmplaceIf (Variant& variant, const Tavi::DynamicValue& v)
     return true;
 }
 
+template <typename T, typename Variant>
+bool EmplaceIf (Variant& variant, Tavi::DynamicValue&& v)
+{
+    if (typeid (v) != typeid (T))
+        return false;
+    // Moved out first, for the same reason.
+    T moved (As<T> (std::move (v)));
+    variant.template emplace<T> (std::move (moved));
+    return true;
+}
+
+template <typename T>
+struct Tag {
+    using type = T;
+};
+
+// Exact classes only: a class derived from one of them keeps its own behaviour on the heap.
+// The kind picks the one class to compare, so at most one type_info comparison is made.
+template <typename Place, typename Value>
+bool PlaceByKind (Value&& v, Place&& place)
+{
+    using namespace Tavi;
+    using Kind = DynamicValue::Kind;
+    switch (v.GetKind ()) {
+        case Kind::Integer:        return place (Tag<IntValue> {});
+        case Kind::Real:           return place (Tag<NumValue> {});
+        case Kind::Bool:           return place (Tag<BoolValue> {});
+        case Kind::AttributeIndex: return place (Tag<AttributeIndexValue> {});
+        case Kind::Guid:           return place (Tag<GuidValue> {});
+        case Kind::String:         return place (Tag<StringValue> {});
+        case Kind::StringList:     return place (Tag<StringListValue> {});
+    }
+    return false;
+}
+
+// A new entry's variant, built straight from the value: a new entry cannot hold it.
+template <typename Variant, typename Value>
+Variant MakeVariant (Value&& v)
+{
+    using namespace Tavi;
+    using Kind = DynamicValue::Kind;
+    switch (v.GetKind ()) {
+        case Kind::Integer:
+            if (typeid (v) == typeid (IntValue))
+                return Variant (std::in_place_type<IntValue>, As<IntValue> (std::forward<Value> (v)));
+            break;
+        case Kind::Real:
+            if (typeid (v) == typeid (NumValue))
+                return Variant (std::in_place_type<NumValue>, As<NumValue> (std::forward<Value> (v)));
+            break;
+        case Kind::Bool:
+            if (typeid (v) == typeid (BoolValue))
+                return Variant (std::in_place_type<BoolValue>, As<BoolValue> (std::forward<Value> (v)));
+            break;
+        case Kind::AttributeIndex:
+            if (typeid (v) == typeid (AttributeIndexValue))
+                return Variant (std::in_place_type<AttributeIndexValue>, As<AttributeIndexValue> (std::forward<Value> (v)));
+            break;
+        case Kind::Guid:
+            if (typeid (v) == typeid (GuidValue))
+                return Variant (std::in_place_type<GuidValue>, As<GuidValue> (std::forward<Value> (v)));
+            break;
+        case Kind::String:
+            if (typeid (v) == typeid (StringValue))
+                return Variant (std::in_place_type<StringValue>, As<StringValue> (std::forward<Value> (v)));
+            break;
+        case Kind::StringList:
+            if (typeid (v) == typeid (StringListValue))
+                return Variant (std::in_place_type<StringListValue>, As<StringListValue> (std::forward<Value> (v)));
+            break;
+    }
+    return Variant (std::in_place_type<Owner<DynamicValue>>, v.Clone ());
+}
+
 }  // namespace
 
-GeneralElem::ValueEntry::ValueEntry (const ValueEntry& other) : guid (other.guid)
+GeneralElem::ValueEntry::ValueEntry (const Guid& guid, const Tavi::DynamicValue& v)
+    : guid (guid), value (MakeVariant<decltype (value)> (v))
 {
-    Set (*other.Get ());
+}
+
+GeneralElem::ValueEntry::ValueEntry (const Guid& guid, Tavi::DynamicValue&& v)
+    : guid (guid), value (MakeVariant<decltype (value)> (std::move (v)))
+{
 }
 
 void GeneralElem::ValueEntry::Set (const Tavi::DynamicValue& v)
 {
-    using namespace Tavi;
-    using Kind = DynamicValue::Kind;
-    // Exact classes only: a class derived from one of them keeps its own behaviour on the heap.
-    // The kind picks the one class to compare, so at most one type_info comparison is made.
-    bool placed = false;
-    switch (v.GetKind ()) {
-        case Kind::Integer:        placed = EmplaceIf<IntValue> (value, v); break;
-        case Kind::Real:           placed = EmplaceIf<NumValue> (value, v); break;
-        case Kind::Bool:           placed = EmplaceIf<BoolValue> (value, v); break;
-        case Kind::AttributeIndex: placed = EmplaceIf<AttributeIndexValue> (value, v); break;
-        case Kind::Guid:           placed = EmplaceIf<GuidValue> (value, v); break;
-        case Kind::String:         placed = EmplaceIf<StringValue> (value, v); break;
-        case Kind::StringList:     placed = EmplaceIf<StringListValue> (value, v); break;
-    }
-    if (!placed)
+    if (!PlaceByKind (v, [&] (auto type) { return EmplaceIf<typename decltype (type)::type> (value, v); }))
+        value = v.Clone ();
+}
+
+void GeneralElem::ValueEntry::Set (Tavi::DynamicValue&& v)
+{
+    if (!PlaceByKind (v, [&] (auto type) { return EmplaceIf<typename decltype (type)::type> (value, std::move (v)); }))
         value = v.Clone ();
 }
 
@@ -51,7 +132,11 @@ GeneralElem::GeneralElem (const GeneralElem& other)
       geometrySet (other.geometrySet),
       attributeRefSet (other.attributeRefSet),
       layer (other.layer),
+      firstTextKind (other.firstTextKind),
       texts (other.texts != nullptr ? Tavi::NewOwner<Texts> (*other.texts) : nullptr),
+      firstValue (other.firstValue),
+      moreValues (other.moreValues),
+      firstText (other.firstText),
       id (other.id),
       geometry (other.geometry),
       pens (other.pens),
@@ -59,9 +144,6 @@ GeneralElem::GeneralElem (const GeneralElem& other)
       ownerElemId (other.ownerElemId),
       plan (other.plan != nullptr ? Tavi::NewOwner<PlanGeometry> (*other.plan) : nullptr)
 {
-    values.reserve (other.values.size ());
-    for (const ValueEntry& entry : other.values)
-        values.emplace_back (entry);
     NoteElemChange ();
 }
 
@@ -74,6 +156,7 @@ GeneralElem& GeneralElem::operator= (const GeneralElem& other)
     return *this;
 }
 
+// The element moved from is left without texts and values, as an element just made.
 GeneralElem::GeneralElem (GeneralElem&& other) noexcept
     : type (other.type),
       floorIndex (other.floorIndex),
@@ -81,8 +164,11 @@ GeneralElem::GeneralElem (GeneralElem&& other) noexcept
       geometrySet (other.geometrySet),
       attributeRefSet (other.attributeRefSet),
       layer (other.layer),
+      firstTextKind (std::exchange (other.firstTextKind, TextKind::Count)),
       texts (std::move (other.texts)),
-      values (std::move (other.values)),
+      firstValue (std::move (other.firstValue)),
+      moreValues (std::move (other.moreValues)),
+      firstText (std::move (other.firstText)),
       id (other.id),
       geometry (other.geometry),
       pens (other.pens),
@@ -90,6 +176,9 @@ GeneralElem::GeneralElem (GeneralElem&& other) noexcept
       ownerElemId (other.ownerElemId),
       plan (std::move (other.plan))
 {
+    other.firstValue.reset ();
+    other.moreValues.clear ();
+    other.firstText.reset ();
     NoteElemChange ();
 }
 
@@ -103,8 +192,14 @@ GeneralElem& GeneralElem::operator= (GeneralElem&& other) noexcept
     geometrySet = other.geometrySet;
     attributeRefSet = other.attributeRefSet;
     layer = other.layer;
+    firstTextKind = std::exchange (other.firstTextKind, TextKind::Count);
     texts = std::move (other.texts);
-    values = std::move (other.values);
+    firstValue = std::move (other.firstValue);
+    other.firstValue.reset ();
+    moreValues = std::move (other.moreValues);
+    other.moreValues.clear ();
+    firstText = std::move (other.firstText);
+    other.firstText.reset ();
     id = other.id;
     geometry = other.geometry;
     pens = other.pens;
@@ -126,48 +221,92 @@ const Tavi::Optional<UniString>& GeneralElem::NoText ()
     return none;
 }
 
-void GeneralElem::SetText (TextKind kind, const UniString& text)
+// The first kind set stays in the element for good, so that a reference to any text stays
+// where it is when later kinds are set.
+template <typename Text>
+void GeneralElem::PutText (TextKind kind, Text&& text)
 {
+    if (kind == firstTextKind || firstTextKind == TextKind::Count) {
+        firstTextKind = kind;
+        firstText = std::forward<Text> (text);
+        return;
+    }
     if (texts == nullptr)
         texts = Tavi::NewOwner<Texts> ();
-    (*texts)[std::size_t (kind)] = text;
+    (*texts)[std::size_t (kind)] = std::forward<Text> (text);
+}
+
+void GeneralElem::SetText (TextKind kind, const UniString& text)
+{
+    PutText (kind, text);
     NoteElemChange ();
 }
 
 void GeneralElem::SetText (TextKind kind, UniString&& text)
 {
-    if (texts == nullptr)
-        texts = Tavi::NewOwner<Texts> ();
-    (*texts)[std::size_t (kind)] = std::move (text);
+    PutText (kind, std::move (text));
     NoteElemChange ();
+}
+
+GeneralElem::ValueEntry* GeneralElem::FindEntry (const Guid& guid)
+{
+    if (!firstValue)
+        return nullptr;
+    if (firstValue->guid == guid)
+        return &*firstValue;
+    for (ValueEntry& entry : moreValues)
+        if (entry.guid == guid)
+            return &entry;
+    return nullptr;
 }
 
 const Tavi::DynamicValue* GeneralElem::GetValue (const Guid& guid) const
 {
-    for (const ValueEntry& entry : values)
-        if (entry.guid == guid)
-            return entry.Get ();
-    return nullptr;
+    const ValueEntry* entry = const_cast<GeneralElem*> (this)->FindEntry (guid);
+    return entry != nullptr ? entry->Get () : nullptr;
 }
 
 void GeneralElem::SetValue (const Guid& guid, const Tavi::DynamicValue& value)
 {
-    for (ValueEntry& entry : values) {
-        if (entry.guid == guid) {
-            entry.Set (value);
-            NoteElemChange ();
-            return;
-        }
-    }
-    values.emplace_back (guid, value);
+    if (ValueEntry* entry = FindEntry (guid))
+        entry->Set (value);
+    else if (!firstValue)
+        firstValue.emplace (guid, value);
+    else
+        moreValues.emplace_back (guid, value);
+    NoteElemChange ();
+}
+
+void GeneralElem::SetValue (const Guid& guid, Tavi::DynamicValue&& value)
+{
+    if (ValueEntry* entry = FindEntry (guid))
+        entry->Set (std::move (value));
+    else if (!firstValue)
+        firstValue.emplace (guid, std::move (value));
+    else
+        moreValues.emplace_back (guid, std::move (value));
     NoteElemChange ();
 }
 
 bool GeneralElem::RemoveValue (const Guid& guid)
 {
-    for (auto it = values.begin (); it != values.end (); ++it) {
+    if (!firstValue)
+        return false;
+    if (firstValue->guid == guid) {
+        // The next one takes the first place, so the order stays as the values were set.
+        if (moreValues.empty ()) {
+            firstValue.reset ();
+        } else {
+            firstValue.reset ();
+            firstValue.emplace (std::move (moreValues.front ()));
+            moreValues.erase (moreValues.begin ());
+        }
+        NoteElemChange ();
+        return true;
+    }
+    for (auto it = moreValues.begin (); it != moreValues.end (); ++it) {
         if (it->guid == guid) {
-            values.erase (it);
+            moreValues.erase (it);
             NoteElemChange ();
             return true;
         }

@@ -1,15 +1,18 @@
 #pragma once
 // An element of the element database. Typed core fields (id, type, story, layer, pens,
 // geometry, attribute references) are kept flat, with a bit per field for whether it is
-// set, so that the data an evaluation reads stays in a few cache lines; texts, larger and
-// rarer, live in a block of their own made when the first is set. Every other value lives
-// in a small table by GUID (custom property values and whatever a higher layer records
-// under its own attribute GUIDs), in the order the values were first set.
+// set, so that the data an evaluation reads stays in a few cache lines. The first text set
+// is kept in the element; texts of other kinds, rarer, live in a block of their own made
+// when the second kind is set. Every other value lives in a small table by GUID (custom
+// property values and whatever a higher layer records under its own attribute GUIDs), in
+// the order the values were first set; the first of them is kept in the element too, so
+// that an element with one text and one value is made with a single allocation.
 //
 // Every change of an element (each setter, a copy or move into it, its making and its end)
 // advances the model's change stamp (ChangeStamp.hpp): fields are read only through const
 // accessors, so there is no other way to change them.
 #include <array>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -90,7 +93,12 @@ public:
     void SetPen (PenKind kind, Int32 pen) { pens[std::size_t (kind)] = pen; Mark (penSet, kind); NoteElemChange (); }
     // The reference stays valid while the element lives. Inline, as the value reads below:
     // evaluations over many elements read these in their innermost loops.
-    const Tavi::Optional<UniString>& GetText (TextKind kind) const { return texts != nullptr ? (*texts)[std::size_t (kind)] : NoText (); }
+    const Tavi::Optional<UniString>& GetText (TextKind kind) const
+    {
+        if (kind == firstTextKind)
+            return firstText;
+        return texts != nullptr ? (*texts)[std::size_t (kind)] : NoText ();
+    }
     void SetText (TextKind kind, const UniString& text);
     void SetText (TextKind kind, UniString&& text);
     Tavi::Optional<double> GetGeometry (GeometryKind kind) const
@@ -127,21 +135,37 @@ public:
     // in the same order, finds it with one comparison.
     const Tavi::DynamicValue* GetValue (const Guid& guid, Tavi::USize& hint) const
     {
-        if (hint < values.size () && values[hint].guid == guid)
-            return values[hint].Get ();
-        for (Tavi::USize i = 0; i < values.size (); ++i)
-            if (values[i].guid == guid) {
-                hint = i;
-                return values[i].Get ();
+        if (!firstValue)
+            return nullptr;
+        // Place 0 is the first value, place i the (i - 1)th of the others.
+        const Tavi::USize count = 1 + moreValues.size ();
+        if (hint < count) {
+            const ValueEntry& entry = hint == 0 ? *firstValue : moreValues[hint - 1];
+            if (entry.guid == guid)
+                return entry.Get ();
+        }
+        if (firstValue->guid == guid) {
+            hint = 0;
+            return firstValue->Get ();
+        }
+        for (Tavi::USize i = 0; i < moreValues.size (); ++i)
+            if (moreValues[i].guid == guid) {
+                hint = i + 1;
+                return moreValues[i].Get ();
             }
         return nullptr;
     }
     void SetValue (const Guid& guid, const Tavi::DynamicValue& value);
+    // The same, taking the value's contents where it is of one of the base classes.
+    void SetValue (const Guid& guid, Tavi::DynamicValue&& value);
     bool RemoveValue (const Guid& guid);
     template <typename Fn>
     void EnumerateValues (Fn&& fn) const
     {
-        for (const ValueEntry& entry : values)
+        if (!firstValue)
+            return;
+        fn (firstValue->guid, *firstValue->Get ());
+        for (const ValueEntry& entry : moreValues)
             fn (entry.guid, *entry.Get ());
     }
 
@@ -164,11 +188,15 @@ private:
                      Tavi::StringListValue, Tavi::Owner<Tavi::DynamicValue>>
             value;
 
-        ValueEntry (const Guid& guid, const Tavi::DynamicValue& v) : guid (guid) { Set (v); }
-        ValueEntry (const ValueEntry& other);
+        // A new entry cannot hold the value it is made from: it is built in place.
+        ValueEntry (const Guid& guid, const Tavi::DynamicValue& v);
+        ValueEntry (const Guid& guid, Tavi::DynamicValue&& v);
+        ValueEntry (const ValueEntry& other) : ValueEntry (other.guid, *other.Get ()) {}
         ValueEntry (ValueEntry&&) = default;
         ValueEntry& operator= (ValueEntry&&) = default;
+        // The value may be the one the entry holds now.
         void Set (const Tavi::DynamicValue& v);
+        void Set (Tavi::DynamicValue&& v);
         const Tavi::DynamicValue* Get () const
         {
             return std::visit (
@@ -182,6 +210,9 @@ private:
         }
     };
     static const Tavi::Optional<UniString>& NoText ();
+    template <typename Text>
+    void PutText (TextKind kind, Text&& text);
+    ValueEntry* FindEntry (const Guid& guid);
 
     // What most tests read first (type, story, layer, where texts and values are) comes
     // first, in one cache line.
@@ -191,9 +222,14 @@ private:
     Tavi::UInt16        geometrySet = 0;
     Tavi::UInt16        attributeRefSet = 0;
     AttributeIndex      layer;
+    TextKind            firstTextKind = TextKind::Count;   // Count: no text yet
+    // The others; their slot of firstTextKind stays empty. Null until a second kind is set.
     Tavi::Owner<Texts>  texts;
     // Linear search: elements keep few values, and a flat table beats hashing for them.
-    std::vector<ValueEntry> values;
+    // moreValues is empty while firstValue is.
+    std::optional<ValueEntry> firstValue;
+    std::vector<ValueEntry>   moreValues;
+    Tavi::Optional<UniString> firstText;
     Id                  id;
     std::array<double, std::size_t (GeometryKind::Count)>              geometry {};
     std::array<Int32, std::size_t (PenKind::Count)>                    pens {};

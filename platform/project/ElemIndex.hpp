@@ -2,23 +2,23 @@
 // The project's elements by id: an open-addressing table (linear probing) over entries kept
 // in the order they were added. A slot holds the upper half of the id's hash beside the
 // entry's place, so a probe compares ids only where the hashes agree, and adding an element
-// allocates nothing but the table's occasional growth. Elements are never taken out.
+// allocates nothing but the table's occasional growth. An entry names where the element
+// sits (its set's place among the project's sets, its own place in the set's array)
+// rather than holding a reference: adding and dropping elements copies no counted pointer.
+// Elements are never taken out.
 #include <algorithm>
 #include <vector>
 
 #include "base/Guid.hpp"
-#include "base/Ref.hpp"
-#include "model/GeneralElem.hpp"
-#include "project/ElemSet.hpp"
 
 namespace PRJ {
 
 class ElemIndex {
 public:
     struct Entry {
-        Tavi::Id                    id;
-        Tavi::Ref<EDB::GeneralElem> elem;
-        Tavi::Ref<ElemSet>          set;
+        Tavi::Id     id;
+        Tavi::UInt32 set;    // the set's place among the project's sets
+        Tavi::UInt32 place;  // the element's place in the set's array
     };
 
     const Entry* Find (const Tavi::Id& id) const
@@ -38,7 +38,7 @@ public:
     bool Contains (const Tavi::Id& id) const { return Find (id) != nullptr; }
 
     // False, adding nothing, when the id is taken.
-    bool Add (const Tavi::Id& id, Tavi::Ref<EDB::GeneralElem> elem, Tavi::Ref<ElemSet> set)
+    bool Add (const Tavi::Id& id, Tavi::UInt32 set, Tavi::UInt32 place)
     {
         if ((entries.size () + 1) * 2 > slots.size ())
             Rehash (std::max<std::size_t> (16, slots.size () * 2));
@@ -48,7 +48,7 @@ public:
         for (; slots[i].place != 0; i = (i + 1) & mask)
             if (slots[i].tag == tag && entries[slots[i].place - 1].id == id)
                 return false;
-        entries.push_back (Entry { id, std::move (elem), std::move (set) });
+        entries.push_back (Entry { id, set, place });
         slots[i] = Slot { tag, Tavi::UInt32 (entries.size ()) };
         return true;
     }

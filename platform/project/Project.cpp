@@ -41,20 +41,28 @@ Tavi::GSErrCode Project::AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem
 {
     if (elem == nullptr || elem->GetId ().IsNull ())
         return Tavi::ErrParam;
-    const Tavi::Ref<ElemSet>* owner = nullptr;
-    for (const Tavi::Ref<ElemSet>& s : elemSets)
-        if (s.Get () == &set) {
-            owner = &s;
-            break;
-        }
-    if (owner == nullptr)
+    Tavi::USize setPlace = 0;
+    while (setPlace < elemSets.GetSize () && elemSets[setPlace].Get () != &set)
+        ++setPlace;
+    if (setPlace == elemSets.GetSize ())
         return Tavi::ErrParam;
     if (!floors.IsEmpty () && floors.FindFloor (elem->GetFloorIndex ()) == nullptr)
         return Tavi::ErrParam;
-    // Refuses a taken id, adding nothing.
-    if (!elemIndex.Add (elem->GetId (), elem, *owner))
-        return Tavi::ErrParam;
+    // In the set first, so that the index never names a place the set does not have; taken
+    // out again when the index refuses a taken id (or cannot grow).
+    const Tavi::Id id = elem->GetId ();
     set.elems.Push (std::move (elem));
+    bool added = false;
+    try {
+        added = elemIndex.Add (id, Tavi::UInt32 (setPlace), Tavi::UInt32 (set.elems.GetSize () - 1));
+    } catch (...) {
+        set.elems.DeleteLast ();
+        throw;
+    }
+    if (!added) {
+        set.elems.DeleteLast ();
+        return Tavi::ErrParam;
+    }
     // What was worked out from the project's elements no longer covers them all.
     EDB::NoteElemChange ();
     return Tavi::NoError;
@@ -79,13 +87,13 @@ Tavi::ConstRef<EDB::GeneralElem> Project::FindElem (const Tavi::Id& id) const
 Tavi::Ref<EDB::GeneralElem> Project::FindElemForModification (const Tavi::Id& id) const
 {
     const ElemIndex::Entry* entry = elemIndex.Find (id);
-    return entry == nullptr ? Tavi::Ref<EDB::GeneralElem> () : entry->elem;
+    return entry == nullptr ? Tavi::Ref<EDB::GeneralElem> () : elemSets[entry->set]->elems[entry->place];
 }
 
 Tavi::ConstRef<ElemSet> Project::FindElemSetOfElem (const Tavi::Id& id) const
 {
     const ElemIndex::Entry* entry = elemIndex.Find (id);
-    return entry == nullptr ? Tavi::ConstRef<ElemSet> () : Tavi::ConstRef<ElemSet> (entry->set);
+    return entry == nullptr ? Tavi::ConstRef<ElemSet> () : Tavi::ConstRef<ElemSet> (elemSets[entry->set]);
 }
 
 bool Project::AddHotlinkNode (Tavi::Ref<HotlinkNode> node)

@@ -86,6 +86,8 @@ const ElementsToCount& LiveMatchCounter::Elements ()
         list.GetEnvironment ().GetElementsToCount (*fresh, list.GetCriteriaEnvironmentType ());
         if (fresh->settings == nullptr)
             fresh->elements.clear ();
+        // A null entry is no element: it is neither counted nor evaluated.
+        std::erase (fresh->elements, nullptr);
         elements = std::move (fresh);
     }
     return *elements;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "model/BuiltInProperties.hpp"
 #include "model/BuiltInPropertyIds.hpp"
 #include "model/ElemClasses.hpp"
@@ -45,6 +49,141 @@ TEST (GeneralElemValues, KeepKindOrderAndClass)
     std::vector<Guid> order;
     elem.EnumerateValues ([&] (const Guid& guid, const DynamicValue&) { order.push_back (guid); });
     EXPECT_EQ (order, (std::vector<Guid> { a, c, d }));
+}
+
+namespace {
+
+// Everything the element keeps in its texts and values, in enumeration order.
+std::string Contents (const GeneralElem& elem)
+{
+    std::string text;
+    for (std::size_t k = 0; k < std::size_t (TextKind::Count); ++k)
+        if (const Optional<UniString>& t = elem.GetText (TextKind (k)))
+            text += "text " + std::to_string (k) + "=" + t->ToUtf8 () + ";";
+    elem.EnumerateValues ([&] (const Guid& guid, const DynamicValue& value) {
+        text += guid.ToString () + "=" + value.ToDisplayText ().ToUtf8 () + (dynamic_cast<const TaggedText*> (&value) ? "(tagged)" : "") + ";";
+    });
+    return text;
+}
+
+GeneralElem WithTextsAndValues (std::size_t textCount, const std::vector<Guid>& guids)
+{
+    GeneralElem elem (Id::Generate (), MirelElem::Wall::GetClassInfo ().GetBaseElemType ());
+    // Set from the last kind down, so the first text set is not the first kind.
+    for (std::size_t k = 0; k < textCount; ++k)
+        elem.SetText (TextKind (std::size_t (TextKind::Count) - 1 - k), UniString::Printf ("text %d, long enough to leave the string's own buffer", int (k)));
+    for (std::size_t i = 0; i < guids.size (); ++i) {
+        if (i % 3 == 1)
+            elem.SetValue (guids[i], TaggedText ("tagged"));
+        else if (i % 3 == 2)
+            elem.SetValue (guids[i], StringListValue ({ "a", "b" }));
+        else
+            elem.SetValue (guids[i], IntValue (Int64 (i)));
+    }
+    return elem;
+}
+
+}  // namespace
+
+TEST (GeneralElemValues, CopiesAndMovesKeepEveryTextAndValue)
+{
+    std::vector<Guid> guids;
+    for (int i = 0; i < 5; ++i)
+        guids.push_back (Guid::Generate ());
+    for (const std::size_t texts : { 0u, 1u, 3u }) {
+        for (const std::size_t values : { 0u, 1u, 5u }) {
+            SCOPED_TRACE (std::to_string (texts) + " texts, " + std::to_string (values) + " values");
+            const std::vector<Guid> used (guids.begin (), guids.begin () + std::ptrdiff_t (values));
+            GeneralElem elem = WithTextsAndValues (texts, used);
+            const std::string expected = Contents (elem);
+            EXPECT_EQ (std::count (expected.begin (), expected.end (), ';'), std::ptrdiff_t (texts + values));
+
+            GeneralElem copy (elem);
+            EXPECT_EQ (Contents (copy), expected);
+            // A deep copy: changing the copy leaves the original as it was.
+            copy.SetText (TextKind::Content, "changed");
+            copy.SetValue (Guid::Generate (), BoolValue (true));
+            if (values > 0)
+                copy.SetValue (used.front (), StringValue ("changed"));
+            EXPECT_EQ (Contents (elem), expected);
+
+            copy = elem;
+            EXPECT_EQ (Contents (copy), expected);
+            GeneralElem& same = copy;
+            copy = same;
+            EXPECT_EQ (Contents (copy), expected);
+            copy = std::move (same);
+            EXPECT_EQ (Contents (copy), expected);
+
+            GeneralElem moved (std::move (copy));
+            EXPECT_EQ (Contents (moved), expected);
+            EXPECT_EQ (Contents (copy), "");   // left as an element just made
+            GeneralElem assigned = WithTextsAndValues (2, { Guid::Generate () });
+            assigned = std::move (moved);
+            EXPECT_EQ (Contents (assigned), expected);
+            EXPECT_EQ (Contents (moved), "");
+            // What was moved from takes texts and values again.
+            moved.SetText (TextKind::Name, "again");
+            moved.SetValue (guids.front (), IntValue (7));
+            EXPECT_EQ (Contents (moved), "text 2=again;" + guids.front ().ToString () + "=7;");
+        }
+    }
+}
+
+TEST (GeneralElemValues, RemovingTheFirstKeepsTheOrderAndTheFreedPlacesAreTakenAgain)
+{
+    GeneralElem elem;
+    const Guid a = Guid::Generate (), b = Guid::Generate (), c = Guid::Generate ();
+    const auto order = [&] {
+        std::vector<Guid> guids;
+        elem.EnumerateValues ([&] (const Guid& guid, const DynamicValue&) { guids.push_back (guid); });
+        return guids;
+    };
+    elem.SetValue (a, IntValue (1));
+    elem.SetValue (b, StringValue ("b"));
+    elem.SetValue (c, TaggedText ("c"));
+    USize hint = 2;
+    EXPECT_EQ (StringValue::Get (*elem.GetValue (c, hint)), "c");
+    EXPECT_EQ (hint, 2u);
+    EXPECT_EQ (IntValue::Get (*elem.GetValue (a, hint)), 1);
+    EXPECT_EQ (hint, 0u);
+
+    EXPECT_TRUE (elem.RemoveValue (a));
+    EXPECT_EQ (order (), (std::vector<Guid> { b, c }));
+    EXPECT_EQ (StringValue::Get (*elem.GetValue (b, hint)), "b");
+    EXPECT_EQ (hint, 0u);
+    EXPECT_NE (dynamic_cast<const TaggedText*> (elem.GetValue (c)), nullptr);
+    EXPECT_EQ (elem.GetValue (a, hint), nullptr);
+
+    EXPECT_TRUE (elem.RemoveValue (b));
+    EXPECT_TRUE (elem.RemoveValue (c));
+    EXPECT_EQ (order (), std::vector<Guid> {});
+    EXPECT_EQ (elem.GetValue (c), nullptr);
+    hint = 5;
+    EXPECT_EQ (elem.GetValue (c, hint), nullptr);
+    EXPECT_FALSE (elem.RemoveValue (c));
+
+    elem.SetValue (c, IntValue (3));
+    elem.SetValue (a, IntValue (1));
+    EXPECT_EQ (order (), (std::vector<Guid> { c, a }));
+}
+
+TEST (GeneralElemValues, AMovedInValueIsTakenAsItsClass)
+{
+    GeneralElem elem;
+    const Guid a = Guid::Generate (), b = Guid::Generate ();
+    StringListValue items ({ "one", "two" });
+    elem.SetValue (a, std::move (items));
+    TaggedText tagged ("tagged");
+    elem.SetValue (b, std::move (tagged));
+    EXPECT_EQ (StringListValue::Get (*elem.GetValue (a)), (std::vector<UniString> { "one", "two" }));
+    EXPECT_NE (dynamic_cast<const TaggedText*> (elem.GetValue (b)), nullptr);
+    // Set again under a GUID it has, in both ways.
+    StringValue text ("text");
+    elem.SetValue (a, std::move (text));
+    elem.SetValue (b, IntValue (2));
+    EXPECT_EQ (StringValue::Get (*elem.GetValue (a)), "text");
+    EXPECT_EQ (IntValue::Get (*elem.GetValue (b)), 2);
 }
 
 TEST (GeneralElemFields, UnsetFieldsHaveNoValueAndTextsStayPut)

@@ -79,7 +79,12 @@ InsightTest::~InsightTest () = default;
 
 void InsightTest::Create ()
 {
-    list = Tavi::NewOwner<CriteriaList> (panel, ListBoxItem, environment, MirelEF::CriteriaEnvironmentType1);
+    Create (environment);
+}
+
+void InsightTest::Create (const ICriteriaSetEditorEnvironment& over)
+{
+    list = Tavi::NewOwner<CriteriaList> (panel, ListBoxItem, over, MirelEF::CriteriaEnvironmentType1);
     list->InitListBox ();
 }
 

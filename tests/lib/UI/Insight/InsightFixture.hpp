@@ -29,6 +29,8 @@ protected:
     ~InsightTest () override;
 
     void Create ();
+    // The list over another environment (of the same project and tools).
+    void Create (const CriteriaSetEditor::ICriteriaSetEditorEnvironment& over);
     const PRJ::Project& Project () { return environment.GetProject (); }
     CriteriaSetEditor::CriteriaList& List () { return *list; }
     DG::SingleSelListBox& Lines () { return list->GetListItem (); }

@@ -236,4 +236,38 @@ TEST_F (LiveMatchCounterTest, CountNowCountsAtOnceAndTheEnvironmentGivesEveryEle
     EXPECT_EQ (*counter.GetCounts ()->total, slabs + 1);
 }
 
+TEST_F (LiveMatchCounterTest, NullEntriesAmongTheHostsElementsAreNeitherCountedNorMatched)
+{
+    class WithNullElements : public SampleHost::SampleEnvironment {
+    public:
+        using SampleEnvironment::SampleEnvironment;
+        ElementsToCount& GetElementsToCount (ElementsToCount& result, MirelEF::CriteriaEnvironmentType type) const override
+        {
+            SampleEnvironment::GetElementsToCount (result, type);
+            result.elements.insert (result.elements.begin (), nullptr);
+            result.elements.insert (result.elements.begin () + result.elements.size () / 2, nullptr);
+            result.elements.push_back (nullptr);
+            return result;
+        }
+    };
+    const WithNullElements host (environment.Get ().GetProjectRef ());
+    Create (host);
+    ChooseTool (1, MirelElem::Slab::GetClassInfo ().GetClassGuid ());
+    LiveMatchCounter counter (List ());
+    counter.CountNow ();
+    ASSERT_NE (counter.GetCounts (), nullptr);
+    MatchCounts plain = PlainCounts ();
+    plain.countNumber = counter.GetCounts ()->countNumber;
+    EXPECT_EQ (*counter.GetCounts (), plain);
+    EXPECT_GT (*plain.total, 0u);
+    const ElementMatches& matches = *counter.GetMatches ();
+    ASSERT_EQ (matches.matched.size (), Project ().GetElemCount ());
+    Tavi::USize matched = 0;
+    for (Tavi::USize i = 0; i < matches.matched.size (); ++i) {
+        ASSERT_NE (matches.elements->elements[i], nullptr);
+        matched += matches.matched[i] ? 1 : 0;
+    }
+    EXPECT_EQ (matched, *counter.GetCounts ()->total);
+}
+
 }  // namespace InsightTests
