@@ -427,10 +427,10 @@ namespace {
 
 constexpr std::string_view PlainValueAttributes[] = { "type", "value" };
 
-template <std::size_t N>
+// Type and Value: the places of "type" and "value" in the attribute names.
+template <std::size_t N, std::size_t Type, std::size_t Value>
 ReadValue ReadDynamicValue (const FileReader& r, const Node& node, const Attributes<N>& a)
 {
-    enum { Type, Value };
     const std::string_view typeText = a.Required (Type);
     const auto kind = Format::ValueKindFromName (typeText);
     if (!kind)
@@ -471,12 +471,12 @@ ReadValue ReadDynamicValue (const FileReader& r, const Node& node, bool withGuid
 {
     if (withGuid)
         return ReadDynamicValue (r, node, Attributes (r, node, GuidValueAttributes));
-    return ReadDynamicValue (r, node, Attributes (r, node, PlainValueAttributes));
+    return ReadDynamicValue<std::size (PlainValueAttributes), 0, 1> (r, node, Attributes (r, node, PlainValueAttributes));
 }
 
 ReadValue ReadDynamicValue (const FileReader& r, const Node& node, const Attributes<std::size (GuidValueAttributes)>& attributes)
 {
-    return ReadDynamicValue<std::size (GuidValueAttributes)> (r, node, attributes);
+    return ReadDynamicValue<std::size (GuidValueAttributes), GuidValueType, GuidValueValue> (r, node, attributes);
 }
 
 }  // namespace SampleHost::FileReading
