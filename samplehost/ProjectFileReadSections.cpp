@@ -455,7 +455,7 @@ ReadValue ReadDynamicValue (const FileReader& r, const Node& node, const Attribu
     switch (*kind) {
         case Kind::Integer: return Tavi::IntValue (r.ParseInt (node, "value", value, INT64_MIN, INT64_MAX));
         case Kind::Real:    return Tavi::NumValue (r.ParseReal (node, "value", value));
-        case Kind::String:  return Tavi::StringValue (Tavi::UniString (value));
+        case Kind::String:  return ReadValue (std::in_place_type<Tavi::StringValue>, Tavi::UniString (value));   // one move fewer
         case Kind::Bool:    return Tavi::BoolValue (r.ParseBool (node, "value", value));
         case Kind::Guid:    return Tavi::GuidValue (r.ParseGuid (node, "value", value));
         case Kind::AttributeIndex:
