@@ -320,6 +320,34 @@ TEST (ProjectFile, AttributesReadTheSameInAnyOrder)
     EXPECT_EQ (wall->GetAttributeRef (EDB::AttributeRefKind::Composite), Tavi::Optional<Tavi::AttributeIndex> (Tavi::AttributeIndex (1)));
 }
 
+// Short integers take a quicker way than the others: both read the same texts alike.
+TEST (ProjectFile, IntegersReadAlikeShortOrLong)
+{
+    const std::string v = ValidFile;
+    const Tavi::Id slab (Tavi::Guid ("{00000000-0000-4000-8000-000000000011}"));
+    const std::pair<const char*, int> good[] = { { "1", 1 }, { "+1", 1 }, { "01", 1 }, { "-0", 0 }, { "0000000000000000000001", 1 } };
+    for (const auto& [text, floor] : good) {
+        SCOPED_TRACE (text);
+        const ProjectFileLoadResult loaded = LoadProjectFromText (Replace (v, "class=\"Slab\" floor=\"1\"", "class=\"Slab\" floor=\"" + std::string (text) + "\""));
+        ASSERT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
+        EXPECT_EQ (loaded.project->FindElem (slab)->GetFloorIndex (), floor);
+    }
+    const std::pair<const char*, const char*> bad[] = {
+        { "1x", "'floor' is not an integer" },   { "-", "'floor' is not an integer" },
+        { "", "'floor' is not an integer" },     { "1.0", "'floor' is not an integer" },
+        { " 1", "'floor' is not an integer" },   { "--1", "'floor' is not an integer" },
+        { "-1", "floor -1 does not exist" },     { "40000", "'floor' is out of range: 40000" },
+        { "-999999999999999999", "'floor' is out of range" },
+        { "99999999999999999999", "'floor' is not an integer" },   // beyond 64 bits
+    };
+    for (const auto& [text, message] : bad) {
+        SCOPED_TRACE (text);
+        const ProjectFileLoadResult loaded = LoadProjectFromText (Replace (v, "class=\"Slab\" floor=\"1\"", "class=\"Slab\" floor=\"" + std::string (text) + "\""));
+        ASSERT_FALSE (loaded.IsOk ());
+        EXPECT_NE (loaded.error->message.find (message), std::string::npos) << loaded.error->ToString ();
+    }
+}
+
 TEST (ProjectFile, WhiteSpaceInsideALeafIsNoText)
 {
     const ProjectFileLoadResult loaded =
