@@ -911,7 +911,7 @@ GSErrCode XMLIChannel::Open (const IO::Location& file)
 GSErrCode XMLIChannel::OpenElement (const XMLElementView& element)
 {
     // Not an element of the channel's own document, which Reset drops.
-    if (!element || element.index == 0 || element.document == &impl->document) {
+    if (!element || element.index == 0 || element.tables == &impl->document) {
         impl->openStatus = ErrParam;
         impl->errorText = "no element of another channel";
         impl->Reset ();
@@ -919,7 +919,7 @@ GSErrCode XMLIChannel::OpenElement (const XMLElementView& element)
     }
     impl->Reset ();
     impl->ClearError ();
-    impl->source = element.document;
+    impl->source = static_cast<const XMLChannelTree::Document*> (element.tables);
     impl->oneElement = true;
     impl->ClearFrames ();
     impl->frames.push_back (Impl::Frame { 0, element.index, NoError });
@@ -1104,69 +1104,18 @@ XMLElementView XMLIChannel::GetDocument () const
     return impl->openStatus == NoError && !impl->source->elements.empty () ? XMLElementView (impl->source, 0) : XMLElementView ();
 }
 
-std::string_view XMLElementView::GetName () const
-{
-    return document->elements[index].name;
-}
-
-USize XMLElementView::GetOffset () const
-{
-    return document->elements[index].offset;
-}
-
-bool XMLElementView::HasText () const
-{
-    return document->elements[index].hasText;
-}
-
-bool XMLElementView::HasTextBeforeFirstChild () const
-{
-    return document->elements[index].textFirst;
-}
-
-UInt32 XMLElementView::GetAttributeCount () const
-{
-    return document->elements[index].attributeCount;
-}
-
-const XMLAttributeView* XMLElementView::GetAttributes () const
-{
-    return document->attributes.data () + document->elements[index].firstAttribute;
-}
-
-std::string_view XMLElementView::GetAttributeName (UInt32 i) const
-{
-    return document->attributes[document->elements[index].firstAttribute + i].name;
-}
-
-std::string_view XMLElementView::GetAttributeValue (UInt32 i) const
-{
-    return document->attributes[document->elements[index].firstAttribute + i].value;
-}
-
 bool XMLElementView::FindAttribute (std::string_view name, std::string_view& value) const
 {
-    const XMLChannelTree::Element& element = document->elements[index];
+    const XMLChannelTree::Element& element = At ();
+    const XMLAttributeView* const attributes = tables->attributeData + element.firstAttribute;
     for (UInt32 i = 0; i < element.attributeCount; ++i) {
-        const XMLChannelTree::Attribute& attribute = document->attributes[element.firstAttribute + i];
-        if (attribute.name == name) {
+        const XMLAttributeView& attribute = attributes[i];
+        if (SameName (attribute.name, name)) {
             value = attribute.value;
             return true;
         }
     }
     return false;
-}
-
-XMLElementView XMLElementView::GetFirstChild () const
-{
-    const UInt32 child = document->elements[index].firstChild;
-    return child != XMLChannelTree::None ? XMLElementView (document, child) : XMLElementView ();
-}
-
-XMLElementView XMLElementView::GetNextSibling () const
-{
-    const UInt32 next = document->elements[index].nextSibling;
-    return next != XMLChannelTree::None ? XMLElementView (document, next) : XMLElementView ();
 }
 
 // ---- scoped elements and documents -----------------------------------------------------

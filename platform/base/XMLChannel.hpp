@@ -136,15 +136,40 @@ private:
     Owner<Impl> impl;
 };
 
-namespace XMLChannelTree {
-class Document;
-}
-
 // An attribute of an element view, its value with escapes undone.
 struct XMLAttributeView {
     std::string_view name;
     std::string_view value;
 };
+
+// Internal to the input channel: its parsed document, a flat table of elements. Declared
+// here so that element views read it inline; readers walk many thousands of elements, and
+// a call per look-up cost them more than the look-up.
+namespace XMLChannelTree {
+
+class Document;
+
+inline constexpr UInt32 None = 0xFFFFFFFFu;
+
+struct Element {
+    std::string_view name;
+    std::string_view text = "";  // all its text; only meaningful without child elements
+    UInt32 firstAttribute = 0;
+    UInt32 attributeCount = 0;
+    UInt32 firstChild = None;    // the first child element
+    UInt32 nextSibling = None;   // the next sibling element
+    UInt32 offset = 0;           // of its '<' in the text
+    bool hasText = false;        // text other than white space, or CDATA, among its children
+    bool textFirst = false;      // such text before its first child element
+};
+
+// The document's elements and attributes, as views read them.
+struct Tables {
+    const Element* elementData = nullptr;
+    const XMLAttributeView* attributeData = nullptr;
+};
+
+}  // namespace XMLChannelTree
 
 // An element of the document an input channel holds, for readers that look elements up out
 // of order rather than read them one after another. Valid while the channel keeps the
@@ -153,34 +178,36 @@ class XMLElementView {
 public:
     XMLElementView () = default;
 
-    explicit operator bool () const { return document != nullptr; }
+    explicit operator bool () const { return tables != nullptr; }
     bool operator== (const XMLElementView& other) const = default;
 
     // Empty for the document itself.
-    std::string_view GetName () const;
+    std::string_view GetName () const { return At ().name; }
     // Where its start tag begins in the text.
-    USize GetOffset () const;
+    USize GetOffset () const { return At ().offset; }
     // Text other than white space, or CDATA, among its children.
-    bool HasText () const;
+    bool HasText () const { return At ().hasText; }
     // Such text before its first child element (or without any).
-    bool HasTextBeforeFirstChild () const;
+    bool HasTextBeforeFirstChild () const { return At ().textFirst; }
 
-    UInt32 GetAttributeCount () const;
+    UInt32 GetAttributeCount () const { return At ().attributeCount; }
     // Its attributes in document order, GetAttributeCount of them.
-    const XMLAttributeView* GetAttributes () const;
-    std::string_view GetAttributeName (UInt32 i) const;
-    std::string_view GetAttributeValue (UInt32 i) const;
+    const XMLAttributeView* GetAttributes () const { return tables->attributeData + At ().firstAttribute; }
+    std::string_view GetAttributeName (UInt32 i) const { return GetAttributes ()[i].name; }
+    std::string_view GetAttributeValue (UInt32 i) const { return GetAttributes ()[i].value; }
     // The value of the first attribute of that name; false when there is none.
     bool FindAttribute (std::string_view name, std::string_view& value) const;
 
-    XMLElementView GetFirstChild () const;
-    XMLElementView GetNextSibling () const;
+    XMLElementView GetFirstChild () const { return Linked (At ().firstChild); }
+    XMLElementView GetNextSibling () const { return Linked (At ().nextSibling); }
 
 private:
     friend class XMLIChannel;
-    XMLElementView (const XMLChannelTree::Document* document, UInt32 index) : document (document), index (index) {}
+    XMLElementView (const XMLChannelTree::Tables* tables, UInt32 index) : tables (tables), index (index) {}
+    const XMLChannelTree::Element& At () const { return tables->elementData[index]; }
+    XMLElementView Linked (UInt32 other) const { return other != XMLChannelTree::None ? XMLElementView (tables, other) : XMLElementView (); }
 
-    const XMLChannelTree::Document* document = nullptr;
+    const XMLChannelTree::Tables* tables = nullptr;   // of a Document
     UInt32 index = 0;
 };
 

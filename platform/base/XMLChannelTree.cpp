@@ -141,6 +141,13 @@ void Document::Clear ()
     joined.clear ();
     parsed.reset ();
     buffer = std::string ();
+    Publish ();
+}
+
+void Document::Publish ()
+{
+    elementData = elements.data ();
+    attributeData = attributes.data ();
 }
 
 pugi::xml_parse_result Document::Parse (std::string&& text, unsigned int pugiOptions)
@@ -153,6 +160,7 @@ pugi::xml_parse_result Document::Parse (std::string&& text, unsigned int pugiOpt
             piece = Unescape (piece, fixup.attribute);
         }
         fixups.clear ();
+        Publish ();
         pugi::xml_parse_result ok;
         ok.status = pugi::status_ok;
         ok.offset = 0;
@@ -168,6 +176,7 @@ pugi::xml_parse_result Document::Parse (std::string&& text, unsigned int pugiOpt
         return result;
     }
     TakeOver (parsed);
+    Publish ();
     return result;
 }
 

@@ -20,23 +20,10 @@
 
 namespace Tavi::XMLChannelTree {
 
-constexpr UInt32 None = 0xFFFFFFFFu;
-
 using Attribute = XMLAttributeView;
 
-struct Element {
-    std::string_view name;
-    std::string_view text = "";  // all its text; only meaningful without child elements
-    UInt32 firstAttribute = 0;
-    UInt32 attributeCount = 0;
-    UInt32 firstChild = None;    // the first child element
-    UInt32 nextSibling = None;   // the next sibling element
-    UInt32 offset = 0;           // of its '<' in the text
-    bool hasText = false;        // text other than white space, or CDATA, among its children
-    bool textFirst = false;      // such text before its first child element
-};
-
-class Document {
+// Its tables, as element views read them, point into the vectors below from each parse on.
+class Document : public Tables {
 public:
     // Parses the text, which the document keeps and changes in place; elements[0] is then
     // the document itself. pugixml's options are those of its parse where one is needed.
@@ -51,6 +38,7 @@ public:
 
 private:
     bool Scan ();
+    void Publish ();
     void TakeOver (const pugi::xml_document& document);
 
     struct Fixup {
