@@ -3,10 +3,14 @@
 //
 // First a same-run report: a document of 20 000 rows written and read through the XML
 // channel against a bare pugixml save and parse of the same document (the median of 31
-// rounds), with its size.
+// rounds), with its size. Then a document of elements with many attributes, as project
+// files are, opened and walked through element views against pugixml's parse and the same
+// walk over its tree.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <iomanip>
+#include <string>
 #include <iostream>
 
 #include "base/MemoryChannel.hpp"
@@ -107,6 +111,94 @@ void ReportAgainstPugixml ()
               << "  of the read, the channel's parse alone " << open.first * 1e3 << " ms: " << open.Ratio () << "x the bare parse\n";
 }
 
+// Elements with several attributes and a few leaf children each, in the shape of a project
+// file's element section.
+std::string WriteAttributedElements (Int64 count)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project name=\"Bench\">\n  <Elements>\n";
+    for (Int64 i = 0; i < count; ++i) {
+        const std::string n = std::to_string (i);
+        text += "    <Elem guid=\"{6F1B0C3E-2A4D-4E5F-8899-" + std::string (12 - std::min<std::size_t> (n.size (), 12), '0') + n +
+                "}\" type=\"Wall\" floor=\"" + std::to_string (i % 10) + "\" layer=\"1\">\n"
+                "      <Text kind=\"elementId\" value=\"W-" + n + "\" />\n"
+                "      <Geometry kind=\"length\" value=\"" + std::to_string (1 + i % 7) + "\" />\n"
+                "      <Value property=\"{5A2CBCBC-6BCB-4319-BCA7-3CD98176BBF9}\" type=\"string\" value=\"" + (i % 2 == 0 ? "REI 90" : "none") +
+                "\" />\n    </Elem>\n";
+    }
+    return text + "  </Elements>\n</Project>\n";
+}
+
+// What a reader asks of every element: its name, its attributes, whether it holds text, its
+// children.
+[[gnu::noinline]] std::size_t WalkViews (const XMLElementView& parent)
+{
+    std::size_t sum = 0;
+    for (XMLElementView child = parent.GetFirstChild (); child; child = child.GetNextSibling ()) {
+        sum += child.GetName ().size () + (child.HasText () ? 1 : 0);
+        const XMLAttributeView* attributes = child.GetAttributes ();
+        for (UInt32 i = 0, n = child.GetAttributeCount (); i < n; ++i)
+            sum += attributes[i].name.size () + attributes[i].value.size ();
+        sum += WalkViews (child);
+    }
+    return sum;
+}
+
+[[gnu::noinline]] std::size_t WalkPugixml (const pugi::xml_node& parent)
+{
+    std::size_t sum = 0;
+    for (pugi::xml_node child = parent.first_child (); child; child = child.next_sibling ()) {
+        if (child.type () != pugi::node_element)
+            continue;
+        sum += std::char_traits<char>::length (child.name ()) + (child.text ().empty () ? 0 : 1);
+        for (pugi::xml_attribute attribute = child.first_attribute (); attribute; attribute = attribute.next_attribute ())
+            sum += std::char_traits<char>::length (attribute.name ()) + std::char_traits<char>::length (attribute.value ());
+        sum += WalkPugixml (child);
+    }
+    return sum;
+}
+
+void ReportElementViews ()
+{
+    constexpr int rounds = 31;
+    const std::string text = WriteAttributedElements (10000);
+    std::size_t sink = 0;
+    std::size_t viewSum = 0, pugixmlSum = 0;
+    const auto bare = [&] {
+        pugi::xml_document document;
+        sink += document.load_buffer (text.data (), text.size ()) ? 1 : 0;
+    };
+    const MedianPair open = MedianSecondsOfPair (
+        rounds, [&] { XMLIChannel ic; sink += ic.OpenText (text) == NoError ? 1 : 0; }, bare);
+    const MedianPair walked = MedianSecondsOfPair (
+        rounds,
+        [&] {
+            XMLIChannel ic;
+            ic.OpenText (text);
+            viewSum = WalkViews (ic.GetDocument ());
+        },
+        [&] {
+            pugi::xml_document document;
+            document.load_buffer (text.data (), text.size ());
+            pugixmlSum = WalkPugixml (document);
+        });
+    const MedianPair walkedBare = MedianSecondsOfPair (
+        rounds,
+        [&] {
+            XMLIChannel ic;
+            ic.OpenText (text);
+            viewSum = WalkViews (ic.GetDocument ());
+        },
+        bare);
+    benchmark::DoNotOptimize (sink);
+    if (viewSum != pugixmlSum)
+        std::cout << "bench_channels: the element views and pugixml's tree walk differ\n";
+    std::cout << std::fixed << std::setprecision (2) << "XML element views, 10000 elements of 4 attributes with 3 children each, " << text.size ()
+              << " bytes; median of " << rounds << " alternating rounds:\n"
+              << "  open " << open.first * 1e3 << " ms, bare pugixml parse " << open.second * 1e3 << " ms: " << open.Ratio () << "x\n"
+              << "  open and walk " << walked.first * 1e3 << " ms, pugixml parse and walk " << walked.second * 1e3 << " ms: " << walked.Ratio () << "x\n"
+              << "  open and walk " << walkedBare.first * 1e3 << " ms: " << walkedBare.Ratio () << "x the bare parse\n";
+}
+
 void XMLRead (benchmark::State& state)
 {
     const std::string text = WriteRows (state.range (0));
@@ -147,6 +239,7 @@ int main (int argc, char** argv)
 {
     benchmark::Initialize (&argc, argv);
     ReportAgainstPugixml ();
+    ReportElementViews ();
     std::cout.flush ();
     benchmark::RunSpecifiedBenchmarks ();
     benchmark::Shutdown ();
