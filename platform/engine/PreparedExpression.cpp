@@ -157,8 +157,10 @@ inline UInt8 RowsFlat (const PreparedExpression::NumberRowView* row, const Prepa
     return all;
 }
 
-// How many listed elements ahead a batch test asks for an element's memory.
+// How many listed elements ahead a batch test asks for an element's memory, and in pieces
+// of how many bytes.
 constexpr Tavi::UInt32 PrefetchDistance = 8;
+constexpr std::size_t CacheLine = 64;
 
 // Attribute tables stop at this many entries; larger indices ask the definition.
 constexpr Int32 MaxTableSize = 1 << 16;
@@ -1058,11 +1060,9 @@ Tavi::UInt32 SiftByKeeping (const Fast& test, const Full& full, const EDB::Gener
         // reaches lying apart in memory. The tests after it ask for nothing again.
         if (bringIn && k + PrefetchDistance < count) {
             const char* ahead = reinterpret_cast<const char*> (batch[Dense ? k + PrefetchDistance : list[k + PrefetchDistance]]);
-            __builtin_prefetch (ahead);
-            __builtin_prefetch (ahead + 64);
-            __builtin_prefetch (ahead + 128);
-            __builtin_prefetch (ahead + 192);
-            __builtin_prefetch (ahead + 256);
+            for (std::size_t at = 0; at < sizeof (EDB::GeneralElem); at += CacheLine)
+                __builtin_prefetch (ahead + at);
+            __builtin_prefetch (ahead + sizeof (EDB::GeneralElem) - 1);
         }
         const UInt8 answer = fast (*batch[i]);
         if (answer > 1) {
