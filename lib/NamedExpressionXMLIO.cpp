@@ -176,9 +176,9 @@ Int32 ReadSet (const ReadServices& readServices, NamedExpression& namedExpressio
     std::string_view userIdText;
     if ((err = ic.ReadText ("UserId", userIdText)) != NoError)
         return Fail (problem, err, "the criteria set has no <UserId>" + CodeText (err));
-    // Parsed as a C string would be: up to a NUL, if the text holds one.
+    // Text that is no GUID gives the null id, as Id's text constructor does.
     Tavi::Guid userGuid;
-    if (!Tavi::Guid::TryParse (userIdText.substr (0, userIdText.find ('\0')), userGuid))
+    if (!Tavi::Guid::TryParse (userIdText, userGuid))
         userGuid = Tavi::Guid ();
     const Tavi::Id userId (userGuid);
     if (userId.IsNull () && !userIdText.empty () && userIdText != Tavi::NullId.ToString ())

@@ -115,6 +115,7 @@ std::string elementsPath;   // empty: generated
 int rounds = 5;
 bool quick = false;
 std::string only;   // --only=loop|prepared|oneoff|atonce|reuse|each|tree: that path alone, for a profiler
+int onlyPasses = 10;   // --passes=N: how often --only runs its path
 
 // One line of the file, as the plain loop reads it.
 struct Record {
@@ -610,12 +611,27 @@ EvaluationRangeOptions OnThreads (unsigned threads)
     return options;
 }
 
-// The median seconds of each call, the calls timed in turn round by round.
+// Writes over more memory than the processor's caches hold, so that the call timed next
+// finds none of its data there (else a call would find in the last-level cache what the one
+// before it read: the elements after a run over them, but not the loop's records).
+void EvictCaches ()
+{
+    static std::vector<std::uint64_t> room ((std::size_t (96) << 20) / sizeof (std::uint64_t));
+    static std::uint64_t pass = 0;
+    ++pass;
+    for (std::size_t i = 0; i < room.size (); i += 8)
+        room[i] = pass;
+    benchmark::DoNotOptimize (room.data ());
+}
+
+// The median seconds of each call, the calls timed in turn round by round, each after the
+// caches were emptied.
 std::vector<double> InterleavedMedians (int roundCount, const std::vector<std::function<void ()>>& calls)
 {
     std::vector<std::vector<double>> times (calls.size ());
     for (int round = 0; round < roundCount; ++round)
         for (std::size_t c = 0; c < calls.size (); ++c) {
+            EvictCaches ();
             const auto start = std::chrono::steady_clock::now ();
             calls[c] ();
             times[c].push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
@@ -782,6 +798,8 @@ int main (int argc, char** argv)
             quick = true;
         else if (arg.rfind ("--only=", 0) == 0)
             only = arg.substr (7);
+        else if (arg.rfind ("--passes=", 0) == 0)
+            onlyPasses = std::max (1, std::atoi (arg.c_str () + 9));
         else
             rest.push_back (argv[i]);
     }
@@ -791,15 +809,15 @@ int main (int argc, char** argv)
     benchmark::Initialize (&restCount, rest.data ());
     InitializeAttributeRegistry ();
     if (!only.empty ()) {
-        // Ten passes of one path over the filter workload and nothing else, so that a
-        // profiler (perf stat, valgrind --tool=callgrind) counts that path alone.
+        // Passes (ten, or --passes=N) of one path over the filter workload and nothing else, so
+        // that a profiler (perf stat, valgrind --tool=callgrind) counts that path alone.
         const Workload& w = GetWorkload ();
         const CriterionExpression expression = BuildWorkloadExpression (w, GetToolRegistry ());
         std::size_t matches = 0;
         ColumnCache onlyColumns (ColumnCache::FillWhen::FirstUse);
         if (only == "reuse")
             EvaluateAllWithColumns (expression, w, w.elems.size (), onlyColumns);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < onlyPasses; ++i)
             matches += only == "loop"   ? CountByHand (w.records, w.records.size ())
                        : only == "tree" ? EvaluateAll (expression, w, w.elems.size ())
                        : only == "each" ? EvaluateEachPrepared (expression, w, w.elems.size ())
@@ -807,7 +825,7 @@ int main (int argc, char** argv)
                        : only == "atonce" ? EvaluateAllOneOff (expression, w, w.elems.size (), ColumnCache::FillWhen::FirstUse)
                        : only == "reuse"  ? EvaluateAllWithColumns (expression, w, w.elems.size (), onlyColumns)
                                         : EvaluateAllPrepared (expression, w, w.elems.size ());
-        std::cout << only << ": " << matches / 10 << " matches\n";
+        std::cout << only << ": " << matches / std::size_t (onlyPasses) << " matches\n";
         return 0;
     }
     if (!CheckWorkload () || !ReportFilterWorkload () || !EvaluateBench::ReportTextWorkload (quick ? 5000 : 100000, rounds))

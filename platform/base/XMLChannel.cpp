@@ -989,7 +989,7 @@ GSErrCode XMLIChannel::ReadAttribute (std::string_view name, UniString& value) c
     const XMLChannelTree::Attribute* attribute = impl->FindAttribute (impl->At (frame.element), name);
     if (attribute == nullptr)
         return ErrNotFound;
-    value = UniString (attribute->value);
+    value.Assign (attribute->value);
     return NoError;
 }
 

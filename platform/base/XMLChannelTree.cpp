@@ -56,25 +56,11 @@ bool IsSpace (char c) { return (ClassOf (c) & Space) != 0; }
 bool IsNameStart (char c) { return (ClassOf (c) & NameStart) != 0; }
 bool IsNameChar (char c) { return (ClassOf (c) & NameChar) != 0; }
 
-// The end of the run of name characters from p.
+// The end of the run of name characters from p. Names are short: a loop whose branches
+// the processor predicts runs ahead of the scan, where a vector step would make the next
+// one wait for its result.
 inline const char* SkipNameChars (const char* p, const char* const end)
 {
-#ifdef __SSE2__
-    // Sixteen bytes at a time: ASCII letters (either case), digits, '_', '-', '.'. Bytes from
-    // 0x80 are negative as signed and fail every range.
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
-        const __m128i folded = _mm_or_si128 (bytes, _mm_set1_epi8 (0x20));
-        const __m128i letter = _mm_and_si128 (_mm_cmpgt_epi8 (folded, _mm_set1_epi8 ('a' - 1)), _mm_cmplt_epi8 (folded, _mm_set1_epi8 ('z' + 1)));
-        const __m128i digit = _mm_and_si128 (_mm_cmpgt_epi8 (bytes, _mm_set1_epi8 ('0' - 1)), _mm_cmplt_epi8 (bytes, _mm_set1_epi8 ('9' + 1)));
-        const __m128i other = _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('_')),
-                                            _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('-')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('.'))));
-        const unsigned outside = ~unsigned (_mm_movemask_epi8 (_mm_or_si128 (_mm_or_si128 (letter, digit), other))) & 0xFFFFu;
-        if (outside != 0)
-            return p + __builtin_ctz (outside);
-        p += 16;
-    }
-#endif
     while (p != end && IsNameChar (*p))
         ++p;
     return p;
@@ -198,6 +184,7 @@ bool Document::Scan ()
     elements.reserve (std::min<std::size_t> (buffer.size () / 24 + 16, 1u << 18));
     attributes.reserve (std::min<std::size_t> (buffer.size () / 32 + 16, 1u << 18));
     elements.push_back (Element {});
+    UInt32 elementCount = 1;   // kept apart: cheaper than the vector's size
     open.push_back (0);
     lastChild.push_back (None);
 
@@ -300,11 +287,16 @@ bool Document::Scan ()
             if (open.size () < 2)
                 return false;
             const std::string_view name = elements[open.back ()].name;
-            if (!StartsWithName (p, end, name) || std::size_t (end - p) <= name.size () || IsNameChar (p[name.size ()]))
+            if (!StartsWithName (p, end, name) || std::size_t (end - p) <= name.size ())
                 return false;
-            p = SkipSpaces (p + name.size (), end);
-            if (p == end || *p != '>')
-                return false;
+            p += name.size ();
+            if (*p != '>') {
+                if (IsNameChar (*p))
+                    return false;
+                p = SkipSpaces (p, end);
+                if (p == end || *p != '>')
+                    return false;
+            }
             ++p;
             open.pop_back ();
             lastChild.pop_back ();
@@ -315,7 +307,7 @@ bool Document::Scan ()
         const UInt32 tagOffset = UInt32 (p - 1 - buffer.data ());
         const char* const nameBegin = p;
         p = SkipNameChars (p, end);
-        const UInt32 index = UInt32 (elements.size ());
+        const UInt32 index = elementCount;
         const std::string_view elementName (nameBegin, std::size_t (p - nameBegin));
         const UInt32 firstAttribute = UInt32 (attributes.size ());
         bool closed = false;
@@ -399,6 +391,7 @@ bool Document::Scan ()
                 return false;
         }
         Element& element = elements.emplace_back ();
+        ++elementCount;
         element.name = elementName;
         element.firstAttribute = firstAttribute;
         element.attributeCount = UInt32 (attributes.size ()) - firstAttribute;

@@ -277,6 +277,7 @@ void PreparedExpression::ReadyForBatches (RunState& state) const
     state.answers.assign (BatchSize, Answer::No);
     state.undecided.assign (USize (levels) * BatchSize, 0);
     state.deferred.assign (BatchSize, 0);
+    state.found.assign (BatchSize, nullptr);
     state.foldedOf.assign (BatchSize, nullptr);
     state.foldedAt.assign (BatchSize, 0);
     state.foldedSize.assign (BatchSize, 0);
@@ -1042,7 +1043,7 @@ inline void Place (Tavi::UInt32 i, UInt8 answer, Tavi::UInt32* __restrict list, 
 template <bool Keep, bool Split, bool Dense, typename Fast, typename Full>
 Tavi::UInt32 SiftByKeeping (const Fast& test, const Full& full, const EDB::GeneralElem* const* __restrict batch, Tavi::UInt32* __restrict list,
                             Tavi::UInt32 count, Answer* __restrict answers, Tavi::UInt32* __restrict deferred, Tavi::UInt32* __restrict others,
-                            Tavi::UInt32& otherCount)
+                            Tavi::UInt32& otherCount, bool bringIn)
 {
     // A copy of its own, as in SiftAtKeeping.
     const Fast fast = test;
@@ -1051,14 +1052,17 @@ Tavi::UInt32 SiftByKeeping (const Fast& test, const Full& full, const EDB::Gener
     Tavi::UInt32 other = otherCount;
     for (Tavi::UInt32 k = 0; k < count; ++k) {
         const Tavi::UInt32 i = Dense ? k : list[k];
-        // The elements a row reaches lie apart in memory, so the processor does not fetch
-        // them ahead by itself: the lines after the first (fields, pens, references) of the
-        // element eight on are asked for now.
-        if (k + PrefetchDistance < count) {
+        // The first test of a batch asks for the whole of the element eight on (its fields
+        // past the first line, pens, references), which the tests after it then find near:
+        // the processor would not fetch those lines ahead by itself, the elements a test
+        // reaches lying apart in memory. The tests after it ask for nothing again.
+        if (bringIn && k + PrefetchDistance < count) {
             const char* ahead = reinterpret_cast<const char*> (batch[Dense ? k + PrefetchDistance : list[k + PrefetchDistance]]);
+            __builtin_prefetch (ahead);
             __builtin_prefetch (ahead + 64);
             __builtin_prefetch (ahead + 128);
             __builtin_prefetch (ahead + 192);
+            __builtin_prefetch (ahead + 256);
         }
         const UInt8 answer = fast (*batch[i]);
         if (answer > 1) {
@@ -1079,19 +1083,21 @@ Tavi::UInt32 SiftByKeeping (const Fast& test, const Full& full, const EDB::Gener
 }
 
 // Keep known when the loop is compiled: the count of those kept is a plain sum.
+// bringIn: the first test of the batch (see SiftByKeeping).
 template <typename Fast, typename Full>
 Tavi::UInt32 SiftBy (const Fast& fast, const Full& full, const EDB::GeneralElem* const* batch, Tavi::UInt32* list, Tavi::UInt32 count,
-                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount, bool dense)
+                     bool keep, Answer* answers, Tavi::UInt32* deferred, Tavi::UInt32* others, Tavi::UInt32* otherCount, bool dense,
+                     bool bringIn)
 {
     Tavi::UInt32 none = 0;
     if (others != nullptr)
-        return keep ? SiftByKeeping<true, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount)
-                    : SiftByKeeping<false, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount);
+        return keep ? SiftByKeeping<true, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount, bringIn)
+                    : SiftByKeeping<false, true, false> (fast, full, batch, list, count, answers, deferred, others, *otherCount, bringIn);
     if (dense)
-        return keep ? SiftByKeeping<true, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none)
-                    : SiftByKeeping<false, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none);
-    return keep ? SiftByKeeping<true, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none)
-                : SiftByKeeping<false, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none);
+        return keep ? SiftByKeeping<true, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none, bringIn)
+                    : SiftByKeeping<false, false, true> (fast, full, batch, list, count, answers, deferred, nullptr, none, bringIn);
+    return keep ? SiftByKeeping<true, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none, bringIn)
+                : SiftByKeeping<false, false, false> (fast, full, batch, list, count, answers, deferred, nullptr, none, bringIn);
 }
 
 Tavi::UInt32 Narrow (Tavi::UInt32* __restrict list, Tavi::UInt32 count, bool keep, const Answer* __restrict answers)
@@ -1154,6 +1160,14 @@ Tavi::UInt32 SiftAt (const Fast& fast, const Full& full, const EDB::GeneralElem*
                 : SiftAtKeeping<false, false, false, MayAsk> (fast, full, batch, list, count, answers, deferred, nullptr, none);
 }
 
+// Texts live apart from the elements: those of the listed elements are asked for together,
+// in a loop short enough that many are on their way at once, before a test reads them.
+void PrefetchTexts (const EDB::GeneralElem* const* batch, const Tavi::UInt32* list, Tavi::UInt32 count, bool dense, EDB::TextKind kind)
+{
+    for (Tavi::UInt32 k = 0; k < count; ++k)
+        __builtin_prefetch (&batch[dense ? k : list[k]]->GetText (kind));
+}
+
 }  // namespace
 
 // What a run over columns reads: the column of each step (null for a step that reads the
@@ -1177,13 +1191,27 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
     // The first test of a batch takes every element: the list is not read.
     const bool dense = state.dense;
     state.dense = false;
+    const bool bringIn = state.unread;
+    state.unread = false;
     using ValueTests::InNumberRange;
     const EDB::GeneralElem* const* batch = state.batchElems;
     const auto full = [&] (const EDB::GeneralElem& elem, Tavi::UInt32) { return Test (step, elem, nullptr, state); };
     const auto sift = [&] (const auto& fast) {
-        return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense);
+        return SiftBy (fast, full, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense,
+                       bringIn);
     };
     const auto fullOnly = [] (const EDB::GeneralElem&) { return Ask; };
+    // The stored value of every listed element, by its place in the batch.
+    const auto findValues = [&] (const Tavi::Guid& guid, USize& hint) {
+        const Tavi::DynamicValue** found = state.found.data ();
+        USize at = hint;
+        for (Tavi::UInt32 k = 0; k < count; ++k) {
+            const Tavi::UInt32 i = dense ? k : list[k];
+            found[i] = batch[i]->GetValue (guid, at);
+        }
+        hint = at;
+        return found;
+    };
     // The class's slot in a set, or None; every class asks where the set has no hash.
     const auto classSlot = [] (const ClassSet& set) {
         return [words = set.words.data (), multiplier = set.multiplier, shift = set.shift] (const EDB::GeneralElem& elem) {
@@ -1269,6 +1297,7 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
         case Kind::FieldText: {
             if (step.textOp == NoTextOp)
                 return sift (fullOnly);
+            PrefetchTexts (batch, list, count, dense, EDB::TextKind (step.fieldKind));
             return sift ([field = EDB::TextKind (step.fieldKind), op = step.textOp, needle = std::string_view (needles[step.needle])] (
                              const EDB::GeneralElem& elem) {
                 const Tavi::Optional<Tavi::UniString>& text = elem.GetText (field);
@@ -1284,10 +1313,11 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
                     return text && ValueTests::MeetsText (step.op, FoldedContent (i, *text, state), needle);
                 };
                 return SiftBy (fullOnly, folded, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others,
-                               &state.otherCount, dense);
+                               &state.otherCount, dense, bringIn);
             }
             if (step.textOp == NoTextOp)
                 return sift (fullOnly);
+            PrefetchTexts (batch, list, count, dense, EDB::TextKind::Content);
             return sift ([op = step.textOp, needle = std::string_view (needles[step.needle])] (const EDB::GeneralElem& elem) {
                 const Tavi::Optional<Tavi::UniString>& text = elem.GetText (EDB::TextKind::Content);
                 return UInt8 (text && InlineText (op, text->ToUtf8 (), needle));
@@ -1295,11 +1325,18 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
         }
         case Kind::StoredRows: {
             const Step& first = rows[step.rowsStart];
-            // Stored flags and texts are answered in the loop; other values ask.
-            return sift ([guid = *first.guid, hint = &state.valueHints[first.slot], missing = UInt8 (step.rowsMissing),
-                          flags = step.rowsFlags, text = step.rowsText, row0 = &first, end = &first + step.rowCount, isOr = step.rowsOr,
-                          texts = needles.data ()] (const EDB::GeneralElem& elem) {
-                const Tavi::DynamicValue* stored = elem.GetValue (guid, *hint);
+            // The values live apart from the elements: they are looked up for the whole list
+            // first, in a loop short enough that the processor has many of them on their way
+            // at once (a test that reads them as it goes waits for each in turn), and the test
+            // then reads what was found. Stored flags and texts are answered in the loop; other
+            // values ask.
+            const Tavi::DynamicValue** found = findValues (*first.guid, state.valueHints[first.slot]);
+            state.unread = bringIn;   // the elements' fields past the first line are still to come
+            const auto fullOf = [&] (const EDB::GeneralElem& elem) { return Test (step, elem, nullptr, state); };
+            return SiftAt<true> (
+                [found, missing = UInt8 (step.rowsMissing), flags = step.rowsFlags, text = step.rowsText, row0 = &first,
+                 end = &first + step.rowCount, isOr = step.rowsOr, texts = needles.data ()] (Tavi::UInt32 i) {
+                const Tavi::DynamicValue* stored = found[i];
                 if (stored == nullptr)
                     return missing;
                 const std::type_info* type = &typeid (*stored);
@@ -1317,7 +1354,14 @@ Tavi::UInt32 PreparedExpression::Sift (const Step& step, Tavi::UInt32* list, Tav
                     if (InlineText (row->textOp, value, texts[row->needle]) == isOr)
                         return UInt8 (isOr);
                 return UInt8 (!isOr);
-            });
+                },
+                fullOf, batch, list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense);
+        }
+        case Kind::StoredValue: {
+            const Tavi::DynamicValue** found = findValues (*step.guid, state.valueHints[step.slot]);
+            state.unread = bringIn;
+            return SiftAt<false> ([this, &step, found] (Tavi::UInt32 i) { return UInt8 (StoredValueAnswer (step, found[i])); }, fullOnly, batch,
+                                  list, count, keep, state.answers.data (), state.deferred.data (), state.others, &state.otherCount, dense);
         }
         default:
             return sift (fullOnly);
@@ -1544,6 +1588,7 @@ void PreparedExpression::RunBatch (Tavi::UInt32 count, RunState& state) const
     // first copies the list, which so must be there.
     Tavi::UInt32* list = state.undecided.data ();
     state.dense = node.type == Node::Leaf || nodes[RowOrder (state)[node.first]].type == Node::Leaf;
+    state.unread = true;
     if (!state.dense)
         for (Tavi::UInt32 i = 0; i < count; ++i)
             list[i] = i;
@@ -1599,6 +1644,7 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemA
     if (!threadSafe)
         threads = 1;
 
+    const USize batchSize = columns != nullptr ? BatchSize : ElementBatchSize;
     std::atomic<USize> nextChunk { 0 };
     std::atomic<USize> matchCount { 0 };
     std::atomic<bool> cancelled { false };
@@ -1614,8 +1660,8 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemA
             if (chunk >= chunkCount)
                 break;
             const USize end = std::min (count, (chunk + 1) * chunkSize);
-            for (USize begin = chunk * chunkSize; begin < end; begin += BatchSize) {
-                const Tavi::UInt32 n = Tavi::UInt32 (std::min<USize> (BatchSize, end - begin));
+            for (USize begin = chunk * chunkSize; begin < end; begin += batchSize) {
+                const Tavi::UInt32 n = Tavi::UInt32 (std::min<USize> (batchSize, end - begin));
                 // An array of pointers is read in place.
                 if constexpr (std::is_pointer_v<ElemAt>)
                     state.batchElems = elemAt + begin;

@@ -14,7 +14,9 @@
 // still undecided at that row, in a loop specialised for its kind, which leaves only the
 // elements its group has not decided for the next row; every element runs the tests it
 // would run alone. The loop answers the common cases in line and leaves the others (a
-// missing field, a value of another kind, ...) to the test's full form after it. Criteria
+// missing field, a value of another kind, ...) to the test's full form after it. Stored
+// values and texts, which live apart from the element, are looked up (texts asked for) for
+// the whole list before its test runs, so that their memory comes in at once. Criteria
 // of kinds it does not know are run through their own Evaluate.
 //
 // Answers are those of CriterionExpression::Evaluate. Within a composite, cheap tests
@@ -104,6 +106,7 @@ public:
         std::vector<Answer> answers;
         std::vector<Tavi::UInt32> undecided;
         std::vector<Tavi::UInt32> deferred;   // elements a test sends to its full form
+        std::vector<const Tavi::DynamicValue*> found;   // a stored value of each listed element
         std::vector<const Tavi::UniString*> foldedOf;
         std::vector<Tavi::UInt32> foldedAt;
         std::vector<Tavi::UInt32> foldedSize;
@@ -116,6 +119,8 @@ public:
         Tavi::UInt32 otherCount = 0;
         // The next test is the first of the batch: it takes every element in order.
         bool dense = false;
+        // No test of the batch has read its elements yet.
+        bool unread = false;
         // The order the rows of each group run in (laid out as children), and how many
         // elements each row was asked and decided: the rows that decide most for their cost
         // go first from one batch to the next.
@@ -314,8 +319,12 @@ private:
         }
     };
 
-    // Elements run together in EvaluateRange: the lists of a batch stay in the first cache.
-    static constexpr Tavi::UInt32 BatchSize = 1024;
+    // Elements run together in EvaluateRange, at most. Over elements a batch is smaller, so
+    // that the elements' memory, which its first test brings in, stays near for the tests
+    // after it; over columns, whose entries are small, a larger batch spreads the work each
+    // batch costs (the order of rows, a test's set-up) over more elements.
+    static constexpr Tavi::UInt32 BatchSize = 4096;
+    static constexpr Tavi::UInt32 ElementBatchSize = 1024;
 
     // Targets past the steps: the whole answer.
     static constexpr Tavi::Int32 Accept = -1;

@@ -66,6 +66,27 @@ TEST (NamedExpressionXML, ASetComesBackWithItsFieldsAndStillFindsTheSameElements
     // The small project's two walls are on layer 2 ("Walls").
     EXPECT_EQ (CountMatches (environment, *written->GetCriterionExpression ()), 2);
     EXPECT_EQ (CountMatches (environment, *read.GetCriterionExpression ()), 2);
+
+    // The owner as files may hold it: any letter case, braces or none, or no owner at all.
+    const std::string userIdElement = "<UserId>" + UserId.ToString () + "</UserId>";
+    const struct {
+        const char* owner;
+        Tavi::Id expected;
+    } owners[] = {
+        { "aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee", UserId },
+        { "{aaaaaaaa-BBBB-cccc-DDDD-eeeeeeeeeeee}", UserId },
+        { "", Tavi::NullId },
+        { "{00000000-0000-0000-0000-000000000000}", Tavi::NullId },
+    };
+    for (const auto& o : owners) {
+        std::string edited = text;
+        edited.replace (edited.find (userIdElement), userIdElement.size (), std::string ("<UserId>") + o.owner + "</UserId>");
+        Tavi::XMLIChannel owned;
+        ASSERT_EQ (owned.OpenText (edited), 0);
+        NamedExpression withOwner;
+        ASSERT_EQ (IO::ReadXML (environment, withOwner, owned), 0) << o.owner;
+        EXPECT_EQ (withOwner.GetUserId (), o.expected) << o.owner;
+    }
 }
 
 TEST (NamedExpressionXML, AnEmptyContainerHoldsVersionObjectPartAndSizeZero)

@@ -346,10 +346,18 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
     EvaluationRangeOptions onThreads;
     onThreads.threadCount = 4;
     onThreads.chunkSize = 16;
-    // More than one batch of the range (1024 elements) and a part of another.
+    // More than one batch of the range and a part of another, also for the part over columns
+    // below: batches are 1024 elements over elements and 4096 over columns.
+    // Each round also repeats one element, so that the copies do not repeat every batch: a
+    // batch that read the entries of another would show.
     std::vector<EDB::GeneralElem> copies;
-    for (int copy = 0; copy < 136; ++copy)
-        copies.insert (copies.end (), f.elems.begin (), f.elems.end ());
+    std::vector<std::size_t> copyOf;   // the element each copy is of
+    for (std::size_t round = 0; copies.size () < 9500; ++round)
+        for (std::size_t i = 0; i <= f.elems.size (); ++i) {
+            const std::size_t of = i < f.elems.size () ? i : round % f.elems.size ();
+            copies.push_back (f.elems[of]);
+            copyOf.push_back (of);
+        }
     EvaluationRangeOptions oneThread;
     oneThread.threadCount = 1;
     // Columns kept over all expressions: each adds what it reads to those of the ones before
@@ -385,9 +393,12 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
         // One thread, the copies side by side.
         std::vector<Tavi::UInt8> inBatches (copies.size (), 9);
         const EvaluationRangeResult batched = prepared.EvaluateRange (copies.data (), copies.size (), inBatches.data (), oneThread);
-        ASSERT_EQ (batched.matchCount, expectedCount * copies.size () / many.size ()) << "expression " << e;
-        for (std::size_t i = 0; i < copies.size (); ++i)
-            ASSERT_EQ (inBatches[i], expected[i % f.elems.size ()] ? 1 : 0) << "expression " << e << ", copy " << i;
+        std::size_t copyMatches = 0;
+        for (std::size_t i = 0; i < copies.size (); ++i) {
+            ASSERT_EQ (inBatches[i], expected[copyOf[i]] ? 1 : 0) << "expression " << e << ", copy " << i;
+            copyMatches += inBatches[i];
+        }
+        ASSERT_EQ (batched.matchCount, copyMatches) << "expression " << e;
         // Over columns: filled by this expression or kept from the ones before, on threads
         // and on one, over a part of the elements that starts and ends inside blocks.
         for (int pass = 0; pass < 2; ++pass) {
