@@ -122,13 +122,14 @@ struct PendingOwner {
 // The kind a child names in its "kind" attribute; an unknown kind, and one the element
 // already has, are refused.
 template <typename FromName, typename IsGiven>
-auto ReadKind (const FileReader& r, const Node& child, std::string_view name, const std::string& what, FromName fromName, IsGiven isGiven)
+auto ReadKind (const FileReader& r, const Node& child, std::string_view name, const char* what, FromName fromName, IsGiven isGiven)
 {
+    // What it is named only in a message: no string is made for a leaf read well.
     const auto kind = fromName (name);
     if (!kind)
-        r.Fail (child, "unknown " + what + " kind " + Tavi::QuotedPrefix (name));
+        r.Fail (child, "unknown " + std::string (what) + " kind " + Tavi::QuotedPrefix (name));
     if (isGiven (*kind))
-        r.Fail (child, what + " " + Tavi::QuotedPrefix (name) + " is given twice");
+        r.Fail (child, std::string (what) + " " + Tavi::QuotedPrefix (name) + " is given twice");
     return *kind;
 }
 

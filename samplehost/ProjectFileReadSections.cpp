@@ -427,10 +427,10 @@ namespace {
 
 constexpr std::string_view PlainValueAttributes[] = { "type", "value" };
 
-template <std::size_t N>
+// Type and Value: the places of "type" and "value" in the attribute names.
+template <std::size_t N, std::size_t Type, std::size_t Value>
 ReadValue ReadDynamicValue (const FileReader& r, const Node& node, const Attributes<N>& a)
 {
-    enum { Type, Value };
     const std::string_view typeText = a.Required (Type);
     const auto kind = Format::ValueKindFromName (typeText);
     if (!kind)
@@ -455,7 +455,7 @@ ReadValue ReadDynamicValue (const FileReader& r, const Node& node, const Attribu
     switch (*kind) {
         case Kind::Integer: return Tavi::IntValue (r.ParseInt (node, "value", value, INT64_MIN, INT64_MAX));
         case Kind::Real:    return Tavi::NumValue (r.ParseReal (node, "value", value));
-        case Kind::String:  return Tavi::StringValue (Tavi::UniString (value));
+        case Kind::String:  return ReadValue (std::in_place_type<Tavi::StringValue>, Tavi::UniString (value));   // one move fewer
         case Kind::Bool:    return Tavi::BoolValue (r.ParseBool (node, "value", value));
         case Kind::Guid:    return Tavi::GuidValue (r.ParseGuid (node, "value", value));
         case Kind::AttributeIndex:
@@ -471,12 +471,12 @@ ReadValue ReadDynamicValue (const FileReader& r, const Node& node, bool withGuid
 {
     if (withGuid)
         return ReadDynamicValue (r, node, Attributes (r, node, GuidValueAttributes));
-    return ReadDynamicValue (r, node, Attributes (r, node, PlainValueAttributes));
+    return ReadDynamicValue<std::size (PlainValueAttributes), 0, 1> (r, node, Attributes (r, node, PlainValueAttributes));
 }
 
 ReadValue ReadDynamicValue (const FileReader& r, const Node& node, const Attributes<std::size (GuidValueAttributes)>& attributes)
 {
-    return ReadDynamicValue<std::size (GuidValueAttributes)> (r, node, attributes);
+    return ReadDynamicValue<std::size (GuidValueAttributes), GuidValueType, GuidValueValue> (r, node, attributes);
 }
 
 }  // namespace SampleHost::FileReading

@@ -238,8 +238,8 @@ inline Tavi::DynamicValue& AsDynamicValue (ReadValue& value)
 // a "guid" attribute too where withGuid.
 ReadValue ReadDynamicValue (const FileReader& reader, const Node& node, bool withGuid);
 // The same with a "guid", from its attributes as already found.
-inline constexpr std::string_view GuidValueAttributes[] = { "type", "value", "guid" };
-enum { GuidValueGuid = 2 };
+inline constexpr std::string_view GuidValueAttributes[] = { "guid", "type", "value" };   // as files give them
+enum { GuidValueGuid, GuidValueType, GuidValueValue };
 ReadValue ReadDynamicValue (const FileReader& reader, const Node& node, const Attributes<std::size (GuidValueAttributes)>& attributes);
 
 }  // namespace SampleHost::FileReading

@@ -2,7 +2,7 @@
 // linearly with the number of objects.
 //
 // First a same-run report: a document of 20 000 rows written and read through the XML
-// channel against a bare pugixml save and parse of the same document (the median of 7
+// channel against a bare pugixml save and parse of the same document (the median of 31
 // rounds), with its size.
 #include <benchmark/benchmark.h>
 
@@ -72,7 +72,7 @@ using BenchSupport::StringWriter;
 
 void ReportAgainstPugixml ()
 {
-    constexpr int rounds = 11;
+    constexpr int rounds = 31;
     const std::string text = WriteRows (20000);
     // The baseline: pugixml's default parse of the same bytes, and a save of that tree in
     // the channel's output format.

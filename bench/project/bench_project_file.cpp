@@ -6,9 +6,11 @@
 // alternating rounds), with the document's size.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <deque>
 #include <iomanip>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,30 @@
 #include "samplehost/SampleBuilding.hpp"
 #include "support/MedianSeconds.hpp"
 #include "support/PugiStringWriter.hpp"
+
+// Allocations through operator new, counted for one read after the timed rounds. Plain
+// counting: the benchmark runs on one thread. (pugixml allocates with malloc, not counted.)
+namespace {
+std::size_t allocationCount = 0;
+}  // namespace
+
+void* operator new (std::size_t size)
+{
+    ++allocationCount;
+    if (void* block = std::malloc (size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc ();
+}
+void* operator new[] (std::size_t size) { return operator new (size); }
+// NOTE: g++ pairs the frees below with this file's operator new and warns; the blocks did
+// come from the malloc above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -164,6 +190,10 @@ bool ReportAgainstPugixml ()
         for (const auto& project : projects)
             loaded = loaded && project.IsOk ();
     }
+    // One more read, its allocations counted.
+    const std::size_t allocationsBefore = allocationCount;
+    loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk ();
+    const std::size_t readAllocations = allocationCount - allocationsBefore;
     benchmark::DoNotOptimize (sink);
     if (!loaded) {
         std::cerr << "bench_project_file: the written project does not load\n";
@@ -178,7 +208,9 @@ bool ReportAgainstPugixml ()
               << "  read  " << read.first * 1e3 << " ms, bare pugixml parse " << read.second * 1e3 << " ms: " << read.Ratio ()
               << "x (the read builds the project; each side drops what it built inside the timing)\n"
               << "  read  " << readKept.first * 1e3 << " ms, bare pugixml parse " << readKept.second * 1e3 << " ms: " << readKept.Ratio ()
-              << "x (each side keeps what it built; neither teardown timed)\n";
+              << "x (each side keeps what it built; neither teardown timed)\n"
+              << "  read  " << readAllocations << " allocations through operator new (" << std::setprecision (3)
+              << double (readAllocations) / 10000.0 << " per element, the project's teardown included)\n";
     return true;
 }
 

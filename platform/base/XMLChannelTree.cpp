@@ -56,25 +56,11 @@ bool IsSpace (char c) { return (ClassOf (c) & Space) != 0; }
 bool IsNameStart (char c) { return (ClassOf (c) & NameStart) != 0; }
 bool IsNameChar (char c) { return (ClassOf (c) & NameChar) != 0; }
 
-// The end of the run of name characters from p.
+// The end of the run of name characters from p. Names are short: a loop whose branches
+// the processor predicts runs ahead of the scan, where a vector step would make the next
+// one wait for its result.
 inline const char* SkipNameChars (const char* p, const char* const end)
 {
-#ifdef __SSE2__
-    // Sixteen bytes at a time: ASCII letters (either case), digits, '_', '-', '.'. Bytes from
-    // 0x80 are negative as signed and fail every range.
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
-        const __m128i folded = _mm_or_si128 (bytes, _mm_set1_epi8 (0x20));
-        const __m128i letter = _mm_and_si128 (_mm_cmpgt_epi8 (folded, _mm_set1_epi8 ('a' - 1)), _mm_cmplt_epi8 (folded, _mm_set1_epi8 ('z' + 1)));
-        const __m128i digit = _mm_and_si128 (_mm_cmpgt_epi8 (bytes, _mm_set1_epi8 ('0' - 1)), _mm_cmplt_epi8 (bytes, _mm_set1_epi8 ('9' + 1)));
-        const __m128i other = _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('_')),
-                                            _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('-')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('.'))));
-        const unsigned outside = ~unsigned (_mm_movemask_epi8 (_mm_or_si128 (_mm_or_si128 (letter, digit), other))) & 0xFFFFu;
-        if (outside != 0)
-            return p + __builtin_ctz (outside);
-        p += 16;
-    }
-#endif
     while (p != end && IsNameChar (*p))
         ++p;
     return p;

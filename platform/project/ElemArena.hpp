@@ -24,7 +24,7 @@ public:
     ~ElemArena ()
     {
         for (Block& block : blocks)
-            ::operator delete (block.start, block.size);
+            ::operator delete (block.start);
     }
 
     void* Allocate (std::size_t size, std::size_t align)
