@@ -157,8 +157,29 @@ inline UInt8 RowsFlat (const PreparedExpression::NumberRowView* row, const Prepa
     return all;
 }
 
-// How many listed elements ahead a batch test asks for an element's memory.
+// How many listed elements ahead a batch test asks for an element's memory, and in pieces
+// of how many bytes.
 constexpr Tavi::UInt32 PrefetchDistance = 8;
+constexpr std::size_t CacheLine = 64;
+// An element starting anywhere in a line spans at most this many.
+constexpr std::size_t ElemLines = (sizeof (EDB::GeneralElem) + CacheLine - 1) / CacheLine + 1;
+
+// The place in an element a prefetch of its line-th line asks for: the last asks for its last byte.
+constexpr std::size_t LineOffset (std::size_t line)
+{
+    return line * CacheLine < sizeof (EDB::GeneralElem) ? line * CacheLine : sizeof (EDB::GeneralElem) - 1;
+}
+
+// Asks for every line of the element at elem, one prefetch each, without a loop. Inlined by
+// force: the compiler takes a function that only prefetches for one without effects and may
+// drop the call.
+template <std::size_t Line = 0>
+[[gnu::always_inline]] inline void PrefetchWhole (const char* elem)
+{
+    __builtin_prefetch (elem + LineOffset (Line));
+    if constexpr (Line + 1 < ElemLines)
+        PrefetchWhole<Line + 1> (elem);
+}
 
 // Attribute tables stop at this many entries; larger indices ask the definition.
 constexpr Int32 MaxTableSize = 1 << 16;
@@ -1058,11 +1079,7 @@ Tavi::UInt32 SiftByKeeping (const Fast& test, const Full& full, const EDB::Gener
         // reaches lying apart in memory. The tests after it ask for nothing again.
         if (bringIn && k + PrefetchDistance < count) {
             const char* ahead = reinterpret_cast<const char*> (batch[Dense ? k + PrefetchDistance : list[k + PrefetchDistance]]);
-            __builtin_prefetch (ahead);
-            __builtin_prefetch (ahead + 64);
-            __builtin_prefetch (ahead + 128);
-            __builtin_prefetch (ahead + 192);
-            __builtin_prefetch (ahead + 256);
+            PrefetchWhole (ahead);
         }
         const UInt8 answer = fast (*batch[i]);
         if (answer > 1) {

@@ -214,8 +214,8 @@ private:
     void PutText (TextKind kind, Text&& text);
     ValueEntry* FindEntry (const Guid& guid);
 
-    // What most tests read first (type, story, layer, where texts and values are) comes
-    // first, in one cache line.
+    // What most tests read first comes first: type, story, layer, then where the texts are
+    // and the first value with its GUID, next to each other.
     MirelElem::ElemType type;
     Int16               floorIndex = 0;
     Tavi::UInt16        penSet = 0;

@@ -320,6 +320,52 @@ TEST (ProjectFile, AttributesReadTheSameInAnyOrder)
     EXPECT_EQ (wall->GetAttributeRef (EDB::AttributeRefKind::Composite), Tavi::Optional<Tavi::AttributeIndex> (Tavi::AttributeIndex (1)));
 }
 
+// Each value is checked against its own definition, whatever place it has in its element.
+TEST (ProjectFile, ValuesAreCheckedByTheirOwnDefinitionInAnyOrder)
+{
+    const std::string rating = "{88CE4E3B-C74F-4589-A1AB-237514CBBC54}", cost = "{16379A2C-48B2-478E-964A-98D809E3BA75}";
+    const std::string other = "{00000000-0000-4000-8000-0000000000B1}";   // no definition: kept as given
+    const auto file = [&] (const std::string& elements) {
+        return R"(<MirelProject formatVersion="1">
+  <Properties>
+    <Group guid="{35C7B78A-6BEB-4132-85F0-D1C7532AAE5E}" name="Data"/>
+    <Definition guid=")" + rating + R"(" name="Fire Rating" group="{35C7B78A-6BEB-4132-85F0-D1C7532AAE5E}" kind="custom" collection="single" type="string" measure="2"/>
+    <Definition guid=")" + cost + R"(" name="Cost" group="{35C7B78A-6BEB-4132-85F0-D1C7532AAE5E}" kind="custom" collection="single" type="real" measure="2"/>
+  </Properties>
+  <ElementSets>
+    <ElementSet guid="{00000000-0000-4000-8000-000000000001}" kind="floorplan" name="Plan">
+)" + elements + R"(    </ElementSet>
+  </ElementSets>
+</MirelProject>
+)";
+    };
+    const auto element = [] (int n, const std::vector<std::pair<std::string, std::string>>& values) {
+        std::string text = "      <Element id=\"{00000000-0000-4000-8000-00000000001" + std::to_string (n) + "}\" class=\"Wall\">\n";
+        for (const auto& [guid, value] : values)
+            text += "        <Value guid=\"" + guid + "\" " + value + "/>\n";
+        return text + "      </Element>\n";
+    };
+    const std::string text = "type=\"string\" value=\"REI 90\"", real = "type=\"real\" value=\"2.5\"";
+    const ProjectFileLoadResult loaded = LoadProjectFromText (file (element (1, { { rating, text }, { cost, real } }) +
+                                                                    element (2, { { cost, real }, { rating, text }, { other, text } }) +
+                                                                    element (3, { { other, real }, { rating, text } })));
+    ASSERT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
+    EXPECT_EQ (Tavi::NumValue::Get (*loaded.project->FindElem (Tavi::Id (Tavi::Guid ("{00000000-0000-4000-8000-000000000012}")))->GetValue (Tavi::Guid (cost.c_str ()))), 2.5);
+
+    const std::pair<const char*, std::string> bad[] = {
+        { "a text for the cost, where the element before had the rating", element (1, { { rating, text } }) + element (2, { { cost, text } }) },
+        { "a number for the rating, where the element before had the cost", element (1, { { cost, real } }) + element (2, { { rating, real } }) },
+        { "a text for the cost after a value without a definition",
+          element (1, { { other, text }, { cost, real } }) + element (2, { { other, text }, { rating, text }, { cost, text } }) },
+    };
+    for (const auto& [what, elements] : bad) {
+        SCOPED_TRACE (what);
+        const ProjectFileLoadResult result = LoadProjectFromText (file (elements));
+        ASSERT_FALSE (result.IsOk ());
+        EXPECT_NE (result.error->message.find ("the value does not fit property"), std::string::npos) << result.error->ToString ();
+    }
+}
+
 // Short integers take a quicker way than the others: both read the same texts alike.
 TEST (ProjectFile, IntegersReadAlikeShortOrLong)
 {
