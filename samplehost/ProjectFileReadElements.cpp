@@ -145,13 +145,14 @@ struct PendingReferences {
     PlanOpenings              openings;
 };
 
-void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, PendingReferences& pending)
+using ElementAttributeValues = Attributes<std::size (ElementAttributes)>;
+
+// The element a node describes, with all of its children, not yet added; its IFC data, which
+// goes to the project, in ifc.
+Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, const ElementAttributeValues& a, const Tavi::Id& id,
+                                          PendingReferences& pending, Tavi::Optional<PRJ::ElemIFCData>& ifc)
 {
     const FileReader& r = c.reader;
-    const Attributes a (r, node, ElementAttributes);
-    const Tavi::Id id (a.Guid (ElemId));
-    if (c.project.ContainsElem (id))
-        r.Fail (node, "element id " + id.ToString () + " is used twice");
     const std::string_view className = a.Required (ElemClass);
     const MirelElem::ClassInfo* info = FindClassByName (className);
     if (info == nullptr || info->HasTrait (MirelElem::AbstractClassTrait) || info->HasTrait (MirelElem::SelectionToolTrait))
@@ -178,7 +179,6 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
     if (!owner.IsNull ())
         pending.owners.Push ({ node, id, Tavi::Id (owner) });
 
-    Tavi::Optional<PRJ::ElemIFCData> ifc;
     for (const Node child : r.Children (node)) {
         const std::string_view name = child.GetName ();
         if (name == "Pen") {
@@ -230,8 +230,30 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
             r.UnknownElement (child, node);
         }
     }
+    return elem;
+}
+
+void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, PendingReferences& pending)
+{
+    const FileReader& r = c.reader;
+    const ElementAttributeValues a (r, node, ElementAttributes);
+    const Tavi::Id id (a.Guid (ElemId));
+    // A used id is reported before anything else wrong with the element, but it is looked
+    // for only once the element is built (or found wrong): the index's slot for it is then
+    // in the cache rather than a miss the build waits on.
+    c.project.PrefetchElem (id);
+    const auto usedTwice = [&] { return "element id " + id.ToString () + " is used twice"; };
+    Tavi::Ref<EDB::GeneralElem> elem;
+    Tavi::Optional<PRJ::ElemIFCData> ifc;
+    try {
+        elem = BuildElement (c, node, a, id, pending, ifc);
+    } catch (const ReadError&) {
+        if (c.project.ContainsElem (id))
+            r.Fail (node, usedTwice ());
+        throw;
+    }
     if (c.project.AddElem (set, std::move (elem)) != Tavi::NoError)
-        r.Fail (node, "the element cannot be added");
+        r.Fail (node, c.project.ContainsElem (id) ? usedTwice () : std::string ("the element cannot be added"));
     const Tavi::Guid module = a.OptionalGuid (ElemModule);
     if (!module.IsNull () && !c.project.SetElemHotlinkGroup (id, c.project.FindHotlinkGroup (module)))
         r.Fail (node, "'module' names hotlink group " + module.ToString () + ", which does not exist");

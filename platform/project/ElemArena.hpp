@@ -7,6 +7,7 @@
 //
 // Making elements is not synchronized: one thread makes them at a time, as one thread
 // changes a project. Dropping them may happen anywhere, since the arena's count is atomic.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -41,7 +42,13 @@ public:
             offset = 0;
         }
         used = offset + size;
-        return blocks.back ().start + offset;
+        // The next piece, most often of the same size, is cut right after this one: asking its
+        // lines into the cache now lets its first writes not wait on memory.
+        std::byte* const start = blocks.back ().start;
+        const std::size_t ahead = std::min (used + size, blocks.back ().size);
+        for (std::size_t at = used; at < ahead; at += 64)
+            __builtin_prefetch (start + at, 1);
+        return start + offset;
     }
 
     std::size_t GetBlockCount () const { return blocks.size (); }

@@ -37,6 +37,14 @@ public:
     }
     bool Contains (const Tavi::Id& id) const { return Find (id) != nullptr; }
 
+    // Asks for the slot where a probe for id starts to be brought into the cache; changes
+    // nothing. For a caller that will look the id up a while later.
+    void Prefetch (const Tavi::Id& id) const
+    {
+        if (!slots.empty ())
+            __builtin_prefetch (&slots[std::size_t (id.MixedHash ()) & mask]);
+    }
+
     // False, adding nothing, when the id is taken.
     bool Add (const Tavi::Id& id, Tavi::UInt32 set, Tavi::UInt32 place)
     {

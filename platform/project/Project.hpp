@@ -63,6 +63,9 @@ public:
     void ReserveElems (ElemSet& set, Tavi::USize count);
     // Whether an element of this id is in the project, without handing out a reference.
     bool                             ContainsElem (const Tavi::Id& id) const;
+    // A hint for a reader that will add (or look for) an element of this id soon: the
+    // index's slot for it is asked into the cache. Changes nothing.
+    void                             PrefetchElem (const Tavi::Id& id) const { elemIndex.Prefetch (id); }
     Tavi::ConstRef<EDB::GeneralElem> FindElem (const Tavi::Id& id) const;
     Tavi::Ref<EDB::GeneralElem>      FindElemForModification (const Tavi::Id& id) const;
     Tavi::ConstRef<ElemSet>          FindElemSetOfElem (const Tavi::Id& id) const;
