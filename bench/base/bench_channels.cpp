@@ -169,26 +169,19 @@ void ReportElementViews ()
     };
     const MedianPair open = MedianSecondsOfPair (
         rounds, [&] { XMLIChannel ic; sink += ic.OpenText (text) == NoError ? 1 : 0; }, bare);
+    const auto openAndWalk = [&] {
+        XMLIChannel ic;
+        ic.OpenText (text);
+        viewSum = WalkViews (ic.GetDocument ());
+    };
     const MedianPair walked = MedianSecondsOfPair (
-        rounds,
-        [&] {
-            XMLIChannel ic;
-            ic.OpenText (text);
-            viewSum = WalkViews (ic.GetDocument ());
-        },
+        rounds, openAndWalk,
         [&] {
             pugi::xml_document document;
             document.load_buffer (text.data (), text.size ());
             pugixmlSum = WalkPugixml (document);
         });
-    const MedianPair walkedBare = MedianSecondsOfPair (
-        rounds,
-        [&] {
-            XMLIChannel ic;
-            ic.OpenText (text);
-            viewSum = WalkViews (ic.GetDocument ());
-        },
-        bare);
+    const MedianPair walkedBare = MedianSecondsOfPair (rounds, openAndWalk, bare);
     benchmark::DoNotOptimize (sink);
     if (viewSum != pugixmlSum)
         std::cout << "bench_channels: the element views and pugixml's tree walk differ\n";

@@ -7,12 +7,13 @@
 
 #include "engine/Criterion.hpp"
 
+#include "support/CountingNew.hpp"
 #include "support/MedianSeconds.hpp"
 
 namespace EvaluateBench {
 
 // Calls of operator new so far in the program (the benchmark replaces it to count).
-std::uint64_t AllocationCount ();
+using BenchSupport::AllocationCount;
 
 // SplitMix64: the same numbers on every machine.
 class Random {

@@ -6,11 +6,9 @@
 // alternating rounds), with the document's size.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <deque>
 #include <iomanip>
 #include <iostream>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -19,32 +17,9 @@
 #include "samplehost/ProjectBuilder.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/SampleBuilding.hpp"
+#include "support/CountingNew.hpp"
 #include "support/MedianSeconds.hpp"
 #include "support/PugiStringWriter.hpp"
-
-// Allocations through operator new, counted for one read after the timed rounds. Plain
-// counting: the benchmark runs on one thread. (pugixml allocates with malloc, not counted.)
-namespace {
-std::size_t allocationCount = 0;
-}  // namespace
-
-void* operator new (std::size_t size)
-{
-    ++allocationCount;
-    if (void* block = std::malloc (size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc ();
-}
-void* operator new[] (std::size_t size) { return operator new (size); }
-// NOTE: g++ pairs the frees below with this file's operator new and warns; the blocks did
-// come from the malloc above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -190,10 +165,11 @@ bool ReportAgainstPugixml ()
         for (const auto& project : projects)
             loaded = loaded && project.IsOk ();
     }
-    // One more read, its allocations counted.
-    const std::size_t allocationsBefore = allocationCount;
+    // One more read, its allocations through operator new counted (pugixml allocates with
+    // malloc, which is not counted).
+    const std::size_t allocationsBefore = BenchSupport::AllocationCount ();
     loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk ();
-    const std::size_t readAllocations = allocationCount - allocationsBefore;
+    const std::size_t readAllocations = BenchSupport::AllocationCount () - allocationsBefore;
     benchmark::DoNotOptimize (sink);
     if (!loaded) {
         std::cerr << "bench_project_file: the written project does not load\n";

@@ -24,6 +24,18 @@ namespace {
 
 constexpr std::string_view VersionElement = "ClassVersion";
 
+// Whether n bytes (Word <= n <= 2 * Word) are the same, compared as two overlapping words.
+template <typename Word>
+inline bool SameByWords (const char* x, const char* y, USize n)
+{
+    Word x0, y0, x1, y1;
+    std::memcpy (&x0, x, sizeof (Word));
+    std::memcpy (&y0, y, sizeof (Word));
+    std::memcpy (&x1, x + n - sizeof (Word), sizeof (Word));
+    std::memcpy (&y1, y + n - sizeof (Word), sizeof (Word));
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+}
+
 // Whether two names are the same: short names, as nearly all are, in a few word compares
 // rather than a call.
 inline bool SameName (std::string_view a, std::string_view b)
@@ -35,22 +47,10 @@ inline bool SameName (std::string_view a, std::string_view b)
     const char* const y = b.data ();
     if (n > 16)
         return std::memcmp (x, y, n) == 0;
-    if (n >= 8) {
-        UInt64 x0, y0, x1, y1;
-        std::memcpy (&x0, x, 8);
-        std::memcpy (&y0, y, 8);
-        std::memcpy (&x1, x + n - 8, 8);
-        std::memcpy (&y1, y + n - 8, 8);
-        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-    }
-    if (n >= 4) {
-        UInt32 x0, y0, x1, y1;
-        std::memcpy (&x0, x, 4);
-        std::memcpy (&y0, y, 4);
-        std::memcpy (&x1, x + n - 4, 4);
-        std::memcpy (&y1, y + n - 4, 4);
-        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-    }
+    if (n >= 8)
+        return SameByWords<UInt64> (x, y, n);
+    if (n >= 4)
+        return SameByWords<UInt32> (x, y, n);
     for (USize i = 0; i < n; ++i)
         if (x[i] != y[i])
             return false;
