@@ -16,89 +16,59 @@ decltype (auto) As (Value&& v)
         return static_cast<T&&> (v);
 }
 
-template <typename T, typename Variant>
-bool EmplaceIf (Variant& variant, const Tavi::DynamicValue& v)
-{
-    if (typeid (v) != typeid (T))
-        return false;
-    // Copied first: the value may be the one the entry holds now.
-    T copy (static_cast<const T&> (v));
-    variant.template emplace<T> (std::move (copy));
-    return true;
-}
-
-template <typename T, typename Variant>
-bool EmplaceIf (Variant& variant, Tavi::DynamicValue&& v)
-{
-    if (typeid (v) != typeid (T))
-        return false;
-    // Moved out first, for the same reason.
-    T moved (As<T> (std::move (v)));
-    variant.template emplace<T> (std::move (moved));
-    return true;
-}
-
 template <typename T>
 struct Tag {
     using type = T;
 };
 
-// Exact classes only: a class derived from one of them keeps its own behaviour on the heap.
-// The kind picks the one class to compare, so at most one type_info comparison is made.
-template <typename Place, typename Value>
-bool PlaceByKind (Value&& v, Place&& place)
+// Calls exact with the tag of the value's class when it is exactly one of the base classes
+// an entry holds in place, else other (). Exact classes only: a class derived from one of
+// them keeps its own behaviour on the heap. The kind picks the one class to compare, so at
+// most one type_info comparison is made.
+template <typename Value, typename Exact, typename Other>
+decltype (auto) ByExactClass (const Value& v, Exact&& exact, Other&& other)
 {
     using namespace Tavi;
     using Kind = DynamicValue::Kind;
+    const auto is = [&v] (auto tag) { return typeid (v) == typeid (typename decltype (tag)::type); };
     switch (v.GetKind ()) {
-        case Kind::Integer:        return place (Tag<IntValue> {});
-        case Kind::Real:           return place (Tag<NumValue> {});
-        case Kind::Bool:           return place (Tag<BoolValue> {});
-        case Kind::AttributeIndex: return place (Tag<AttributeIndexValue> {});
-        case Kind::Guid:           return place (Tag<GuidValue> {});
-        case Kind::String:         return place (Tag<StringValue> {});
-        case Kind::StringList:     return place (Tag<StringListValue> {});
+        case Kind::Integer:        if (is (Tag<IntValue> {})) return exact (Tag<IntValue> {}); break;
+        case Kind::Real:           if (is (Tag<NumValue> {})) return exact (Tag<NumValue> {}); break;
+        case Kind::Bool:           if (is (Tag<BoolValue> {})) return exact (Tag<BoolValue> {}); break;
+        case Kind::AttributeIndex: if (is (Tag<AttributeIndexValue> {})) return exact (Tag<AttributeIndexValue> {}); break;
+        case Kind::Guid:           if (is (Tag<GuidValue> {})) return exact (Tag<GuidValue> {}); break;
+        case Kind::String:         if (is (Tag<StringValue> {})) return exact (Tag<StringValue> {}); break;
+        case Kind::StringList:     if (is (Tag<StringListValue> {})) return exact (Tag<StringListValue> {}); break;
     }
-    return false;
+    return other ();
 }
 
 // A new entry's variant, built straight from the value: a new entry cannot hold it.
 template <typename Variant, typename Value>
 Variant MakeVariant (Value&& v)
 {
-    using namespace Tavi;
-    using Kind = DynamicValue::Kind;
-    switch (v.GetKind ()) {
-        case Kind::Integer:
-            if (typeid (v) == typeid (IntValue))
-                return Variant (std::in_place_type<IntValue>, As<IntValue> (std::forward<Value> (v)));
-            break;
-        case Kind::Real:
-            if (typeid (v) == typeid (NumValue))
-                return Variant (std::in_place_type<NumValue>, As<NumValue> (std::forward<Value> (v)));
-            break;
-        case Kind::Bool:
-            if (typeid (v) == typeid (BoolValue))
-                return Variant (std::in_place_type<BoolValue>, As<BoolValue> (std::forward<Value> (v)));
-            break;
-        case Kind::AttributeIndex:
-            if (typeid (v) == typeid (AttributeIndexValue))
-                return Variant (std::in_place_type<AttributeIndexValue>, As<AttributeIndexValue> (std::forward<Value> (v)));
-            break;
-        case Kind::Guid:
-            if (typeid (v) == typeid (GuidValue))
-                return Variant (std::in_place_type<GuidValue>, As<GuidValue> (std::forward<Value> (v)));
-            break;
-        case Kind::String:
-            if (typeid (v) == typeid (StringValue))
-                return Variant (std::in_place_type<StringValue>, As<StringValue> (std::forward<Value> (v)));
-            break;
-        case Kind::StringList:
-            if (typeid (v) == typeid (StringListValue))
-                return Variant (std::in_place_type<StringListValue>, As<StringListValue> (std::forward<Value> (v)));
-            break;
-    }
-    return Variant (std::in_place_type<Owner<DynamicValue>>, v.Clone ());
+    return ByExactClass (
+        v,
+        [&] (auto tag) {
+            using T = typename decltype (tag)::type;
+            return Variant (std::in_place_type<T>, As<T> (std::forward<Value> (v)));
+        },
+        [&] { return Variant (std::in_place_type<Tavi::Owner<Tavi::DynamicValue>>, v.Clone ()); });
+}
+
+// The value placed into an entry's variant; copied or moved out first, since the value may
+// be the one the entry holds now.
+template <typename Variant, typename Value>
+void PlaceInto (Variant& variant, Value&& v)
+{
+    ByExactClass (
+        v,
+        [&] (auto tag) {
+            using T = typename decltype (tag)::type;
+            T taken (As<T> (std::forward<Value> (v)));
+            variant.template emplace<T> (std::move (taken));
+        },
+        [&] { variant = v.Clone (); });
 }
 
 }  // namespace
@@ -115,14 +85,12 @@ GeneralElem::ValueEntry::ValueEntry (const Guid& guid, Tavi::DynamicValue&& v)
 
 void GeneralElem::ValueEntry::Set (const Tavi::DynamicValue& v)
 {
-    if (!PlaceByKind (v, [&] (auto type) { return EmplaceIf<typename decltype (type)::type> (value, v); }))
-        value = v.Clone ();
+    PlaceInto (value, v);
 }
 
 void GeneralElem::ValueEntry::Set (Tavi::DynamicValue&& v)
 {
-    if (!PlaceByKind (v, [&] (auto type) { return EmplaceIf<typename decltype (type)::type> (value, std::move (v)); }))
-        value = v.Clone ();
+    PlaceInto (value, std::move (v));
 }
 
 GeneralElem::GeneralElem (const GeneralElem& other)
