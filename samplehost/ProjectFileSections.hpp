@@ -1,7 +1,6 @@
 #pragma once
 // Internal to the project file reader: the reader's helpers (attribute parsing with the
 // place of every problem) and the readers of the sections.
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -153,7 +152,7 @@ private:
         std::size_t i = 0;
         for (Tavi::UInt32 k = node.GetAttributeCount (); k > 0; --k, ++attribute) {
             std::size_t tried = 0;
-            for (; tried < N && !SameName (attribute->name, names[i]); ++tried)
+            for (; tried < N && !Tavi::SameXMLName (attribute->name, names[i]); ++tried)
                 i = i + 1 == N ? 0 : i + 1;
             if (tried == N) {
                 if (unknown == nullptr)
@@ -169,33 +168,6 @@ private:
         }
     }
 
-    // Names are short: compared a word at a time, the last word overlapping the one before.
-    static bool SameName (std::string_view a, std::string_view b)
-    {
-        const std::size_t n = a.size ();
-        if (n != b.size ())
-            return false;
-        const char* p = a.data ();
-        const char* q = b.data ();
-        if (n >= 8) {
-            for (std::size_t i = 0; i + 8 < n; i += 8)
-                if (Load<Tavi::UInt64> (p + i) != Load<Tavi::UInt64> (q + i))
-                    return false;
-            return Load<Tavi::UInt64> (p + n - 8) == Load<Tavi::UInt64> (q + n - 8);
-        }
-        if (n >= 4)
-            return Load<Tavi::UInt32> (p) == Load<Tavi::UInt32> (q) && Load<Tavi::UInt32> (p + n - 4) == Load<Tavi::UInt32> (q + n - 4);
-        if (n >= 2)
-            return Load<Tavi::UInt16> (p) == Load<Tavi::UInt16> (q) && Load<Tavi::UInt16> (p + n - 2) == Load<Tavi::UInt16> (q + n - 2);
-        return n == 0 || *p == *q;
-    }
-    template <typename Word>
-    static Word Load (const char* p)
-    {
-        Word w;
-        std::memcpy (&w, p, sizeof (Word));
-        return w;
-    }
     std::string_view Value (std::size_t i) const { return std::string_view (data[i], sizes[i]); }
 
     const FileReader& reader;

@@ -24,39 +24,6 @@ namespace {
 
 constexpr std::string_view VersionElement = "ClassVersion";
 
-// Whether n bytes (Word <= n <= 2 * Word) are the same, compared as two overlapping words.
-template <typename Word>
-inline bool SameByWords (const char* x, const char* y, USize n)
-{
-    Word x0, y0, x1, y1;
-    std::memcpy (&x0, x, sizeof (Word));
-    std::memcpy (&y0, y, sizeof (Word));
-    std::memcpy (&x1, x + n - sizeof (Word), sizeof (Word));
-    std::memcpy (&y1, y + n - sizeof (Word), sizeof (Word));
-    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-}
-
-// Whether two names are the same: short names, as nearly all are, in a few word compares
-// rather than a call.
-inline bool SameName (std::string_view a, std::string_view b)
-{
-    const USize n = a.size ();
-    if (n != b.size ())
-        return false;
-    const char* const x = a.data ();
-    const char* const y = b.data ();
-    if (n > 16)
-        return std::memcmp (x, y, n) == 0;
-    if (n >= 8)
-        return SameByWords<UInt64> (x, y, n);
-    if (n >= 4)
-        return SameByWords<UInt32> (x, y, n);
-    for (USize i = 0; i < n; ++i)
-        if (x[i] != y[i])
-            return false;
-    return true;
-}
-
 // Element and attribute names are written by our own code only; a bad one is a
 // programming error, so the check is simple rather than the full XML name grammar.
 // Per byte: 1 may start a name, 2 may continue one; 4 is escaped in text, 8 in attribute values.
@@ -778,7 +745,7 @@ struct XMLIChannel::Impl {
     bool IsNamed (const Frame& frame, std::string_view wanted) const
     {
         if (frame.element != None)
-            return SameName (At (frame.element).name, wanted);
+            return SameXMLName (At (frame.element).name, wanted);
         return frame.placeholder != None ? wanted == placeholderNames[frame.placeholder] : wanted.empty ();
     }
 
@@ -849,7 +816,7 @@ struct XMLIChannel::Impl {
         const Frame& frame = frames.back ();
         if (frame.status != NoError)
             return frame.status;
-        if (frame.next == None || !SameName (At (frame.next).name, name))
+        if (frame.next == None || !SameXMLName (At (frame.next).name, name))
             return ErrNotFound;
         element = frame.next;
         return NoError;
@@ -865,7 +832,7 @@ struct XMLIChannel::Impl {
     {
         const XMLChannelTree::Attribute* attribute = source->attributes.data () + element.firstAttribute;
         for (UInt32 i = 0; i < element.attributeCount; ++i, ++attribute)
-            if (SameName (attribute->name, name))
+            if (SameXMLName (attribute->name, name))
                 return attribute;
         return nullptr;
     }
@@ -1007,7 +974,7 @@ GSErrCode XMLIChannel::ReadVersion (ClassVersion& version)
     const XMLChannelTree::Attribute* minorAttribute = nullptr;
     if (element.attributeCount >= 2) {
         const XMLChannelTree::Attribute* first = impl->source->attributes.data () + element.firstAttribute;
-        if (SameName (first[0].name, "Major") && SameName (first[1].name, "Minor")) {
+        if (SameXMLName (first[0].name, "Major") && SameXMLName (first[1].name, "Minor")) {
             majorAttribute = first;
             minorAttribute = first + 1;
         }
@@ -1110,7 +1077,7 @@ bool XMLElementView::FindAttribute (std::string_view name, std::string_view& val
     const XMLAttributeView* const attributes = tables->attributeData + element.firstAttribute;
     for (UInt32 i = 0; i < element.attributeCount; ++i) {
         const XMLAttributeView& attribute = attributes[i];
-        if (SameName (attribute.name, name)) {
+        if (SameXMLName (attribute.name, name)) {
             value = attribute.value;
             return true;
         }

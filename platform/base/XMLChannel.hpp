@@ -20,6 +20,7 @@
 // none. A value that does not parse fails with ErrBadFormat and leaves the output unchanged.
 // Children left unread when an element is ended are skipped, so newer minor versions that
 // append values stay readable.
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -135,6 +136,40 @@ private:
     struct Impl;
     Owner<Impl> impl;
 };
+
+namespace XMLNameCompare {
+// Whether n bytes (Word <= n <= 2 * Word) are the same, compared as two overlapping words.
+template <typename Word>
+inline bool SameByWords (const char* x, const char* y, USize n)
+{
+    Word x0, y0, x1, y1;
+    std::memcpy (&x0, x, sizeof (Word));
+    std::memcpy (&y0, y, sizeof (Word));
+    std::memcpy (&x1, x + n - sizeof (Word), sizeof (Word));
+    std::memcpy (&y1, y + n - sizeof (Word), sizeof (Word));
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+}
+}  // namespace XMLNameCompare
+
+// Whether two element or attribute names are the same. Names are short, as nearly all are,
+// so they are compared in a few word compares rather than by a call.
+inline bool SameXMLName (std::string_view a, std::string_view b)
+{
+    const USize n = a.size ();
+    if (n != b.size ())
+        return false;
+    const char* const x = a.data ();
+    const char* const y = b.data ();
+    if (n > 16)
+        return std::memcmp (x, y, n) == 0;
+    if (n >= 8)
+        return XMLNameCompare::SameByWords<UInt64> (x, y, n);
+    if (n >= 4)
+        return XMLNameCompare::SameByWords<UInt32> (x, y, n);
+    if (n >= 2)
+        return XMLNameCompare::SameByWords<UInt16> (x, y, n);
+    return n == 0 || *x == *y;
+}
 
 // An attribute of an element view, its value with escapes undone.
 struct XMLAttributeView {
