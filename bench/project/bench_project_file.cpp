@@ -5,6 +5,7 @@
 // channel layer against a bare pugixml parse and save of the same document (the medians of
 // alternating rounds), with the document's size.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <deque>
 #include <iomanip>
@@ -107,6 +108,26 @@ using BenchSupport::MedianPair;
 using BenchSupport::MedianSecondsOfPair;
 using BenchSupport::StringWriter;
 
+// Page faults of the process so far (minor ones): memory that the allocator got afresh
+// from the system, or had handed back to it, costs a fault per page at its first touch.
+long PageFaults ()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Runs fn, adding the pages it faulted in to pages.
+template <typename Fn>
+auto CountingPages (long& pages, Fn fn)
+{
+    return [&pages, fn] {
+        const long before = PageFaults ();
+        fn ();
+        pages += PageFaults () - before;
+    };
+}
+
 bool ReportAgainstPugixml ()
 {
     constexpr int rounds = 7;
@@ -148,20 +169,21 @@ bool ReportAgainstPugixml ()
     // timing, then each side keeping it until all rounds are done, so that neither side's
     // teardown is timed.
     bool loaded = true;
+    long readPages = 0, parsePages = 0, readKeptPages = 0, parseKeptPages = 0;
     const MedianPair read = MedianSecondsOfPair (
-        rounds, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); },
-        [&] {
+        rounds, CountingPages (readPages, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); }),
+        CountingPages (parsePages, [&] {
             pugi::xml_document document;
             sink += document.load_buffer (text.data (), text.size ()) ? 1 : 0;
-        });
+        }));
     MedianPair readKept;
     {
         std::vector<SampleHost::ProjectFileLoadResult> projects;
         std::deque<pugi::xml_document> documents;
         projects.reserve (rounds);
         readKept = MedianSecondsOfPair (
-            rounds, [&] { projects.push_back (SampleHost::LoadProjectFromText (text)); },
-            [&] { sink += documents.emplace_back ().load_buffer (text.data (), text.size ()) ? 1 : 0; });
+            rounds, CountingPages (readKeptPages, [&] { projects.push_back (SampleHost::LoadProjectFromText (text)); }),
+            CountingPages (parseKeptPages, [&] { sink += documents.emplace_back ().load_buffer (text.data (), text.size ()) ? 1 : 0; }));
         for (const auto& project : projects)
             loaded = loaded && project.IsOk ();
     }
@@ -185,6 +207,8 @@ bool ReportAgainstPugixml ()
               << "x (the read builds the project; each side drops what it built inside the timing)\n"
               << "  read  " << readKept.first * 1e3 << " ms, bare pugixml parse " << readKept.second * 1e3 << " ms: " << readKept.Ratio ()
               << "x (each side keeps what it built; neither teardown timed)\n"
+              << "  page faults per round: read " << readPages / rounds << ", parse " << parsePages / rounds << " (dropping); read "
+              << readKeptPages / rounds << ", parse " << parseKeptPages / rounds << " (keeping)\n"
               << "  read  " << readAllocations << " allocations through operator new (" << std::setprecision (3)
               << double (readAllocations) / 10000.0 << " per element, the project's teardown included)\n";
     return true;
