@@ -187,19 +187,15 @@ private:
 
     template <typename Kind>
     static bool IsSet (Tavi::UInt16 set, Kind kind) { return (set >> unsigned (kind)) & 1u; }
-    // The number of set bits in the 15 kind bits of a set.
-    static unsigned CountKinds (unsigned bits)
-    {
-        bits &= 0x7FFFu;
-#if defined(__POPCNT__)
-        return unsigned (__builtin_popcount (bits));
-#else
-        bits = bits - ((bits >> 1) & 0x5555u);
-        bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
-        bits = (bits + (bits >> 4)) & 0x0F0Fu;
-        return (bits + (bits >> 8)) & 0x1Fu;
-#endif
-    }
+    // The number of set bits in the 15 kind bits of a set, by two looks into a table (the
+    // build does not assume an instruction for it).
+    static constexpr std::array<Tavi::UInt8, 256> BitCounts = [] {
+        std::array<Tavi::UInt8, 256> counts {};
+        for (unsigned i = 1; i < 256; ++i)
+            counts[i] = Tavi::UInt8 (counts[i >> 1] + (i & 1u));
+        return counts;
+    }();
+    static unsigned CountKinds (unsigned bits) { return unsigned (BitCounts[bits & 0xFFu]) + BitCounts[(bits >> 8) & 0x7Fu]; }
     // Where a set kind is kept among the packed ones.
     template <typename Kind>
     static std::size_t Place (Tavi::UInt16 set, Kind kind) { return CountKinds (set & ((1u << unsigned (kind)) - 1u)); }
