@@ -563,7 +563,8 @@ bool CheckWorkload ()
         return false;
     }
     std::cout << "filter workload: " << w.elems.size () << " elements (" << (elementsPath.empty () ? "generated" : elementsPath) << "), "
-              << engine << " matches\n";
+              << engine << " matches; elements of " << sizeof (EDB::GeneralElem) << " bytes, records of " << sizeof (Record)
+              << " bytes\n";
     return true;
 }
 

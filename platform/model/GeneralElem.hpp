@@ -1,17 +1,28 @@
 #pragma once
-// An element of the element database. Typed core fields (id, type, story, layer, pens,
-// geometry, attribute references) are kept flat, with a bit per field for whether it is
-// set, so that the data an evaluation reads stays in a few cache lines. The first text set
-// is kept in the element; texts of other kinds, rarer, live in a block of their own made
-// when the second kind is set. Every other value lives in a small table by GUID (custom
-// property values and whatever a higher layer records under its own attribute GUIDs), in
-// the order the values were first set; the first of them is kept in the element too, so
-// that an element with one text and one value is made with a single allocation.
+// An element of the element database, laid out so that a typical one fits in four cache
+// lines: an evaluation over many elements streams them, and what it reads per element is
+// what it waits for.
+//   - Type, story, layer and the bits of which pens, geometry values and attribute references
+//     are set come first, in the first line.
+//   - Pens, geometry values and attribute references are sparse: only the set ones are kept,
+//     packed in the order of their kinds (the place of one is the count of set kinds below
+//     it), up to a few of each in the element; a field with more kinds set keeps all of its
+//     kinds in a block of its own.
+//   - The first text set is kept in the element; texts of other kinds, rarer, live in a block
+//     of their own made when the second kind is set.
+//   - Values by GUID (custom property values and whatever a higher layer records under its
+//     own attribute GUIDs) are kept in the order they were first set. The first few are kept
+//     in the element, each in the room its class takes (values of the base classes in place,
+//     others cloned onto the heap); the rest follow in a table apart.
+//   - The rare fields (the owner element, the plan geometry, texts of further kinds, the
+//     blocks of fields with many kinds, the values past the first few) sit behind one pointer.
 //
 // Every change of an element (each setter, a copy or move into it, its making and its end)
 // advances the model's change stamp (ChangeStamp.hpp): fields are read only through const
 // accessors, so there is no other way to change them.
 #include <array>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -66,6 +77,7 @@ public:
     GeneralElem (const Id& id, const MirelElem::ElemType& type) : type (type), id (id) { NoteElemChange (); }
     GeneralElem (const GeneralElem& other);
     GeneralElem& operator= (const GeneralElem& other);
+    // The element moved from keeps its id, type, story and layer, and nothing else.
     GeneralElem (GeneralElem&& other) noexcept;
     GeneralElem& operator= (GeneralElem&& other) noexcept;
     ~GeneralElem ();
@@ -82,51 +94,48 @@ public:
     AttributeIndex GetLayer () const { return layer; }
     void SetLayer (AttributeIndex index) { layer = index; NoteElemChange (); }
     // The element this one is a part of (curtain wall of a panel, ...); the null id for none.
-    const Id& GetOwnerElemId () const { return ownerElemId; }
-    void SetOwnerElemId (const Id& owner) { ownerElemId = owner; NoteElemChange (); }
+    const Id& GetOwnerElemId () const { return cold != nullptr ? cold->ownerElemId : Tavi::NullId; }
+    void SetOwnerElemId (const Id& owner);
 
     // Pens: 1 to 255 pen table entries, 0 and -1 and the additional pseudo pens as stored.
+    // Inline, as the value reads below: evaluations over many elements read these in their
+    // innermost loops.
     Tavi::Optional<Int32> GetPen (PenKind kind) const
     {
-        return IsSet (penSet, kind) ? Tavi::Optional<Int32> (pens[std::size_t (kind)]) : Tavi::Optional<Int32> ();
+        if (!IsSet (penSet, kind))
+            return {};
+        return (penSet & Spilled) != 0 ? cold->fields->pens[std::size_t (kind)] : pens[Place (penSet, kind)];
     }
-    void SetPen (PenKind kind, Int32 pen) { pens[std::size_t (kind)] = pen; Mark (penSet, kind); NoteElemChange (); }
-    // The reference stays valid while the element lives. Inline, as the value reads below:
-    // evaluations over many elements read these in their innermost loops.
+    void SetPen (PenKind kind, Int32 pen);
+    // The reference stays valid while the element lives.
     const Tavi::Optional<UniString>& GetText (TextKind kind) const
     {
         if (kind == firstTextKind)
             return firstText;
-        return texts != nullptr ? (*texts)[std::size_t (kind)] : NoText ();
+        return cold != nullptr && cold->texts != nullptr ? (*cold->texts)[std::size_t (kind)] : NoText ();
     }
     void SetText (TextKind kind, const UniString& text);
     void SetText (TextKind kind, UniString&& text);
     Tavi::Optional<double> GetGeometry (GeometryKind kind) const
     {
-        return IsSet (geometrySet, kind) ? Tavi::Optional<double> (geometry[std::size_t (kind)]) : Tavi::Optional<double> ();
+        if (!IsSet (geometrySet, kind))
+            return {};
+        return (geometrySet & Spilled) != 0 ? cold->fields->geometry[std::size_t (kind)] : geometry[Place (geometrySet, kind)];
     }
-    void SetGeometry (GeometryKind kind, double value)
-    {
-        geometry[std::size_t (kind)] = value;
-        Mark (geometrySet, kind);
-        NoteElemChange ();
-    }
+    void SetGeometry (GeometryKind kind, double value);
     Tavi::Optional<AttributeIndex> GetAttributeRef (AttributeRefKind kind) const
     {
-        return IsSet (attributeRefSet, kind) ? Tavi::Optional<AttributeIndex> (attributeRefs[std::size_t (kind)])
-                                             : Tavi::Optional<AttributeIndex> ();
+        if (!IsSet (attributeRefSet, kind))
+            return {};
+        return (attributeRefSet & Spilled) != 0 ? cold->fields->attributeRefs[std::size_t (kind)]
+                                                : attributeRefs[Place (attributeRefSet, kind)];
     }
-    void SetAttributeRef (AttributeRefKind kind, AttributeIndex index)
-    {
-        attributeRefs[std::size_t (kind)] = index;
-        Mark (attributeRefSet, kind);
-        NoteElemChange ();
-    }
+    void SetAttributeRef (AttributeRefKind kind, AttributeIndex index);
     // Where the element lies on the plan of its home story; null for an element without a
     // place on the plan (annotation, sub-elements drawn with their owner, ...).
-    const PlanGeometry* GetPlanGeometry () const { return plan.get (); }
-    void SetPlanGeometry (const PlanGeometry& geometry) { plan = Tavi::NewOwner<PlanGeometry> (geometry); NoteElemChange (); }
-    void ClearPlanGeometry () { plan.reset (); NoteElemChange (); }
+    const PlanGeometry* GetPlanGeometry () const { return cold != nullptr && cold->plan ? &*cold->plan : nullptr; }
+    void SetPlanGeometry (const PlanGeometry& geometry);
+    void ClearPlanGeometry ();
 
     // Values by GUID; null when the element has none.
     const Tavi::DynamicValue* GetValue (const Guid& guid) const;
@@ -135,25 +144,15 @@ public:
     // in the same order, finds it with one comparison.
     const Tavi::DynamicValue* GetValue (const Guid& guid, Tavi::USize& hint) const
     {
-        if (!firstValue)
-            return nullptr;
-        // Place 0 is the first value, place i the (i - 1)th of the others.
-        const Tavi::USize count = 1 + moreValues.size ();
-        if (hint < count) {
-            const ValueEntry& entry = hint == 0 ? *firstValue : moreValues[hint - 1];
-            if (entry.guid == guid)
-                return entry.Get ();
-        }
-        if (firstValue->guid == guid) {
-            hint = 0;
-            return firstValue->Get ();
-        }
-        for (Tavi::USize i = 0; i < moreValues.size (); ++i)
-            if (moreValues[i].guid == guid) {
-                hint = i + 1;
-                return moreValues[i].Get ();
+        const Tavi::USize count = valueCount;
+        if (hint < count && EntryGuid (hint) == guid)
+            return EntryValue (hint);
+        for (Tavi::USize i = 0; i < count; ++i)
+            if (EntryGuid (i) == guid) {
+                hint = i;
+                return EntryValue (i);
             }
-        return nullptr;
+        return cold != nullptr && !cold->values.empty () ? GetLaterValue (guid, hint) : nullptr;
     }
     void SetValue (const Guid& guid, const Tavi::DynamicValue& value);
     // The same, taking the value's contents where it is of one of the base classes.
@@ -162,26 +161,47 @@ public:
     template <typename Fn>
     void EnumerateValues (Fn&& fn) const
     {
-        if (!firstValue)
-            return;
-        fn (firstValue->guid, *firstValue->Get ());
-        for (const ValueEntry& entry : moreValues)
-            fn (entry.guid, *entry.Get ());
+        for (Tavi::USize i = 0; i < valueCount; ++i)
+            fn (EntryGuid (i), *EntryValue (i));
+        if (cold != nullptr)
+            for (const ValueEntry& entry : cold->values)
+                fn (entry.guid, *entry.Get ());
     }
 
 private:
     using Texts = std::array<Tavi::Optional<UniString>, std::size_t (TextKind::Count)>;
 
+    // How many of each sparse field the element keeps itself.
+    static constexpr std::size_t InlinePens = 2;
+    static constexpr std::size_t InlineGeometry = 4;
+    static constexpr std::size_t InlineAttributeRefs = 2;
+    // The room for values in the element, and the most it keeps there: the smallest takes 24
+    // bytes (a GUID and a pointer to the heap).
+    static constexpr std::size_t InlineValueBytes = 104;
+    static constexpr std::size_t MaxInlineValues = 4;
+    // The bit of a field's set that says its values are all in the block of many kinds.
+    static constexpr Tavi::UInt16 Spilled = 0x8000;
+
+    static_assert (std::size_t (PenKind::Count) < 16 && std::size_t (GeometryKind::Count) < 16 &&
+                   std::size_t (AttributeRefKind::Count) < 16);
+
     template <typename Kind>
     static bool IsSet (Tavi::UInt16 set, Kind kind) { return (set >> unsigned (kind)) & 1u; }
+    // The number of set bits in the 15 kind bits of a set, by two looks into a table (the
+    // build does not assume an instruction for it).
+    static constexpr std::array<Tavi::UInt8, 256> BitCounts = [] {
+        std::array<Tavi::UInt8, 256> counts {};
+        for (unsigned i = 1; i < 256; ++i)
+            counts[i] = Tavi::UInt8 (counts[i >> 1] + (i & 1u));
+        return counts;
+    }();
+    static unsigned CountKinds (unsigned bits) { return unsigned (BitCounts[bits & 0xFFu]) + BitCounts[(bits >> 8) & 0x7Fu]; }
+    // Where a set kind is kept among the packed ones.
     template <typename Kind>
-    static void Mark (Tavi::UInt16& set, Kind kind) { set = Tavi::UInt16 (set | (1u << unsigned (kind))); }
-
-    static_assert (std::size_t (PenKind::Count) <= 16 && std::size_t (GeometryKind::Count) <= 16 &&
-                   std::size_t (AttributeRefKind::Count) <= 16);
+    static std::size_t Place (Tavi::UInt16 set, Kind kind) { return CountKinds (set & ((1u << unsigned (kind)) - 1u)); }
 
     // A value of the base kinds is kept in the entry itself; values of other classes are
-    // cloned onto the heap.
+    // cloned onto the heap. The entries of the values past the first few.
     struct ValueEntry {
         Guid guid;
         std::variant<Tavi::IntValue, Tavi::NumValue, Tavi::BoolValue, Tavi::AttributeIndexValue, Tavi::GuidValue, Tavi::StringValue,
@@ -191,6 +211,7 @@ private:
         // A new entry cannot hold the value it is made from: it is built in place.
         ValueEntry (const Guid& guid, const Tavi::DynamicValue& v);
         ValueEntry (const Guid& guid, Tavi::DynamicValue&& v);
+        ValueEntry (const Guid& guid, Tavi::Owner<Tavi::DynamicValue>&& v);
         ValueEntry (const ValueEntry& other) : ValueEntry (other.guid, *other.Get ()) {}
         ValueEntry (ValueEntry&&) = default;
         ValueEntry& operator= (ValueEntry&&) = default;
@@ -209,13 +230,78 @@ private:
                 value);
         }
     };
+
+    // Every kind of a field with more set than the element keeps, by kind.
+    struct ManyFields {
+        std::array<double, std::size_t (GeometryKind::Count)>              geometry {};
+        std::array<Int32, std::size_t (PenKind::Count)>                    pens {};
+        std::array<AttributeIndex, std::size_t (AttributeRefKind::Count)> attributeRefs {};
+    };
+    // What few elements have, or what no evaluation reads; made when first needed and kept
+    // until the element goes (references to its texts stay valid).
+    struct Cold {
+        Id                          ownerElemId;
+        std::optional<PlanGeometry> plan;
+        Tavi::Owner<Texts>          texts;   // the kinds other than the first; null until a second kind is set
+        Tavi::Owner<ManyFields>     fields;
+        // The values after those in the element; none while the element has room for more.
+        std::vector<ValueEntry>     values;
+
+        Cold () = default;
+        Cold (const Cold& other);
+    };
+
+    // How an entry in the element keeps its value: in place, as one of the base classes
+    // (numbered in GeneralElem.cpp), or as a pointer to it on the heap.
+    static constexpr Tavi::UInt8 HeapClass = 7;
+
+    // Entry i in the element: its GUID, then its value (or the pointer to it).
+    std::size_t EntryStart (Tavi::USize i) const { return i == 0 ? 0 : valueEnds[i - 1]; }
+    Tavi::UInt8 EntryClass (Tavi::USize i) const { return Tavi::UInt8 ((valueClasses >> (4 * i)) & 0xFu); }
+    const unsigned char* EntryAt (Tavi::USize i) const { return valueBytes + EntryStart (i); }
+    unsigned char* EntryAt (Tavi::USize i) { return valueBytes + EntryStart (i); }
+    const Guid& EntryGuid (Tavi::USize i) const { return *std::launder (reinterpret_cast<const Guid*> (EntryAt (i))); }
+    // Every class kept in place has its DynamicValue part at its start.
+    const Tavi::DynamicValue* EntryValue (Tavi::USize i) const
+    {
+        const unsigned char* at = EntryAt (i) + sizeof (Guid);
+        return EntryClass (i) == HeapClass ? *std::launder (reinterpret_cast<Tavi::DynamicValue* const*> (at))
+                                           : std::launder (reinterpret_cast<const Tavi::DynamicValue*> (at));
+    }
+    Tavi::DynamicValue* EntryValue (Tavi::USize i)
+    {
+        return const_cast<Tavi::DynamicValue*> (static_cast<const GeneralElem*> (this)->EntryValue (i));
+    }
+
     static const Tavi::Optional<UniString>& NoText ();
+    Cold& GetCold ();
     template <typename Text>
     void PutText (TextKind kind, Text&& text);
-    ValueEntry* FindEntry (const Guid& guid);
+    template <typename T, std::size_t N, std::size_t M, typename Kind>
+    void PutField (Tavi::UInt16& set, std::array<T, N>& packed, std::array<T, M> ManyFields::* all, Kind kind, T value);
+    const Tavi::DynamicValue* GetLaterValue (const Guid& guid, Tavi::USize& hint) const;
+    template <typename Value>
+    void PutValue (const Guid& guid, Value&& value);
+    template <typename Value>
+    void SetEntry (Tavi::USize i, const Guid& guid, Value&& value);
+    // Where a new entry of a value taking room bytes goes in valueBytes, or null when the
+    // element has no room for it (or values are kept apart already); and the entry noted.
+    unsigned char* RoomFor (std::size_t room);
+    void AddEntry (unsigned char* at, const Guid& guid, Tavi::UInt8 valueClass, std::size_t room);
+    // A new value after every other; false when there is no room in the element for it.
+    template <typename Value>
+    bool PlaceInElem (const Guid& guid, Value&& value);
+    bool PlaceInElem (ValueEntry&& entry);
+    void PlaceLast (ValueEntry&& entry);
+    // Every value, in order, taken out of the element; and back into it.
+    std::vector<ValueEntry> TakeValues ();
+    void PutValues (std::vector<ValueEntry>&& values);
+    void DestroyEntries ();
+    void CopyEntriesFrom (const GeneralElem& other);
+    void MoveEntriesFrom (GeneralElem& other) noexcept;
+    void MoveFrom (GeneralElem& other) noexcept;
 
-    // What most tests read first comes first: type, story, layer, then where the texts are
-    // and the first value with its GUID, next to each other.
+    // First line: what most tests read first.
     MirelElem::ElemType type;
     Int16               floorIndex = 0;
     Tavi::UInt16        penSet = 0;
@@ -223,21 +309,16 @@ private:
     Tavi::UInt16        attributeRefSet = 0;
     AttributeIndex      layer;
     TextKind            firstTextKind = TextKind::Count;   // Count: no text yet
-    // The others; their slot of firstTextKind stays empty. Null until a second kind is set.
-    Tavi::Owner<Texts>  texts;
-    // Linear search: elements keep few values, and a flat table beats hashing for them.
-    // moreValues is empty while firstValue is.
-    std::optional<ValueEntry> firstValue;
-    std::vector<ValueEntry>   moreValues;
+    Tavi::UInt8         valueCount = 0;                    // the values kept in the element
+    Tavi::UInt16        valueClasses = 0;                  // 4 bits for each of them: how it is kept
+    std::array<Tavi::UInt8, MaxInlineValues> valueEnds {}; // where each ends in valueBytes
+    Tavi::Owner<Cold>   cold;
+    std::array<Int32, InlinePens>                   pens {};
+    std::array<AttributeIndex, InlineAttributeRefs> attributeRefs {};
+    std::array<double, InlineGeometry>              geometry {};
     Tavi::Optional<UniString> firstText;
     Id                  id;
-    std::array<double, std::size_t (GeometryKind::Count)>              geometry {};
-    std::array<Int32, std::size_t (PenKind::Count)>                    pens {};
-    std::array<AttributeIndex, std::size_t (AttributeRefKind::Count)> attributeRefs {};
-    Id                  ownerElemId;
-    // Read only for drawing the plan, never by an evaluation: kept out of the element's
-    // hot fields.
-    Tavi::Owner<PlanGeometry> plan;
+    alignas (8) unsigned char valueBytes[InlineValueBytes];
 };
 
 }  // namespace EDB
