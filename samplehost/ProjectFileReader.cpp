@@ -310,7 +310,8 @@ ProjectFileLoadResult LoadProjectFromText (std::string_view text, const std::str
     ProjectFileLoadResult result;
     FileReader reader (text);
     Tavi::XMLIChannel channel;
-    if (channel.OpenText (text) != Tavi::NoError) {
+    // The text outlives the channel: read where it is, not copied.
+    if (channel.OpenBorrowedText (text) != Tavi::NoError) {
         result.error = ProjectFileError { sourceName, reader.LineOfOffset (std::ptrdiff_t (channel.GetErrorOffset ())), "",
                                           "malformed XML: " + channel.GetErrorDescription () };
         return result;

@@ -5,7 +5,13 @@
 // channel layer against a bare pugixml parse and save of the same document (the medians of
 // alternating rounds), with the document's size.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <iomanip>
 #include <iostream>
@@ -107,6 +113,42 @@ using BenchSupport::MedianPair;
 using BenchSupport::MedianSecondsOfPair;
 using BenchSupport::StringWriter;
 
+// Page faults of the process so far (minor ones): memory that the allocator got afresh
+// from the system, or had handed back to it, costs a fault per page at its first touch.
+long PageFaults ()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Gives the allocator's free memory back to the system, where the allocator can.
+void TrimHeap ()
+{
+#ifdef __GLIBC__
+    malloc_trim (0);
+#endif
+}
+
+template <typename Fn>
+double SecondsOf (Fn&& fn)
+{
+    const auto start = std::chrono::steady_clock::now ();
+    fn ();
+    return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+}
+
+// Runs fn, adding the pages it faulted in to pages.
+template <typename Fn>
+auto CountingPages (long& pages, Fn fn)
+{
+    return [&pages, fn] {
+        const long before = PageFaults ();
+        fn ();
+        pages += PageFaults () - before;
+    };
+}
+
 bool ReportAgainstPugixml ()
 {
     constexpr int rounds = 7;
@@ -148,20 +190,42 @@ bool ReportAgainstPugixml ()
     // timing, then each side keeping it until all rounds are done, so that neither side's
     // teardown is timed.
     bool loaded = true;
+    long readPages = 0, parsePages = 0, readKeptPages = 0, parseKeptPages = 0;
     const MedianPair read = MedianSecondsOfPair (
-        rounds, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); },
-        [&] {
+        rounds, CountingPages (readPages, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); }),
+        CountingPages (parsePages, [&] {
             pugi::xml_document document;
             sink += document.load_buffer (text.data (), text.size ()) ? 1 : 0;
-        });
+        }));
+    // The same with the allocator's free memory handed back to the system before every
+    // round of either side (outside the timing): each side then starts from the same state
+    // and pays for all the memory it touches, as a first read in a process does. Otherwise
+    // what one side dropped lowers what the other pays, by the allocator's thresholds.
+    long readTrimmedPages = 0, parseTrimmedPages = 0;
+    MedianPair readTrimmed;
+    {
+        std::vector<double> a, b;
+        for (int i = 0; i < rounds; ++i) {
+            TrimHeap ();
+            a.push_back (SecondsOf (CountingPages (readTrimmedPages, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); })));
+            TrimHeap ();
+            b.push_back (SecondsOf (CountingPages (parseTrimmedPages, [&] {
+                pugi::xml_document document;
+                sink += document.load_buffer (text.data (), text.size ()) ? 1 : 0;
+            })));
+        }
+        std::sort (a.begin (), a.end ());
+        std::sort (b.begin (), b.end ());
+        readTrimmed = MedianPair { a[a.size () / 2], b[b.size () / 2] };
+    }
     MedianPair readKept;
     {
         std::vector<SampleHost::ProjectFileLoadResult> projects;
         std::deque<pugi::xml_document> documents;
         projects.reserve (rounds);
         readKept = MedianSecondsOfPair (
-            rounds, [&] { projects.push_back (SampleHost::LoadProjectFromText (text)); },
-            [&] { sink += documents.emplace_back ().load_buffer (text.data (), text.size ()) ? 1 : 0; });
+            rounds, CountingPages (readKeptPages, [&] { projects.push_back (SampleHost::LoadProjectFromText (text)); }),
+            CountingPages (parseKeptPages, [&] { sink += documents.emplace_back ().load_buffer (text.data (), text.size ()) ? 1 : 0; }));
         for (const auto& project : projects)
             loaded = loaded && project.IsOk ();
     }
@@ -185,6 +249,10 @@ bool ReportAgainstPugixml ()
               << "x (the read builds the project; each side drops what it built inside the timing)\n"
               << "  read  " << readKept.first * 1e3 << " ms, bare pugixml parse " << readKept.second * 1e3 << " ms: " << readKept.Ratio ()
               << "x (each side keeps what it built; neither teardown timed)\n"
+              << "  read  " << readTrimmed.first * 1e3 << " ms, bare pugixml parse " << readTrimmed.second * 1e3 << " ms: " << readTrimmed.Ratio ()
+              << "x (each side drops what it built inside the timing, from a trimmed heap)\n"
+              << "  page faults per round: read " << readPages / rounds << ", parse " << parsePages / rounds << " (dropping); read "
+              << readKeptPages / rounds << ", parse " << parseKeptPages / rounds << " (keeping); read " << readTrimmedPages / rounds << ", parse " << parseTrimmedPages / rounds << " (trimmed)\n"
               << "  read  " << readAllocations << " allocations through operator new (" << std::setprecision (3)
               << double (readAllocations) / 10000.0 << " per element, the project's teardown included)\n";
     return true;

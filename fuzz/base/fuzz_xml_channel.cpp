@@ -1,6 +1,7 @@
 // Opens any bytes as an XML document and walks every element the way object readers do:
 // version records, named values of every kind, nested elements. The channel scans plain
-// documents itself and leaves the rest to pugixml: what a walk reads must not depend on which.
+// documents itself and leaves the rest to pugixml: what a walk reads must not depend on which,
+// nor on whether the channel reads a copy of the text or the text where it lies.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -74,11 +75,14 @@ void Describe (Tavi::XMLIChannel& ic, std::string& out, int depth)
     }
 }
 
-std::string Describe (std::string_view text, bool pugixmlOnly)
+enum class Opening { Scan, Pugixml, Borrowed };
+
+std::string Describe (std::string_view text, Opening opening)
 {
     Tavi::XMLIChannel ic;
-    ic.ParseWithPugixmlOnly (pugixmlOnly);
-    if (ic.OpenText (text) != Tavi::NoError)
+    ic.ParseWithPugixmlOnly (opening == Opening::Pugixml);
+    const Tavi::GSErrCode opened = opening == Opening::Borrowed ? ic.OpenBorrowedText (text) : ic.OpenText (text);
+    if (opened != Tavi::NoError)
         return "error " + ic.GetErrorText ();
     std::string out;
     Describe (ic, out, 0);
@@ -105,7 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     Tavi::XMLIChannel ic;
     if (ic.OpenText (text) == Tavi::NoError)
         Walk (ic, 0);
-    if (Describe (text, false) != Describe (text, true))
+    // Read where it lies (the input's own bytes, so that a read past them is caught), the
+    // same as a copy.
+    const std::string scanned = Describe (text, Opening::Scan);
+    if (scanned != Describe (text, Opening::Pugixml) || scanned != Describe (text, Opening::Borrowed))
         std::abort ();
     return 0;
 }

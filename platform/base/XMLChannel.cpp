@@ -796,7 +796,18 @@ struct XMLIChannel::Impl {
     {
         source = &document;
         oneElement = false;
-        const pugi::xml_parse_result result = document.Parse (std::move (text), ParseOptions);
+        return Opened (document.Parse (std::move (text), ParseOptions), sourceName);
+    }
+
+    GSErrCode ParseBorrowed (std::string_view text)
+    {
+        source = &document;
+        oneElement = false;
+        return Opened (document.ParseBorrowed (text, ParseOptions), std::string ());
+    }
+
+    GSErrCode Opened (const pugi::xml_parse_result& result, const std::string& sourceName)
+    {
         if (!result) {
             openStatus = result.status == pugi::status_out_of_memory ? ErrIO : ErrBadFormat;
             errorOffset = USize (result.offset);
@@ -853,6 +864,11 @@ XMLIChannel::~XMLIChannel () = default;
 GSErrCode XMLIChannel::OpenText (std::string_view text)
 {
     return impl->Parse (std::string (text), std::string ());
+}
+
+GSErrCode XMLIChannel::OpenBorrowedText (std::string_view text)
+{
+    return impl->ParseBorrowed (text);
 }
 
 GSErrCode XMLIChannel::Open (const IO::Location& file)

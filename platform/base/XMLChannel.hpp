@@ -258,6 +258,10 @@ public:
 
     // Parses the text. Malformed XML gives ErrBadFormat and leaves the channel empty.
     GSErrCode OpenText (std::string_view text);
+    // The same without copying the text: the channel reads it where it is, so the caller
+    // keeps it, unchanged, while the channel holds the document (until its next Open).
+    // For a reader of a large text it holds anyway.
+    GSErrCode OpenBorrowedText (std::string_view text);
     // ErrParam for an illegal location, ErrNotFound / ErrIO when the file cannot be read
     // (a directory, a device, a file over the read size limit),
     // ErrBadFormat for malformed XML; the channel is then empty.
@@ -266,7 +270,7 @@ public:
     // document holding only it: no parse, nothing copied. The other channel must keep its
     // document while this one reads. ErrParam for a null view or the document itself.
     GSErrCode OpenElement (const XMLElementView& element);
-    // Result of the last Open / OpenText / OpenElement.
+    // Result of the last Open / OpenText / OpenBorrowedText / OpenElement.
     GSErrCode GetStatus () const;
     // Plain documents are scanned by the channel itself, others parsed by pugixml; this makes
     // the next opens use pugixml always, so that tests can compare the two.

@@ -105,10 +105,11 @@ std::size_t NamedEntityLength (const char* p, const char* end, char& replacement
 }
 
 // Replaces the named entities (and in attribute values the white space characters, as
-// pugixml's parse_wconv_attribute does) in place; the text only shrinks.
-std::string_view Unescape (std::string_view text, bool attribute)
+// pugixml's parse_wconv_attribute does), writing the result at into: the text itself, or
+// room of its size elsewhere, since the text only shrinks.
+std::string_view Unescape (std::string_view text, bool attribute, char* const into)
 {
-    char* out = const_cast<char*> (text.data ());
+    char* out = into;
     const char* p = text.data ();
     const char* const end = p + text.size ();
     while (p != end) {
@@ -128,7 +129,7 @@ std::string_view Unescape (std::string_view text, bool attribute)
         *out++ = c;
         ++p;
     }
-    return std::string_view (text.data (), std::size_t (out - text.data ()));
+    return std::string_view (into, std::size_t (out - into));
 }
 
 }  // namespace
@@ -141,6 +142,7 @@ void Document::Clear ()
     joined.clear ();
     parsed.reset ();
     buffer = std::string ();
+    unescaped = std::string ();
     Publish ();
 }
 
@@ -154,10 +156,36 @@ pugi::xml_parse_result Document::Parse (std::string&& text, unsigned int pugiOpt
 {
     Clear ();
     buffer = std::move (text);
-    if (!alwaysPugixml && Scan ()) {
+    return ParseText (buffer, true, pugiOptions);
+}
+
+pugi::xml_parse_result Document::ParseBorrowed (std::string_view text, unsigned int pugiOptions)
+{
+    Clear ();
+    return ParseText (text, false, pugiOptions);
+}
+
+pugi::xml_parse_result Document::ParseText (std::string_view text, bool owned, unsigned int pugiOptions)
+{
+    if (!alwaysPugixml && Scan (text)) {
+        const auto piece = [this] (const Fixup& fixup) -> std::string_view& {
+            return fixup.attribute ? attributes[fixup.index].value : elements[fixup.index].text;
+        };
+        // Escapes are undone in place in a text of the document's own; a borrowed text stays
+        // as it is, the pieces undone into room made once for them all.
+        char* into = nullptr;
+        if (!owned && !fixups.empty ()) {
+            std::size_t room = 0;
+            for (const Fixup& fixup : fixups)
+                room += piece (fixup).size ();
+            unescaped.resize (room);
+            into = unescaped.data ();
+        }
         for (const Fixup& fixup : fixups) {
-            std::string_view& piece = fixup.attribute ? attributes[fixup.index].value : elements[fixup.index].text;
-            piece = Unescape (piece, fixup.attribute);
+            std::string_view& undone = piece (fixup);
+            undone = Unescape (undone, fixup.attribute, owned ? const_cast<char*> (undone.data ()) : into);
+            if (!owned)
+                into += undone.size ();
         }
         fixups.clear ();
         Publish ();
@@ -166,10 +194,12 @@ pugi::xml_parse_result Document::Parse (std::string&& text, unsigned int pugiOpt
         ok.offset = 0;
         return ok;
     }
-    // The scan left the text as it was.
+    // The scan left the text as it was; pugixml parses a copy of a borrowed one in place.
     elements.clear ();
     attributes.clear ();
     fixups.clear ();
+    if (!owned)
+        buffer.assign (text);
     const pugi::xml_parse_result result = parsed.load_buffer_inplace (buffer.data (), buffer.size (), pugiOptions, pugi::encoding_utf8);
     if (!result) {
         Clear ();
@@ -181,17 +211,18 @@ pugi::xml_parse_result Document::Parse (std::string&& text, unsigned int pugiOpt
 }
 
 // False for anything the scan leaves to pugixml, the text then unchanged.
-bool Document::Scan ()
+bool Document::Scan (std::string_view text)
 {
-    const char* p = buffer.data ();
-    const char* const end = p + buffer.size ();
+    const char* const start = text.data ();
+    const char* p = start;
+    const char* const end = p + text.size ();
     open.clear ();
     lastChild.clear ();
     // About what documents as written hold at most: an element in 24 bytes, an attribute in
     // 32 (a project file has one in about 27); pages reserved and not used are never touched.
     // Bounded, so that a document of one long text reserves little.
-    elements.reserve (std::min<std::size_t> (buffer.size () / 24 + 16, 1u << 18));
-    attributes.reserve (std::min<std::size_t> (buffer.size () / 32 + 16, 1u << 18));
+    elements.reserve (std::min<std::size_t> (text.size () / 24 + 16, 1u << 18));
+    attributes.reserve (std::min<std::size_t> (text.size () / 32 + 16, 1u << 18));
     elements.push_back (Element {});
     UInt32 elementCount = 1;   // kept apart: cheaper than the vector's size
     open.push_back (0);
@@ -313,7 +344,7 @@ bool Document::Scan ()
         }
         if (!IsNameStart (*p))
             return false;
-        const UInt32 tagOffset = UInt32 (p - 1 - buffer.data ());
+        const UInt32 tagOffset = UInt32 (p - 1 - start);
         const char* const nameBegin = p;
         p = SkipNameChars (p, end);
         const UInt32 index = elementCount;

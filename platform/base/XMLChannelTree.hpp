@@ -29,6 +29,10 @@ public:
     // the document itself. pugixml's options are those of its parse where one is needed.
     // A failure leaves the document empty.
     pugi::xml_parse_result Parse (std::string&& text, unsigned int pugiOptions);
+    // The same without taking the text, which then must stay as it is while the document is
+    // read: escaped pieces are undone into the document's own room, and a text the scan
+    // leaves to pugixml is copied for it.
+    pugi::xml_parse_result ParseBorrowed (std::string_view text, unsigned int pugiOptions);
     void Clear ();
     // Parses with pugixml whatever the text is: the channel's tests compare both ways.
     void SetAlwaysUsePugixml (bool always) { alwaysPugixml = always; }
@@ -37,7 +41,8 @@ public:
     std::vector<Attribute> attributes;
 
 private:
-    bool Scan ();
+    pugi::xml_parse_result ParseText (std::string_view text, bool owned, unsigned int pugiOptions);
+    bool Scan (std::string_view text);
     void Publish ();
     void TakeOver (const pugi::xml_document& document);
 
@@ -46,7 +51,8 @@ private:
         bool attribute;
     };
 
-    std::string buffer;
+    std::string buffer;              // the text, where the document owns it
+    std::string unescaped;           // escaped pieces of a borrowed text, undone
     std::vector<Fixup> fixups;
     std::vector<UInt32> open;        // scanning: the open elements
     std::vector<UInt32> lastChild;   // scanning: their last child element so far

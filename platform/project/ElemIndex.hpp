@@ -41,8 +41,15 @@ public:
     // nothing. For a caller that will look the id up a while later.
     void Prefetch (const Tavi::Id& id) const
     {
-        if (!slots.empty ())
-            __builtin_prefetch (&slots[std::size_t (id.MixedHash ()) & mask]);
+        if (slots.empty ())
+            return;
+        const Slot* const slot = &slots[std::size_t (id.MixedHash ()) & mask];
+#if defined(__x86_64__) || defined(__i386__)
+        // Written out: GCC drops a __builtin_prefetch here as having no effect.
+        asm volatile ("prefetcht0 %0" : : "m" (*slot));
+#else
+        __builtin_prefetch (slot);
+#endif
     }
 
     // False, adding nothing, when the id is taken.

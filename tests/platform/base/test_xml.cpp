@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "base/Assertions.hpp"
 #include "base/Numbers.hpp"
@@ -523,15 +524,22 @@ TEST (XMLChannel, DocumentIsWrittenToAndReadFromAFile)
 
 namespace {
 
-std::string DescribeDocument (std::string_view text, bool pugixmlOnly)
+enum class Opening { Scan, Pugixml, Borrowed };
+
+GSErrCode OpenAs (XMLIChannel& ic, std::string_view text, Opening opening)
+{
+    ic.ParseWithPugixmlOnly (opening == Opening::Pugixml);
+    return opening == Opening::Borrowed ? ic.OpenBorrowedText (text) : ic.OpenText (text);
+}
+
+std::string DescribeDocument (std::string_view text, Opening opening)
 {
     // Two walks: every element read as a value where it is one, then every element entered
     // with its attributes.
     std::string out;
     for (const bool asValues : { true, false }) {
         XMLIChannel ic;
-        ic.ParseWithPugixmlOnly (pugixmlOnly);
-        const GSErrCode err = ic.OpenText (text);
+        const GSErrCode err = OpenAs (ic, text, opening);
         if (err != NoError)
             return "error " + std::to_string (err) + ": " + ic.GetErrorText ();
         std::function<void (int)> walk = [&] (int depth) {
@@ -566,8 +574,7 @@ std::string DescribeDocument (std::string_view text, bool pugixmlOnly)
     }
     // And the whole document as element views, attributes and places included.
     XMLIChannel ic;
-    ic.ParseWithPugixmlOnly (pugixmlOnly);
-    ic.OpenText (text);
+    OpenAs (ic, text, opening);
     std::function<void (XMLElementView)> view = [&] (XMLElementView element) {
         out += "<" + std::string (element.GetName ()) + " @" + std::to_string (element.GetOffset ()) + (element.HasText () ? " text" : "") +
                (element.HasTextBeforeFirstChild () ? " first" : "");
@@ -579,6 +586,16 @@ std::string DescribeDocument (std::string_view text, bool pugixmlOnly)
     };
     view (ic.GetDocument ());
     return out;
+}
+
+// Scanned, as pugixml reads it; and scanned where it lies, the same, leaving it as it was.
+void ExpectTheSameEveryWay (std::string_view text)
+{
+    const std::string scanned = DescribeDocument (text, Opening::Scan);
+    EXPECT_EQ (scanned, DescribeDocument (text, Opening::Pugixml)) << text;
+    const std::string kept (text);
+    EXPECT_EQ (DescribeDocument (kept, Opening::Borrowed), scanned) << text;
+    EXPECT_EQ (kept, text);
 }
 
 }  // namespace
@@ -635,11 +652,10 @@ TEST (XMLChannel, ScannedAndPugixmlParsedDocumentsReadTheSame)
     };
     for (const char* document : documents) {
         // Some texts hold a NUL: measured up to the end of the literal where they do.
-        const std::string_view text (document);
-        EXPECT_EQ (DescribeDocument (text, false), DescribeDocument (text, true)) << text;
+        ExpectTheSameEveryWay (document);
     }
     for (const std::string_view text : { std::string_view ("<A>\0</A>", 8), std::string_view ("<A x=\"1\0\"/>", 11) })
-        EXPECT_EQ (DescribeDocument (text, false), DescribeDocument (text, true));
+        ExpectTheSameEveryWay (text);
     // Names, texts and values on both sides of the scan's sixteen-byte steps, end tags that
     // differ in their last byte or run on, and every cut of them.
     for (const std::size_t length : { 1, 4, 7, 8, 15, 16, 17, 31, 33 }) {
@@ -666,13 +682,17 @@ TEST (XMLChannel, ScannedAndPugixmlParsedDocumentsReadTheSame)
             for (const std::string& document : documents)
                 for (std::size_t cut = document.size () > 48 ? document.size () - 24 : 0; cut <= document.size (); ++cut) {
                     const std::string_view piece (document.data (), cut);
-                    ASSERT_EQ (DescribeDocument (piece, false), DescribeDocument (piece, true)) << piece;
+                    ASSERT_EQ (DescribeDocument (piece, Opening::Scan), DescribeDocument (piece, Opening::Pugixml)) << piece;
+                    // Where it lies, in room of its size, so that a read past its end trips the sanitizers.
+                    const std::vector<char> exact (piece.begin (), piece.end ());
+                    ASSERT_EQ (DescribeDocument (std::string_view (exact.data (), exact.size ()), Opening::Borrowed),
+                               DescribeDocument (piece, Opening::Scan)) << piece;
                 }
         }
     }
     // A written document takes the scan, and reads as pugixml reads it.
     XMLOChannel oc;
     WriteSample (oc);
-    EXPECT_EQ (DescribeDocument (oc.ToString (), false), DescribeDocument (oc.ToString (), true));
-    EXPECT_NE (DescribeDocument (oc.ToString (), false).find ("value [  Straße <&> \"quoted\" 'x'\r\n\tend  ]"), std::string::npos);
+    ExpectTheSameEveryWay (oc.ToString ());
+    EXPECT_NE (DescribeDocument (oc.ToString (), Opening::Borrowed).find ("value [  Straße <&> \"quoted\" 'x'\r\n\tend  ]"), std::string::npos);
 }
