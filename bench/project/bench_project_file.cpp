@@ -8,6 +8,8 @@
 #include <sys/resource.h>
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -149,6 +151,61 @@ auto CountingPages (long& pages, Fn fn)
     };
 }
 
+// Both sides with memory already in use: each round's memory is what the rounds before
+// dropped, so that neither side faults a page in and the figures are the work itself. The
+// allocator is kept from handing memory back (its trim and mmap thresholds fixed high, a
+// warm-up round of each side first) in a child process, so that the other lines and the
+// benchmarks run with the allocator as it is. False where that cannot be done here.
+struct InUse {
+    MedianPair seconds;
+    long readPages = 0;
+    long parsePages = 0;
+    bool loaded = false;
+};
+bool ReadWithMemoryInUse (const std::string& text, int rounds, InUse& result)
+{
+#ifdef __GLIBC__
+    int pipeEnds[2];
+    if (pipe (pipeEnds) != 0)
+        return false;
+    const pid_t child = fork ();
+    if (child < 0) {
+        close (pipeEnds[0]);
+        close (pipeEnds[1]);
+        return false;
+    }
+    if (child == 0) {
+        close (pipeEnds[0]);
+        InUse measured;
+        measured.loaded = mallopt (M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt (M_TRIM_THRESHOLD, 1 << 30) == 1;
+        std::size_t sink = 0;
+        const auto readOnce = [&] { measured.loaded = SampleHost::LoadProjectFromText (text).IsOk () && measured.loaded; };
+        const auto parseOnce = [&] {
+            pugi::xml_document document;
+            sink += document.load_buffer (text.data (), text.size ()) ? 1 : 0;
+        };
+        readOnce ();
+        parseOnce ();
+        measured.seconds = MedianSecondsOfPair (rounds, CountingPages (measured.readPages, readOnce), CountingPages (measured.parsePages, parseOnce));
+        benchmark::DoNotOptimize (sink);
+        const bool written = write (pipeEnds[1], &measured, sizeof (measured)) == ssize_t (sizeof (measured));
+        close (pipeEnds[1]);
+        _exit (written ? 0 : 1);
+    }
+    close (pipeEnds[1]);
+    const bool got = read (pipeEnds[0], &result, sizeof (result)) == ssize_t (sizeof (result));
+    close (pipeEnds[0]);
+    int status = 0;
+    const bool exited = waitpid (child, &status, 0) == child && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    return got && exited;
+#else
+    (void) text;
+    (void) rounds;
+    (void) result;
+    return false;
+#endif
+}
+
 bool ReportAgainstPugixml ()
 {
     constexpr int rounds = 7;
@@ -229,6 +286,9 @@ bool ReportAgainstPugixml ()
         for (const auto& project : projects)
             loaded = loaded && project.IsOk ();
     }
+    InUse inUse;
+    const bool measuredInUse = ReadWithMemoryInUse (text, rounds, inUse);
+    loaded = loaded && (!measuredInUse || inUse.loaded);
     // One more read, its allocations through operator new counted (pugixml allocates with
     // malloc, which is not counted).
     const std::size_t allocationsBefore = BenchSupport::AllocationCount ();
@@ -251,7 +311,14 @@ bool ReportAgainstPugixml ()
               << "x (each side keeps what it built; neither teardown timed)\n"
               << "  read  " << readTrimmed.first * 1e3 << " ms, bare pugixml parse " << readTrimmed.second * 1e3 << " ms: " << readTrimmed.Ratio ()
               << "x (each side drops what it built inside the timing, from a trimmed heap)\n"
-              << "  page faults per round: read " << readPages / rounds << ", parse " << parsePages / rounds << " (dropping); read "
+              << "  read  ";
+    if (measuredInUse)
+        std::cout << inUse.seconds.first * 1e3 << " ms, bare pugixml parse " << inUse.seconds.second * 1e3 << " ms: " << inUse.seconds.Ratio ()
+                  << "x (each side drops what it built inside the timing, with memory already in use: " << inUse.readPages / rounds << " and "
+                  << inUse.parsePages / rounds << " page faults per round)\n";
+    else
+        std::cout << "with memory already in use: not measured here (needs glibc and fork)\n";
+    std::cout << "  page faults per round: read " << readPages / rounds << ", parse " << parsePages / rounds << " (dropping); read "
               << readKeptPages / rounds << ", parse " << parseKeptPages / rounds << " (keeping); read " << readTrimmedPages / rounds << ", parse " << parseTrimmedPages / rounds << " (trimmed)\n"
               << "  read  " << readAllocations << " allocations through operator new (" << std::setprecision (3)
               << double (readAllocations) / 10000.0 << " per element, the project's teardown included)\n";
