@@ -12,17 +12,14 @@
 
 #include "model/ElemClasses.hpp"
 #include "model/GeneralElem.hpp"
+#include "support/TaggedText.hpp"
 
 using namespace EDB;
 using namespace Tavi;
 
 namespace {
 
-class TaggedText : public StringValue {
-public:
-    using StringValue::StringValue;
-    Owner<DynamicValue> Clone () const override { return Owner<DynamicValue> (new TaggedText (*this)); }
-};
+using TestSupport::TaggedText;
 
 // Every pen, geometry value and attribute reference by kind, the owner, the plan and the
 // values in order, as text.

@@ -8,20 +8,12 @@
 #include "model/BuiltInPropertyIds.hpp"
 #include "model/ElemClasses.hpp"
 #include "model/PropertyDefinition.hpp"
+#include "support/TaggedText.hpp"
 
 using namespace EDB;
 using namespace Tavi;
 
-namespace {
-
-// A value class the element cannot keep in place.
-class TaggedText : public StringValue {
-public:
-    using StringValue::StringValue;
-    Owner<DynamicValue> Clone () const override { return Owner<DynamicValue> (new TaggedText (*this)); }
-};
-
-}  // namespace
+using TestSupport::TaggedText;
 
 TEST (GeneralElemValues, KeepKindOrderAndClass)
 {
