@@ -12,8 +12,6 @@
 #include <unistd.h>
 #endif
 
-#include <algorithm>
-#include <chrono>
 #include <deque>
 #include <iomanip>
 #include <iostream>
@@ -132,14 +130,6 @@ void TrimHeap ()
 #endif
 }
 
-template <typename Fn>
-double SecondsOf (Fn&& fn)
-{
-    const auto start = std::chrono::steady_clock::now ();
-    fn ();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
-}
-
 // Runs fn, adding the pages it faulted in to pages.
 template <typename Fn>
 auto CountingPages (long& pages, Fn fn)
@@ -248,33 +238,19 @@ bool ReportAgainstPugixml ()
     // teardown is timed.
     bool loaded = true;
     long readPages = 0, parsePages = 0, readKeptPages = 0, parseKeptPages = 0;
-    const MedianPair read = MedianSecondsOfPair (
-        rounds, CountingPages (readPages, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); }),
-        CountingPages (parsePages, [&] {
-            pugi::xml_document document;
-            sink += document.load_buffer (text.data (), text.size ()) ? 1 : 0;
-        }));
+    const auto readOnce = [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); };
+    const auto parseOnce = [&] {
+        pugi::xml_document document;
+        sink += document.load_buffer (text.data (), text.size ()) ? 1 : 0;
+    };
+    const MedianPair read = MedianSecondsOfPair (rounds, CountingPages (readPages, readOnce), CountingPages (parsePages, parseOnce));
     // The same with the allocator's free memory handed back to the system before every
     // round of either side (outside the timing): each side then starts from the same state
     // and pays for all the memory it touches, as a first read in a process does. Otherwise
     // what one side dropped lowers what the other pays, by the allocator's thresholds.
     long readTrimmedPages = 0, parseTrimmedPages = 0;
-    MedianPair readTrimmed;
-    {
-        std::vector<double> a, b;
-        for (int i = 0; i < rounds; ++i) {
-            TrimHeap ();
-            a.push_back (SecondsOf (CountingPages (readTrimmedPages, [&] { loaded = loaded && SampleHost::LoadProjectFromText (text).IsOk (); })));
-            TrimHeap ();
-            b.push_back (SecondsOf (CountingPages (parseTrimmedPages, [&] {
-                pugi::xml_document document;
-                sink += document.load_buffer (text.data (), text.size ()) ? 1 : 0;
-            })));
-        }
-        std::sort (a.begin (), a.end ());
-        std::sort (b.begin (), b.end ());
-        readTrimmed = MedianPair { a[a.size () / 2], b[b.size () / 2] };
-    }
+    const MedianPair readTrimmed = MedianSecondsOfPair (rounds, CountingPages (readTrimmedPages, readOnce),
+                                                        CountingPages (parseTrimmedPages, parseOnce), TrimHeap);
     MedianPair readKept;
     {
         std::vector<SampleHost::ProjectFileLoadResult> projects;

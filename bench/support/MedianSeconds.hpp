@@ -28,15 +28,18 @@ struct MedianPair {
 };
 
 // The medians of two calls timed in alternation, round by round, so that a change of load
-// on a shared machine weighs on both alike.
-template <typename First, typename Second>
-MedianPair MedianSecondsOfPair (int rounds, First&& first, Second&& second)
+// on a shared machine weighs on both alike; before each call, untimed, whatever both sides
+// must start from.
+template <typename First, typename Second, typename Before>
+MedianPair MedianSecondsOfPair (int rounds, First&& first, Second&& second, Before&& before)
 {
     std::vector<double> a, b;
     for (int i = 0; i < rounds; ++i) {
+        before ();
         auto start = std::chrono::steady_clock::now ();
         first ();
         a.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
+        before ();
         start = std::chrono::steady_clock::now ();
         second ();
         b.push_back (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ());
@@ -44,6 +47,12 @@ MedianPair MedianSecondsOfPair (int rounds, First&& first, Second&& second)
     std::sort (a.begin (), a.end ());
     std::sort (b.begin (), b.end ());
     return MedianPair { a[a.size () / 2], b[b.size () / 2] };
+}
+
+template <typename First, typename Second>
+MedianPair MedianSecondsOfPair (int rounds, First&& first, Second&& second)
+{
+    return MedianSecondsOfPair (rounds, first, second, [] {});
 }
 
 }  // namespace BenchSupport
