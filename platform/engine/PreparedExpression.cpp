@@ -282,6 +282,7 @@ void PreparedExpression::Prepare (const ICriterion& criterion)
     for (Tavi::UInt32 id = 0; id < nodes.size (); ++id)
         if ((nodes[id].type == Node::And || nodes[id].type == Node::Or) && nodes[id].count > 1)
             groups.push_back (id);
+    PrepareFused ();
     ownState.valueHints.assign (valueHintCount, 0);
     ReadyForBatches (ownState);
     // Every thread but the caller's runs copies of the criteria that run by themselves.
@@ -298,6 +299,7 @@ void PreparedExpression::ReadyForBatches (RunState& state) const
     state.answers.assign (BatchSize, Answer::No);
     state.undecided.assign (USize (levels) * BatchSize, 0);
     state.deferred.assign (BatchSize, 0);
+    state.asked.assign (fusedTests.empty () ? 0 : BatchSize, 0);
     state.found.assign (BatchSize, nullptr);
     state.foldedOf.assign (BatchSize, nullptr);
     state.foldedAt.assign (BatchSize, 0);
@@ -1540,7 +1542,8 @@ bool PreparedExpression::LeavesOnly (const Node& node) const
     return true;
 }
 
-void PreparedExpression::RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state) const
+void PreparedExpression::RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state,
+                                   Tavi::UInt32 from) const
 {
     const Answer* answers = state.answers.data ();
     // An and keeps the elements its rows have not yet failed, an or those they have not yet
@@ -1548,7 +1551,7 @@ void PreparedExpression::RunGroup (const Node& node, Tavi::UInt32* list, Tavi::U
     // end has the last row's.
     const bool keep = node.type == Node::And;
     const Tavi::UInt32* const order = RowOrder (state);
-    for (Tavi::UInt32 c = 0; c < node.count && count != 0; ++c) {
+    for (Tavi::UInt32 c = from; c < node.count && count != 0; ++c) {
         const Tavi::UInt32 slot = node.first + c;
         const Node& child = nodes[order[slot]];
         const Tavi::UInt32 before = count;
@@ -1601,6 +1604,10 @@ void PreparedExpression::RunBatch (Tavi::UInt32 count, RunState& state) const
         std::fill (state.foldedOf.begin (), state.foldedOf.begin () + count, nullptr);
         state.foldArena.clear ();
     }
+    if (state.columns == nullptr && !fusedTests.empty ()) {
+        RunFused (count, state);
+        return;
+    }
     // A first test over every element reads no list (it writes one); a group that comes
     // first copies the list, which so must be there.
     Tavi::UInt32* list = state.undecided.data ();
@@ -1615,6 +1622,265 @@ void PreparedExpression::RunBatch (Tavi::UInt32 count, RunState& state) const
         RunGroup (node, list, count, 0, state);
         if (state.columns != nullptr)
             Reorder (state);
+    }
+}
+
+bool PreparedExpression::MakeFusedTest (const Step& step, FusedTest& test)
+{
+    // Each test answers as the step's loop in Sift does, asking where it asks.
+    switch (step.kind) {
+        case Kind::ElemTypeAny: {
+            const TypeSet& set = typeSets[step.slot];
+            test.flag = !step.negate;
+            if (set.everything) {
+                test.op = FusedTest::Constant;
+                return true;
+            }
+            if (!set.classes.unhashed.empty ())
+                return false;
+            test.op = FusedTest::Types;
+            test.words = set.classes.words.data ();
+            test.multiplier = set.classes.multiplier;
+            test.shift = set.classes.shift;
+            test.entries = set.wholeClass.data ();
+            return true;
+        }
+        case Kind::NumberRows: {
+            const Step& first = rows[step.rowsStart];
+            if (step.intTable) {
+                switch (first.kind) {
+                    case Kind::FloorNumber:        test.op = FusedTest::FloorTable; break;
+                    case Kind::LayerNumber:        test.op = FusedTest::LayerNumberTable; break;
+                    case Kind::PenNumber:          test.op = FusedTest::PenTable; break;
+                    case Kind::AttributeRefNumber: test.op = FusedTest::RefTable; break;
+                    default:                       return false;
+                }
+                const std::vector<UInt8>& table = intTables[step.slot];
+                test.fieldKind = first.fieldKind;
+                test.entries = table.data ();
+                test.low = step.tableLow;
+                test.high = Tavi::Int64 (table.size ()) - 1;
+                return true;
+            }
+            if (!step.rowsRanges || first.kind != Kind::GeometryNumber)
+                return false;
+            test.op = FusedTest::GeometryRows;
+            test.fieldKind = first.fieldKind;
+            test.flag = step.rowsOr;
+            test.rowsAt = Tavi::UInt32 (fusedRows.size ());
+            test.rowCount = step.rowCount;
+            fusedRows.insert (fusedRows.end (), rowViews.begin () + step.rowsStart, rowViews.begin () + step.rowsStart + step.rowCount);
+            return true;
+        }
+        case Kind::GeometryNumber:
+            if (!step.numberAsRange)
+                return false;
+            test.op = FusedTest::GeometryRows;
+            test.fieldKind = step.fieldKind;
+            test.flag = true;
+            test.rowsAt = Tavi::UInt32 (fusedRows.size ());
+            test.rowCount = 1;
+            fusedRows.push_back (NumberRowView { step.range, step.number });
+            return true;
+        case Kind::AttributeTable:
+            if (step.fieldSource != ElemFieldSource::Layer)
+                return false;
+            test.op = FusedTest::LayerTable;
+            test.entries = tables[step.slot].data ();
+            test.high = Tavi::Int64 (tables[step.slot].size ());
+            return true;
+        case Kind::Pen:
+            if (!step.intKnown)
+                return false;
+            test.op = FusedTest::PenRange;
+            test.fieldKind = step.fieldKind;
+            test.flag = step.intInvert;
+            test.low = step.intLow;
+            test.high = step.intHigh;
+            if (!step.classes->IsEmpty ()) {
+                const ClassSet& valid = classSets[step.slot];
+                if (!valid.unhashed.empty ())
+                    return false;
+                test.words = valid.words.data ();
+                test.multiplier = valid.multiplier;
+                test.shift = valid.shift;
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool PreparedExpression::AddFusedGroup (const Node& child)
+{
+    const USize start = fusedTests.size ();
+    const USize rowsStart = fusedRows.size ();
+    const auto addLeaf = [this] (const Node& leaf) {
+        FusedTest test;
+        if (leaf.type != Node::Leaf || !MakeFusedTest (steps[leaf.step], test))
+            return false;
+        fusedTests.push_back (test);
+        return true;
+    };
+    bool made = true;
+    if (child.type == Node::Leaf)
+        made = addLeaf (child);
+    else if (child.type == Node::Or)
+        for (Tavi::UInt32 c = 0; c < child.count && made; ++c)
+            made = addLeaf (nodes[children[child.first + c]]);
+    else
+        made = false;
+    if (!made) {
+        fusedTests.resize (start);
+        fusedRows.resize (rowsStart);
+        return false;
+    }
+    fusedTests.back ().lastOfGroup = true;
+    return true;
+}
+
+void PreparedExpression::PrepareFused ()
+{
+    const Node& node = nodes[rootNode];
+    if (node.type != Node::And)
+        return;
+    // The leading rows whose tests all answer in line; the first of them (cheap ones first)
+    // reject most elements, which so leave after one look at their first fields.
+    for (Tavi::UInt32 c = 0; c < node.count; ++c) {
+        if (!AddFusedGroup (nodes[children[node.first + c]]))
+            break;
+        ++fusedChildren;
+    }
+    Tavi::UInt32 next = Tavi::UInt32 (fusedTests.size ());
+    for (Tavi::UInt32 t = next; t-- > 0;) {
+        FusedTest& test = fusedTests[t];
+        test.next = next;
+        if (t > 0 && fusedTests[t - 1].lastOfGroup)
+            next = t;
+        test.rows = fusedRows.data () + test.rowsAt;
+    }
+}
+
+namespace {
+
+// A class's slot in a class set (as ClassSet::Find), or ClassSet's None.
+[[gnu::always_inline]] inline USize FusedSlot (const EDB::GeneralElem& elem, const Tavi::UInt64* words, Tavi::UInt64 multiplier, unsigned shift)
+{
+    Tavi::UInt64 key[2];
+    std::memcpy (key, &elem.GetClassGuid (), sizeof key);
+    const USize slot = USize ((key[0] * multiplier) >> shift >> 1);
+    const Tavi::UInt64* at = words + 2 * slot;
+    return at[0] == key[0] && at[1] == key[1] && (key[0] | key[1]) != 0 ? slot : USize (-1);
+}
+
+}  // namespace
+
+// The answer of one test for the element, as FusedTest says.
+[[gnu::always_inline]] inline UInt8 PreparedExpression::FusedAnswer (const FusedTest& test, const EDB::GeneralElem& elem)
+{
+    switch (test.op) {
+        case FusedTest::Constant:
+            return UInt8 (test.flag);
+        case FusedTest::Types: {
+            const USize slot = FusedSlot (elem, test.words, test.multiplier, test.shift);
+            return slot == USize (-1) ? UInt8 (!test.flag) : test.entries[slot] != 0 ? UInt8 (test.flag) : Ask;
+        }
+        case FusedTest::FloorTable:
+            return test.entries[std::clamp<Tavi::Int64> (Tavi::Int64 (elem.GetFloorIndex ()) - test.low, 0, test.high)];
+        case FusedTest::LayerNumberTable:
+            return test.entries[std::clamp<Tavi::Int64> (Tavi::Int64 (elem.GetLayer ().ToInt32 ()) - test.low, 0, test.high)];
+        case FusedTest::PenTable: {
+            const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (test.fieldKind));
+            return pen ? test.entries[std::clamp<Tavi::Int64> (Tavi::Int64 (*pen) - test.low, 0, test.high)] : Ask;
+        }
+        case FusedTest::RefTable: {
+            const Tavi::Optional<Tavi::AttributeIndex> ref = elem.GetAttributeRef (EDB::AttributeRefKind (test.fieldKind));
+            return ref ? test.entries[std::clamp<Tavi::Int64> (Tavi::Int64 (ref->ToInt32 ()) - test.low, 0, test.high)] : Ask;
+        }
+        case FusedTest::GeometryRows: {
+            const Tavi::Optional<double> value = elem.GetGeometry (EDB::GeometryKind (test.fieldKind));
+            return value ? RowsFlat (test.rows, test.rows + test.rowCount, test.flag, *value) : Ask;
+        }
+        case FusedTest::LayerTable: {
+            const USize index = USize (Tavi::UInt32 (elem.GetLayer ().ToInt32 ()));
+            return index < USize (test.high) ? test.entries[index] : Ask;
+        }
+        case FusedTest::PenRange: {
+            const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (test.fieldKind));
+            if (!pen || ((test.low <= *pen && *pen <= test.high) == test.flag))
+                return 0;
+            return test.words == nullptr || FusedSlot (elem, test.words, test.multiplier, test.shift) != USize (-1);
+        }
+    }
+    return Ask;
+}
+
+Tavi::UInt32 PreparedExpression::FusedPass (Tavi::UInt32* __restrict list, Tavi::UInt32 count, Tavi::UInt32& askedCount, RunState& state) const
+{
+    const FusedTest* const tests = fusedTests.data ();
+    const FusedTest* const end = tests + fusedTests.size ();
+    const EDB::GeneralElem* const* __restrict batch = state.batchElems;
+    Answer* __restrict answers = state.answers.data ();
+    Tavi::UInt32* __restrict asked = state.asked.data ();
+    Tavi::UInt32 kept = 0;
+    Tavi::UInt32 ask = askedCount;
+    for (Tavi::UInt32 i = 0; i < count; ++i) {
+        // Asks for the whole of the element some on, as the first test of a batch does
+        // (SiftByKeeping): the tests after this pass find it near.
+        if (i + PrefetchDistance < count)
+            PrefetchWhole (reinterpret_cast<const char*> (batch[i + PrefetchDistance]));
+        const EDB::GeneralElem& elem = *batch[i];
+        // 0: a group fails; 1: every group holds; 2: a group has no row that holds and one
+        // that could not answer.
+        UInt8 verdict = 1;
+        const FusedTest* test = tests;
+        while (test != end) {
+            UInt8 unsure = 0;
+            for (;;) {
+                const UInt8 answer = FusedAnswer (*test, elem);
+                if (answer == 1) {
+                    test = tests + test->next;
+                    break;
+                }
+                unsure |= answer;
+                if (test->lastOfGroup) {
+                    verdict = unsure;   // 0, or 2 where a row asked
+                    test = end;
+                    break;
+                }
+                ++test;
+            }
+        }
+        answers[i] = Answer::No;
+        list[kept] = i;
+        kept += Tavi::UInt32 (verdict == 1);
+        asked[ask] = i;
+        ask += Tavi::UInt32 (verdict == 2);
+    }
+    askedCount = ask;
+    return kept;
+}
+
+void PreparedExpression::RunFused (Tavi::UInt32 count, RunState& state) const
+{
+    Tavi::UInt32* list = state.undecided.data ();
+    Tavi::UInt32 askedCount = 0;
+    const Tavi::UInt32 left = FusedPass (list, count, askedCount, state);
+    // Every later test finds the elements' lines brought in already.
+    state.dense = false;
+    state.unread = false;
+    const Node& node = nodes[rootNode];
+    if (fusedChildren == node.count) {
+        Answer* answers = state.answers.data ();
+        for (Tavi::UInt32 k = 0; k < left; ++k)
+            answers[list[k]] = Answer::Yes;
+    } else if (left != 0)
+        RunGroup (node, list, left, 0, state, fusedChildren);
+    // What a pass could not answer runs as without passes.
+    if (askedCount != 0) {
+        state.dense = false;
+        state.unread = false;
+        RunGroup (node, state.asked.data (), askedCount, 0, state);
     }
 }
 

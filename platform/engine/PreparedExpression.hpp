@@ -106,6 +106,7 @@ public:
         std::vector<Answer> answers;
         std::vector<Tavi::UInt32> undecided;
         std::vector<Tavi::UInt32> deferred;   // elements a test sends to its full form
+        std::vector<Tavi::UInt32> asked;      // elements the first pass could not answer
         std::vector<const Tavi::DynamicValue*> found;   // a stored value of each listed element
         std::vector<const Tavi::UniString*> foldedOf;
         std::vector<Tavi::UInt32> foldedAt;
@@ -319,6 +320,28 @@ private:
         }
     };
 
+    // A test of a batch's first pass, answered from fields in the element, in line: 0 or 1,
+    // or 2 where the step's full form must answer (as the step's loop in Sift answers).
+    struct FusedTest {
+        enum Op : Tavi::UInt8 { Constant, Types, FloorTable, LayerNumberTable, PenTable, RefTable, GeometryRows, LayerTable, PenRange };
+        Op op = Constant;
+        Tavi::UInt8 fieldKind = 0;
+        // Types: the answer for a covered class; GeometryRows: the rows are joined by or;
+        // PenRange: outside the range; Constant: the answer.
+        bool flag = false;
+        bool lastOfGroup = false;      // the last row of its group
+        Tavi::UInt32 next = 0;         // the first test of the next group (the end after the last)
+        Tavi::UInt32 rowCount = 0;     // GeometryRows
+        Tavi::UInt32 rowsAt = 0;       // GeometryRows: in fusedRows
+        const Tavi::UInt64* words = nullptr;   // Types, PenRange: a class set (PenRange: null for any class)
+        Tavi::UInt64 multiplier = 0;
+        unsigned shift = 0;
+        const Tavi::UInt8* entries = nullptr;   // Types: by slot, whether every variation is covered; tables
+        Tavi::Int64 low = 0;           // tables: the value of entries[0]; PenRange: the range
+        Tavi::Int64 high = 0;          // tables: the last index; LayerTable: the size
+        const NumberRowView* rows = nullptr;
+    };
+
     // Elements run together in EvaluateRange, at most. Over elements a batch is smaller, so
     // that the elements' memory, which its first test brings in, stays near for the tests
     // after it; over columns, whose entries are small, a larger batch spreads the work each
@@ -374,8 +397,22 @@ private:
     // ones, which the cost classes order for.
     void Reorder (RunState& state) const;
     const Tavi::UInt32* RowOrder (const RunState& state) const { return state.columns != nullptr ? state.order.data () : children.data (); }
-    // The group's answer for the elements of the list (which it reorders).
-    void RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state) const;
+    // The group's answer for the elements of the list (which it reorders), from its row from
+    // on (the rows before it hold for every listed element).
+    void RunGroup (const Node& node, Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32 level, RunState& state,
+                   Tavi::UInt32 from = 0) const;
+    // The leading groups of an and at the root, answered in the batch's first pass
+    // (FusedTest); the rest as RunGroup does.
+    void RunFused (Tavi::UInt32 count, RunState& state) const;
+    // The first pass: element by element, the groups in turn and their rows until one holds;
+    // keeps in the list those every group holds for, writes No for those a group fails, and
+    // puts in asked those a test could not answer in line. Their number.
+    Tavi::UInt32 FusedPass (Tavi::UInt32* list, Tavi::UInt32 count, Tavi::UInt32& askedCount, RunState& state) const;
+    // The root's child as tests of a pass, or false when one of its rows cannot be one.
+    bool AddFusedGroup (const Node& child);
+    bool MakeFusedTest (const Step& step, FusedTest& test);
+    static Tavi::UInt8 FusedAnswer (const FusedTest& test, const EDB::GeneralElem& elem);
+    void PrepareFused ();
     // The step's answer for the elements of the list; keeps in the list (in order) those
     // whose answer is keep and gives their number.
     Tavi::UInt32 Sift (const Step& step, Tavi::UInt32* list, Tavi::UInt32 count, bool keep, RunState& state) const;
@@ -457,6 +494,11 @@ private:
     std::vector<Node> nodes;
     std::vector<Tavi::UInt32> children;
     std::vector<Tavi::UInt32> groups;   // nodes with rows to order
+    // The first pass of a batch over elements: the tests of the root's first fusedChildren
+    // rows, group after group.
+    std::vector<FusedTest> fusedTests;
+    std::vector<NumberRowView> fusedRows;
+    Tavi::UInt32 fusedChildren = 0;
     Tavi::UInt32 rootNode = 0;
     Tavi::UInt32 levels = 1;       // lists a batch needs
     Tavi::USize stepCount = 0;     // steps the flat list runs

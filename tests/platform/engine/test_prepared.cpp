@@ -138,6 +138,7 @@ struct Fixture {
         odd.SetValue (bearing->GetGuid (), Tavi::BoolValue ());
         odd.SetValue (fire->GetGuid (), Tavi::StringValue ());
         odd.SetPen (EDB::PenKind::Line, 255);
+        odd.SetPen (EDB::PenKind::ZoneStamp, 5);   // a pen its class does not have
         odd.SetText (EDB::TextKind::Name, "W-REI 90");
         elems.push_back (std::move (odd));
         EDB::GeneralElem far = EngineTest::MakeElem (MirelElem::Column::GetClassInfo ());
@@ -332,6 +333,21 @@ TEST (PreparedExpression, AnswersAsTheCriteriaTreeDoes)
         auto root = NewOwner<CompositeCriterion> (CompositeCriterion::And);
         root->AddCriterion (leaf ());
         expressions.emplace_back (std::move (root));
+    }
+    // Each leaf, and each with the next one joined by or, before a criterion run by itself:
+    // cheap ones are answered in the batch's first pass, the criterion by the tests after it.
+    for (std::size_t i = 0; i < leaves.size (); ++i) {
+        auto root = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+        root->AddCriterion (leaves[i] ());
+        root->AddCriterion (EngineTest::Leaf ("T", true));
+        expressions.emplace_back (std::move (root));
+        auto pair = NewOwner<CompositeCriterion> (CompositeCriterion::Or);
+        pair->AddCriterion (leaves[i] ());
+        pair->AddCriterion (leaves[(i + 1) % leaves.size ()] ());
+        auto paired = NewOwner<CompositeCriterion> (CompositeCriterion::And);
+        paired->AddCriterion (std::move (pair));
+        paired->AddCriterion (EngineTest::Leaf ("T", true));
+        expressions.emplace_back (std::move (paired));
     }
     TreeMaker trees (leaves, 7u);
     for (int i = 0; i < 400; ++i)
