@@ -58,17 +58,19 @@ bool IsNameChar (char c) { return (ClassOf (c) & NameChar) != 0; }
 
 // The end of the run of name characters from p. Names are short: a loop whose branches
 // the processor predicts runs ahead of the scan, where a vector step would make the next
-// one wait for its result.
-inline const char* SkipNameChars (const char* p, const char* const end)
+// one wait for its result. Unbounded: the scan only calls it where a '>' lies ahead (see
+// Scan), which ends the run.
+inline const char* SkipNameChars (const char* p)
 {
-    while (p != end && IsNameChar (*p))
+    while (IsNameChar (*p))
         ++p;
     return p;
 }
 
-inline const char* SkipSpaces (const char* p, const char* const end)
+// The same for white space, as unbounded.
+inline const char* SkipSpaces (const char* p)
 {
-    while (p != end && IsSpace (*p))
+    while (IsSpace (*p))
         ++p;
     return p;
 }
@@ -216,6 +218,14 @@ bool Document::Scan (std::string_view text)
     const char* const start = text.data ();
     const char* p = start;
     const char* const end = p + text.size ();
+    // A document the scan takes ends in a tag's '>' and white space at most. That '>'
+    // bounds every run of name characters or white space inside a tag: the loops over
+    // them test no end.
+    const char* last = end;
+    while (last != start && IsSpace (last[-1]))
+        --last;
+    if (last == start || last[-1] != '>')
+        return false;
     open.clear ();
     lastChild.clear ();
     // About what documents as written hold at most: an element in 24 bytes, an attribute in
@@ -333,8 +343,8 @@ bool Document::Scan (std::string_view text)
             if (*p != '>') {
                 if (IsNameChar (*p))
                     return false;
-                p = SkipSpaces (p, end);
-                if (p == end || *p != '>')
+                p = SkipSpaces (p);
+                if (*p != '>')
                     return false;
             }
             ++p;
@@ -346,66 +356,82 @@ bool Document::Scan (std::string_view text)
             return false;
         const UInt32 tagOffset = UInt32 (p - 1 - start);
         const char* const nameBegin = p;
-        p = SkipNameChars (p, end);
+        p = SkipNameChars (p);
         const UInt32 index = elementCount;
         const std::string_view elementName (nameBegin, std::size_t (p - nameBegin));
         const UInt32 firstAttribute = UInt32 (attributes.size ());
         bool closed = false;
+        // Here p is after the name or after a value's closing quote, never past the last
+        // '>' of the text.
         for (;;) {
-            if (p != end && *p == '>') {
-                ++p;
-                break;
-            }
-            const char* const spaceBegin = p;
-            p = SkipSpaces (p, end);
-            if (p == end)
-                return false;
             if (*p == '>') {
                 ++p;
                 break;
             }
-            if (*p == '/') {
-                if (p + 1 == end || p[1] != '>')
+            if (*p == ' ' && IsNameStart (p[1])) {
+                ++p;   // one space before the next name, as written
+            } else {
+                const char* const spaceBegin = p;
+                p = SkipSpaces (p);
+                if (*p == '>') {
+                    ++p;
+                    break;
+                }
+                if (*p == '/') {
+                    if (p[1] != '>')
+                        return false;
+                    p += 2;
+                    closed = true;
+                    break;
+                }
+                if (p == spaceBegin || !IsNameStart (*p))
                     return false;
-                p += 2;
-                closed = true;
-                break;
             }
-            if (p == spaceBegin || !IsNameStart (*p))
-                return false;
             const char* const attributeBegin = p;
-            p = SkipNameChars (p, end);
+            p = SkipNameChars (p);
             const std::string_view attributeName (attributeBegin, std::size_t (p - attributeBegin));
-            p = SkipSpaces (p, end);
-            if (p == end || *p != '=')
-                return false;
-            p = SkipSpaces (p + 1, end);
-            if (p == end || (*p != '"' && *p != '\''))
-                return false;
+            if (*p != '=') {
+                p = SkipSpaces (p);
+                if (*p != '=')
+                    return false;
+            }
+            ++p;
+            if (*p != '"' && *p != '\'') {
+                p = SkipSpaces (p);
+                if (*p != '"' && *p != '\'')
+                    return false;
+            }
             const char quote = *p++;
             const char* const valueBegin = p;
             bool fix = false;
             for (;;) {
+                bool stopped = false;
 #ifdef __SSE2__
-                // Sixteen bytes at a time up to the first that stops or changes the value.
+                // Sixteen bytes at a time up to the first that may end or change the value:
+                // its quote, '&', '<' or a control character (of which only a few act).
+                const __m128i quotes = _mm_set1_epi8 (quote);
                 while (end - p >= 16) {
                     const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
-                    const auto is = [&bytes] (char c) { return _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 (c)); };
-                    const __m128i stops = _mm_or_si128 (_mm_or_si128 (_mm_or_si128 (is ('"'), is ('\'')), _mm_or_si128 (is ('&'), is ('<'))),
-                                                        _mm_or_si128 (_mm_or_si128 (is ('\0'), is ('\t')), _mm_or_si128 (is ('\n'), is ('\r'))));
-                    const int mask = _mm_movemask_epi8 (stops);
+                    const __m128i controls = _mm_cmpeq_epi8 (_mm_min_epu8 (bytes, _mm_set1_epi8 (0x1F)), bytes);
+                    const __m128i stops = _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, quotes), controls),
+                                                        _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('&')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('<'))));
+                    const unsigned mask = unsigned (_mm_movemask_epi8 (stops));
                     if (mask != 0) {
-                        p += __builtin_ctz (unsigned (mask));
+                        p += __builtin_ctz (mask);
+                        stopped = true;
                         break;
                     }
                     p += 16;
                 }
 #endif
-                while (p != end && (ClassOf (*p) & (ValueStop | ValueFix)) == 0)
-                    ++p;
-                if (p == end || *p == quote)
-                    break;
+                if (!stopped)
+                    while (p != end && (ClassOf (*p) & (ValueStop | ValueFix)) == 0)
+                        ++p;
+                if (p == end)
+                    return false;
                 const char c = *p;
+                if (c == quote)
+                    break;
                 if (c == '&') {
                     char replacement = 0;
                     const std::size_t length = NamedEntityLength (p, end, replacement);
@@ -416,19 +442,16 @@ bool Document::Scan (std::string_view text)
                 } else if (c == '<' || c == '\0') {
                     return false;
                 } else {
-                    // A line break or tab, or the other quote.
-                    fix = fix || (c != '"' && c != '\'');
+                    // A line break or tab, changed as pugixml changes them; the other quote
+                    // or another control character, kept.
+                    fix = fix || c == '\t' || c == '\n' || c == '\r';
                     ++p;
                 }
             }
-            if (p == end)
-                return false;
             if (fix)
                 fixups.push_back (Fixup { UInt32 (attributes.size ()), true });
             attributes.push_back (Attribute { attributeName, std::string_view (valueBegin, std::size_t (p - valueBegin)) });
             ++p;   // the closing quote
-            if (p != end && !IsSpace (*p) && *p != '/' && *p != '>')
-                return false;
         }
         Element& element = elements.emplace_back ();
         ++elementCount;
