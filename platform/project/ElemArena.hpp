@@ -7,7 +7,11 @@
 //
 // Making elements is not synchronized: one thread makes them at a time, as one thread
 // changes a project. Dropping them may happen anywhere, since the arena's count is atomic.
+// The maker takes the elements' references from a stock it counts ahead in bulk, so making
+// an element costs no atomic operation; the rest of the stock goes back with the maker's own
+// reference.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -53,7 +57,32 @@ public:
 
     std::size_t GetBlockCount () const { return blocks.size (); }
 
+    // Counted references, for an arena made with new: it deletes itself when the last goes.
+    // It is made with one, its maker's.
+    //
+    // One more, for an element about to be made: by the maker only.
+    void TakeElemRef ()
+    {
+        if (stock == 0) {
+            count.fetch_add (StockSize, std::memory_order_relaxed);
+            stock = StockSize;
+        }
+        --stock;
+    }
+    // An element's reference, from any thread.
+    void ReleaseElemRef () noexcept { Release (1); }
+    // The maker's own reference and the stock it did not use: once, when it makes no more.
+    void ReleaseMakerRef () noexcept { Release (1 + stock); }
+
 private:
+    void Release (long references) noexcept
+    {
+        if (count.fetch_sub (references, std::memory_order_acq_rel) == references)
+            delete this;
+    }
+
+    static constexpr long StockSize = 1024;
+
     // Some 140 elements a block: large enough that the blocks cost nothing to count, small
     // enough that a project of a few elements wastes little.
     static constexpr std::size_t BlockSize = 64 * 1024;
@@ -64,22 +93,33 @@ private:
     };
     std::vector<Block> blocks;
     std::size_t        used = 0;   // of the last block
+    std::atomic<long>  count { 1 };
+    long               stock = 0;   // references counted in count that no element holds yet
 };
 
-// The allocator a counted reference keeps beside its object: it holds the arena.
+// The allocator a counted reference keeps beside its object. A control block is allocated
+// and deallocated once, so those two take and give back the block's reference to the arena;
+// copies of the allocator (the counted reference makes some) are plain pointers.
 template <typename T>
 class ElemArenaAllocator {
 public:
     using value_type = T;
 
-    explicit ElemArenaAllocator (std::shared_ptr<ElemArena> arena) : arena (std::move (arena)) {}
+    explicit ElemArenaAllocator (ElemArena& arena) : arena (&arena) {}
     template <typename U>
     ElemArenaAllocator (const ElemArenaAllocator<U>& other) : arena (other.arena)
     {
     }
 
-    T* allocate (std::size_t n) { return static_cast<T*> (arena->Allocate (n * sizeof (T), alignof (T))); }
-    void deallocate (T*, std::size_t) noexcept {}   // given back with the whole arena
+    T* allocate (std::size_t n)
+    {
+        T* const piece = static_cast<T*> (arena->Allocate (n * sizeof (T), alignof (T)));
+        arena->TakeElemRef ();
+        return piece;
+    }
+    // The memory goes with the whole arena. Nothing touches the block after this, which may
+    // have been the arena's last reference.
+    void deallocate (T*, std::size_t) noexcept { arena->ReleaseElemRef (); }
 
     template <typename U>
     bool operator== (const ElemArenaAllocator<U>& other) const { return arena == other.arena; }
@@ -87,11 +127,34 @@ public:
 private:
     template <typename U>
     friend class ElemArenaAllocator;
-    std::shared_ptr<ElemArena> arena;
+    ElemArena* arena;
+};
+
+// The maker's hold on an arena, made with the first element.
+class ElemArenaHold {
+public:
+    ElemArenaHold () = default;
+    ElemArenaHold (const ElemArenaHold&) = delete;
+    ElemArenaHold& operator= (const ElemArenaHold&) = delete;
+    ~ElemArenaHold ()
+    {
+        if (arena != nullptr)
+            arena->ReleaseMakerRef ();
+    }
+
+    ElemArena& Get ()
+    {
+        if (arena == nullptr)
+            arena = new ElemArena;
+        return *arena;
+    }
+
+private:
+    ElemArena* arena = nullptr;
 };
 
 template <typename T, typename... Args>
-Tavi::Ref<T> NewRefIn (const std::shared_ptr<ElemArena>& arena, Args&&... args)
+Tavi::Ref<T> NewRefIn (ElemArena& arena, Args&&... args)
 {
     return Tavi::Ref<T> (std::allocate_shared<T> (ElemArenaAllocator<T> (arena), std::forward<Args> (args)...));
 }

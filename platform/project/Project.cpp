@@ -39,9 +39,7 @@ Tavi::Ref<ElemSet> Project::FindElemSet (const Tavi::Guid& guid) const
 
 Tavi::Ref<EDB::GeneralElem> Project::MakeElem (const Tavi::Id& id, const MirelElem::ElemType& type)
 {
-    if (elemArena == nullptr)
-        elemArena = std::make_shared<ElemArena> ();
-    return NewRefIn<EDB::GeneralElem> (elemArena, id, type);
+    return NewRefIn<EDB::GeneralElem> (elemArena.Get (), id, type);
 }
 
 Tavi::GSErrCode Project::AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem)

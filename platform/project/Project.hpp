@@ -123,7 +123,7 @@ private:
     Tavi::Array<Tavi::Ref<ElemSet>>      elemSets;
     Tavi::UInt64                         lastCreationStamp = 0;
     ElemIndex                            elemIndex;
-    std::shared_ptr<ElemArena>           elemArena;   // made with the first element made
+    ElemArenaHold                        elemArena;
     Tavi::Array<Tavi::Ref<HotlinkNode>>  hotlinkNodes;
     Tavi::Array<Tavi::Ref<HotlinkGroup>> hotlinkGroups;
     Tavi::HashTable<Tavi::Guid, Tavi::USize> hotlinkNodeIndex;
