@@ -4,7 +4,9 @@
 // and its end) and every element a project gains or loses. Whoever keeps something worked
 // out from elements (columns of their fields, say) keeps the stamp with it and works it out
 // again once the stamp differs. It says that something changed, not what: one stamp for
-// every element of the process keeps the cost of a change to one increment.
+// every element of the process keeps the cost of a change to one increment. An element that
+// nothing else can reach yet is filled without a note per field (GeneralElem::Filler): its
+// making and its handing over are noted.
 #include <atomic>
 
 #include "base/Types.hpp"

@@ -292,16 +292,26 @@ GeneralElem::Cold& GeneralElem::GetCold ()
     return *cold;
 }
 
+void GeneralElem::Filler::SetOwnerElemId (const Id& owner)
+{
+    if (elem.cold != nullptr || !owner.IsNull ())
+        elem.GetCold ().ownerElemId = owner;
+}
+
 void GeneralElem::SetOwnerElemId (const Id& owner)
 {
-    if (cold != nullptr || !owner.IsNull ())
-        GetCold ().ownerElemId = owner;
+    Filler (*this).SetOwnerElemId (owner);
     NoteElemChange ();
+}
+
+void GeneralElem::Filler::SetPlanGeometry (const PlanGeometry& geometry)
+{
+    elem.GetCold ().plan = geometry;
 }
 
 void GeneralElem::SetPlanGeometry (const PlanGeometry& geometry)
 {
-    GetCold ().plan = geometry;
+    Filler (*this).SetPlanGeometry (geometry);
     NoteElemChange ();
 }
 
@@ -342,21 +352,36 @@ void GeneralElem::PutField (Tavi::UInt16& set, std::array<T, N>& packed, std::ar
     set = Tavi::UInt16 (set | bit);
 }
 
+void GeneralElem::Filler::SetPen (PenKind kind, Int32 pen)
+{
+    elem.PutField (elem.penSet, elem.pens, &ManyFields::pens, kind, pen);
+}
+
 void GeneralElem::SetPen (PenKind kind, Int32 pen)
 {
-    PutField (penSet, pens, &ManyFields::pens, kind, pen);
+    Filler (*this).SetPen (kind, pen);
     NoteElemChange ();
+}
+
+void GeneralElem::Filler::SetGeometry (GeometryKind kind, double value)
+{
+    elem.PutField (elem.geometrySet, elem.geometry, &ManyFields::geometry, kind, value);
 }
 
 void GeneralElem::SetGeometry (GeometryKind kind, double value)
 {
-    PutField (geometrySet, geometry, &ManyFields::geometry, kind, value);
+    Filler (*this).SetGeometry (kind, value);
     NoteElemChange ();
+}
+
+void GeneralElem::Filler::SetAttributeRef (AttributeRefKind kind, AttributeIndex index)
+{
+    elem.PutField (elem.attributeRefSet, elem.attributeRefs, &ManyFields::attributeRefs, kind, index);
 }
 
 void GeneralElem::SetAttributeRef (AttributeRefKind kind, AttributeIndex index)
 {
-    PutField (attributeRefSet, attributeRefs, &ManyFields::attributeRefs, kind, index);
+    Filler (*this).SetAttributeRef (kind, index);
     NoteElemChange ();
 }
 
@@ -382,15 +407,25 @@ void GeneralElem::PutText (TextKind kind, Text&& text)
     (*c.texts)[std::size_t (kind)] = std::forward<Text> (text);
 }
 
+void GeneralElem::Filler::SetText (TextKind kind, const UniString& text)
+{
+    elem.PutText (kind, text);
+}
+
+void GeneralElem::Filler::SetText (TextKind kind, UniString&& text)
+{
+    elem.PutText (kind, std::move (text));
+}
+
 void GeneralElem::SetText (TextKind kind, const UniString& text)
 {
-    PutText (kind, text);
+    Filler (*this).SetText (kind, text);
     NoteElemChange ();
 }
 
 void GeneralElem::SetText (TextKind kind, UniString&& text)
 {
-    PutText (kind, std::move (text));
+    Filler (*this).SetText (kind, std::move (text));
     NoteElemChange ();
 }
 
@@ -554,15 +589,25 @@ void GeneralElem::PutValue (const Guid& guid, Value&& value)
         GetCold ().values.emplace_back (guid, std::forward<Value> (value));
 }
 
+void GeneralElem::Filler::SetValue (const Guid& guid, const Tavi::DynamicValue& value)
+{
+    elem.PutValue (guid, value);
+}
+
+void GeneralElem::Filler::SetValue (const Guid& guid, Tavi::DynamicValue&& value)
+{
+    elem.PutValue (guid, std::move (value));
+}
+
 void GeneralElem::SetValue (const Guid& guid, const Tavi::DynamicValue& value)
 {
-    PutValue (guid, value);
+    Filler (*this).SetValue (guid, value);
     NoteElemChange ();
 }
 
 void GeneralElem::SetValue (const Guid& guid, Tavi::DynamicValue&& value)
 {
-    PutValue (guid, std::move (value));
+    Filler (*this).SetValue (guid, std::move (value));
     NoteElemChange ();
 }
 

@@ -90,9 +90,9 @@ public:
     void SetElemType (const MirelElem::ElemType& newType) { type = newType; NoteElemChange (); }
 
     Int16 GetFloorIndex () const { return floorIndex; }
-    void SetFloorIndex (Int16 index) { floorIndex = index; NoteElemChange (); }
+    void SetFloorIndex (Int16 index) { Filler (*this).SetFloorIndex (index); NoteElemChange (); }
     AttributeIndex GetLayer () const { return layer; }
-    void SetLayer (AttributeIndex index) { layer = index; NoteElemChange (); }
+    void SetLayer (AttributeIndex index) { Filler (*this).SetLayer (index); NoteElemChange (); }
     // The element this one is a part of (curtain wall of a panel, ...); the null id for none.
     const Id& GetOwnerElemId () const { return cold != nullptr ? cold->ownerElemId : Tavi::NullId; }
     void SetOwnerElemId (const Id& owner);
@@ -167,6 +167,29 @@ public:
             for (const ValueEntry& entry : cold->values)
                 fn (entry.guid, *entry.Get ());
     }
+
+    // Fills an element that nothing else can reach yet, such as one a reader makes before it
+    // hands it on: these setters note no change each. Making the element noted one, and
+    // whoever takes it over (a project adding it) notes another, so nobody can have worked
+    // anything out from it in between.
+    class Filler {
+    public:
+        explicit Filler (GeneralElem& elem) : elem (elem) {}
+        void SetFloorIndex (Int16 index) { elem.floorIndex = index; }
+        void SetLayer (AttributeIndex index) { elem.layer = index; }
+        void SetOwnerElemId (const Id& owner);
+        void SetPen (PenKind kind, Int32 pen);
+        void SetText (TextKind kind, const UniString& text);
+        void SetText (TextKind kind, UniString&& text);
+        void SetGeometry (GeometryKind kind, double value);
+        void SetAttributeRef (AttributeRefKind kind, AttributeIndex index);
+        void SetPlanGeometry (const PlanGeometry& geometry);
+        void SetValue (const Guid& guid, const Tavi::DynamicValue& value);
+        void SetValue (const Guid& guid, Tavi::DynamicValue&& value);
+
+    private:
+        GeneralElem& elem;
+    };
 
 private:
     using Texts = std::array<Tavi::Optional<UniString>, std::size_t (TextKind::Count)>;

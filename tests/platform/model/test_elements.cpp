@@ -89,6 +89,42 @@ TEST (GeneralElem, EveryChangeAdvancesTheChangeStamp)
     EXPECT_EQ (GetChangeStamp (), before);
 }
 
+// A reader fills a fresh element without a note per field; what it filled reads back.
+TEST (GeneralElem, FillingAFreshElementNotesNoChange)
+{
+    const Tavi::Guid rating = Tavi::Guid::Generate ();
+    const Tavi::Id owner = Tavi::Id::Generate ();
+    GeneralElem elem (Tavi::Id::Generate (), MirelElem::Wall::GetClassInfo ().GetBaseElemType ());
+    const Tavi::UInt64 before = GetChangeStamp ();
+    GeneralElem::Filler fill (elem);
+    fill.SetFloorIndex (2);
+    fill.SetLayer (Tavi::AttributeIndex (5));
+    fill.SetOwnerElemId (owner);
+    fill.SetPen (PenKind::Line, 7);
+    fill.SetText (TextKind::Name, "W-1");
+    fill.SetText (TextKind::Content, UniString ("load-bearing"));
+    for (const GeometryKind kind : { GeometryKind::Length, GeometryKind::Width, GeometryKind::Height, GeometryKind::Area,
+                                     GeometryKind::Volume })
+        fill.SetGeometry (kind, double (kind) + 0.5);
+    fill.SetAttributeRef (AttributeRefKind::BuildingMaterial, Tavi::AttributeIndex (3));
+    fill.SetPlanGeometry (PlanGeometry {});
+    fill.SetValue (rating, StringValue ("EI 60"));
+    const Tavi::BoolValue flag (true);
+    fill.SetValue (Tavi::Guid::Generate (), flag);
+    EXPECT_EQ (GetChangeStamp (), before);
+
+    EXPECT_EQ (elem.GetFloorIndex (), 2);
+    EXPECT_EQ (elem.GetLayer (), Tavi::AttributeIndex (5));
+    EXPECT_EQ (elem.GetOwnerElemId (), owner);
+    EXPECT_EQ (elem.GetPen (PenKind::Line), 7);
+    EXPECT_EQ (elem.GetText (TextKind::Name), UniString ("W-1"));
+    EXPECT_EQ (elem.GetText (TextKind::Content), UniString ("load-bearing"));
+    EXPECT_EQ (elem.GetGeometry (GeometryKind::Volume), double (GeometryKind::Volume) + 0.5);
+    EXPECT_EQ (elem.GetAttributeRef (AttributeRefKind::BuildingMaterial), Tavi::AttributeIndex (3));
+    EXPECT_NE (elem.GetPlanGeometry (), nullptr);
+    EXPECT_EQ (StringValue::Get (*elem.GetValue (rating)), "EI 60");
+}
+
 TEST (ElemPartRef, NamesTheSubGroupOfItsElement)
 {
     const auto freeShape = MakeElem (MirelElem::FreeShape::GetClassInfo ());
