@@ -160,6 +160,9 @@ inline UInt8 RowsFlat (const PreparedExpression::NumberRowView* row, const Prepa
 // How many listed elements ahead a batch test asks for an element's memory, and in pieces
 // of how many bytes.
 constexpr Tavi::UInt32 PrefetchDistance = 8;
+// The first pass over a batch's elements (FusedPass) does more for each than a test does,
+// and asks further ahead (measured: 16 a little better than 8, 24 no better).
+constexpr Tavi::UInt32 FirstPassPrefetchDistance = 16;
 constexpr std::size_t CacheLine = 64;
 // An element starting anywhere in a line spans at most this many.
 constexpr std::size_t ElemLines = (sizeof (EDB::GeneralElem) + CacheLine - 1) / CacheLine + 1;
@@ -1827,8 +1830,8 @@ Tavi::UInt32 PreparedExpression::FusedPass (Tavi::UInt32* __restrict list, Tavi:
     for (Tavi::UInt32 i = 0; i < count; ++i) {
         // Asks for the whole of the element some on, as the first test of a batch does
         // (SiftByKeeping): the tests after this pass find it near.
-        if (i + PrefetchDistance < count)
-            PrefetchWhole (reinterpret_cast<const char*> (batch[i + PrefetchDistance]));
+        if (i + FirstPassPrefetchDistance < count)
+            PrefetchWhole (reinterpret_cast<const char*> (batch[i + FirstPassPrefetchDistance]));
         const EDB::GeneralElem& elem = *batch[i];
         // 0: a group fails; 1: every group holds; 2: a group has no row that holds and one
         // that could not answer.

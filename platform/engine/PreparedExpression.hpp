@@ -14,7 +14,13 @@
 // still undecided at that row, in a loop specialised for its kind, which leaves only the
 // elements its group has not decided for the next row; every element runs the tests it
 // would run alone. The loop answers the common cases in line and leaves the others (a
-// missing field, a value of another kind, ...) to the test's full form after it. Stored
+// missing field, a value of another kind, ...) to the test's full form after it. Over
+// elements, the leading groups of an and at the root whose rows read fields in the element
+// (types, stories, pens, geometry, attribute indices, layer tables) are answered in the
+// batch's first pass instead, element by element, each group's rows until one holds: most
+// elements leave there after one look, while the pass brings the elements in; the tests of
+// the later groups run over those left, and elements a row of that pass cannot answer in
+// line run every test as without it. Stored
 // values and texts, which live apart from the element, are looked up (texts asked for) for
 // the whole list before its test runs, so that their memory comes in at once. Criteria
 // of kinds it does not know are run through their own Evaluate.
