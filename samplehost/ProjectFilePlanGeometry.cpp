@@ -38,7 +38,7 @@ const EDB::GeneralElem* FindOpeningWall (const PRJ::Project& project, const EDB:
 
 namespace FileReading {
 
-void ReadPlanGeometry (SectionContext& c, const Node& node, EDB::GeneralElem& elem, PlanOpenings& openings)
+void ReadPlanGeometry (SectionContext& c, const Node& node, const EDB::GeneralElem& elem, EDB::GeneralElem::Filler& fill, PlanOpenings& openings)
 {
     const FileReader& r = c.reader;
     if (elem.GetPlanGeometry () != nullptr)
@@ -89,7 +89,7 @@ void ReadPlanGeometry (SectionContext& c, const Node& node, EDB::GeneralElem& el
     }
     if (const std::string problem = geometry.Problem (); !problem.empty ())
         r.Fail (node, "plan geometry with " + problem);
-    elem.SetPlanGeometry (geometry);
+    fill.SetPlanGeometry (geometry);
 }
 
 void CheckPlanOpenings (SectionContext& c, const PlanOpenings& openings)

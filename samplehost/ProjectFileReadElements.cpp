@@ -200,15 +200,18 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
         r.Fail (node, std::string (className) + " has no variation " + Tavi::QuotedPrefix (variationText));
 
     auto elem = c.project.MakeElem (id, MirelElem::ElemType (info->GetClassGuid (), *variation));
+    // Nothing else reaches the element before the project has it: filled without a change
+    // noted for each field.
+    EDB::GeneralElem::Filler fill (*elem);
     const Tavi::Int16 floor = Tavi::Int16 (a.Int (ElemFloor, INT16_MIN, INT16_MAX, 0));
     if (!c.project.GetFloorStructure ().IsEmpty () && c.project.GetFloorStructure ().FindFloor (floor) == nullptr)
         r.Fail (node, "floor " + std::to_string (floor) + " does not exist");
-    elem->SetFloorIndex (floor);
+    fill.SetFloorIndex (floor);
     if (const auto layer = a.Optional (ElemLayer)) {
         const Tavi::AttributeIndex index (Tavi::Int32 (r.ParseInt (node, "layer", *layer, 1, INT32_MAX)));
         if (!c.project.GetAttributeSet ().Exists (ADB::LayerTypeId, index))
             r.Fail (node, "layer " + std::string (*layer) + " does not exist");
-        elem->SetLayer (index);
+        fill.SetLayer (index);
     }
     const Tavi::Guid owner = a.OptionalGuid (ElemOwner);
     if (!owner.IsNull ())
@@ -221,19 +224,19 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
             r.CheckNoContent (child);
             const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "pen", Format::PenKindFromName,
                                         [&] (auto k) { return bool (elem->GetPen (k)); });
-            elem->SetPen (kind, Tavi::Int32 (leaf.Int (LeafValue, -2, ADB::MaxPenIndex + 100)));
+            fill.SetPen (kind, Tavi::Int32 (leaf.Int (LeafValue, -2, ADB::MaxPenIndex + 100)));
         } else if (name == "Text") {
             const Attributes leaf (r, child, KindValueAttributes);
             r.CheckNoContent (child);
             const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "text", Format::TextKindFromName,
                                         [&] (auto k) { return bool (elem->GetText (k)); });
-            elem->SetText (kind, leaf.Text (LeafValue));
+            fill.SetText (kind, leaf.Text (LeafValue));
         } else if (name == "Geometry") {
             const Attributes leaf (r, child, KindValueAttributes);
             r.CheckNoContent (child);
             const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "geometry", Format::GeometryKindFromName,
                                         [&] (auto k) { return bool (elem->GetGeometry (k)); });
-            elem->SetGeometry (kind, leaf.Real (LeafValue));
+            fill.SetGeometry (kind, leaf.Real (LeafValue));
         } else if (name == "AttributeRef") {
             const Attributes leaf (r, child, KindIndexAttributes);
             r.CheckNoContent (child);
@@ -243,7 +246,7 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
             const Tavi::AttributeIndex index (Tavi::Int32 (leaf.Int (LeafValue, 1, INT32_MAX)));
             if (!c.project.GetAttributeSet ().Exists (typeId, index))
                 r.Fail (child, std::string (Format::AttributeTypeName (typeId)) + " " + std::to_string (index.ToInt32 ()) + " does not exist");
-            elem->SetAttributeRef (kind, index);
+            fill.SetAttributeRef (kind, index);
         } else if (name == "Value") {
             // Found once; checked in the order of the messages: the GUID, then the others.
             const Attributes leaf (r, child, GuidValueAttributes, Attributes<std::size (GuidValueAttributes)>::LaterCheck {});
@@ -254,13 +257,13 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
             ReadValue read = ReadDynamicValue (r, child, leaf);
             Tavi::DynamicValue& value = AsDynamicValue (read);
             CheckElemValue (c, child, lookups.FindDefinition (guid), value);
-            elem->SetValue (guid, std::move (value));
+            fill.SetValue (guid, std::move (value));
         } else if (name == "IFC") {
             if (ifc)
                 r.Fail (child, "a second <IFC>");
             ifc = ReadIFCData (r, child);
         } else if (name == "Plan") {
-            ReadPlanGeometry (c, child, *elem, pending.openings);
+            ReadPlanGeometry (c, child, *elem, fill, pending.openings);
         } else {
             r.UnknownElement (child, node);
         }

@@ -253,6 +253,8 @@ struct PendingPlanOpening {
     Tavi::Id       elem;
 };
 using PlanOpenings = Tavi::Array<PendingPlanOpening>;
-void ReadPlanGeometry (SectionContext& context, const Node& node, EDB::GeneralElem& elem, PlanOpenings& openings);
+// The element is read from, and filled through fill.
+void ReadPlanGeometry (SectionContext& context, const Node& node, const EDB::GeneralElem& elem, EDB::GeneralElem::Filler& fill,
+                       PlanOpenings& openings);
 void CheckPlanOpenings (SectionContext& context, const PlanOpenings& openings);
 }  // namespace SampleHost::FileReading
