@@ -152,9 +152,8 @@ void ReadProperties (SectionContext& c, const Node& node)
     }
 }
 
-void CheckElemValue (SectionContext& c, const Node& node, const Tavi::Guid& guid, const Tavi::DynamicValue& value)
+void CheckElemValue (SectionContext& c, const Node& node, const Property::PropertyDefinition* definition, const Tavi::DynamicValue& value)
 {
-    const Property::PropertyDefinition* definition = c.project.GetPropertyDefinitions ().FindDefinition (guid);
     if (definition == nullptr)
         return;   // values of the host's own attributes are kept as given
     if (!definition->CanTakeValue (value))

@@ -5,6 +5,7 @@
 
 #include "IFCEntityType.hpp"
 #include "base/TextEscaping.hpp"
+#include "model/ChangeStamp.hpp"
 #include "model/ElemClasses.hpp"
 #include "model/ToolRegistry.hpp"
 #include "samplehost/ProjectFileFormat.hpp"
@@ -22,7 +23,7 @@ const MirelElem::ToolRegistry& DefaultRegistry ()
     return *registry;
 }
 
-const MirelElem::ClassInfo* FindClassByName (std::string_view name)
+const MirelElem::ClassInfo* FindClassInList (std::string_view name)
 {
     // Names measured once: every element of a file looks its class up.
     static const std::vector<std::pair<std::string_view, const MirelElem::ClassInfo*>> classes = [] {
@@ -145,16 +146,50 @@ struct PendingReferences {
     PlanOpenings              openings;
 };
 
+// What the elements of a file look up most, the last found kept: elements of one class, with
+// values of the same properties, follow each other. The property definitions do not change
+// while elements are read.
+class Lookups {
+public:
+    explicit Lookups (const PRJ::Project& project) : definitions (project.GetPropertyDefinitions ()) {}
+
+    const MirelElem::ClassInfo* FindClassByName (std::string_view name)
+    {
+        if (lastClass == nullptr || !Tavi::SameXMLName (name, lastClassName)) {
+            lastClass = FindClassInList (name);
+            lastClassName = name;
+        }
+        return lastClass;
+    }
+    const Property::PropertyDefinition* FindDefinition (const Tavi::Guid& guid)
+    {
+        if (!definitionFound || guid != lastDefinitionGuid) {
+            lastDefinition = definitions.FindDefinition (guid);
+            lastDefinitionGuid = guid;
+            definitionFound = true;
+        }
+        return lastDefinition;
+    }
+
+private:
+    const Property::PropertyDefinitionSet& definitions;
+    const MirelElem::ClassInfo*            lastClass = nullptr;
+    std::string_view                       lastClassName;
+    const Property::PropertyDefinition*    lastDefinition = nullptr;
+    Tavi::Guid                             lastDefinitionGuid;
+    bool                                   definitionFound = false;
+};
+
 using ElementAttributeValues = Attributes<std::size (ElementAttributes)>;
 
 // The element a node describes, with all of its children, not yet added; its IFC data, which
 // goes to the project, in ifc.
 Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, const ElementAttributeValues& a, const Tavi::Id& id,
-                                          PendingReferences& pending, Tavi::Optional<PRJ::ElemIFCData>& ifc)
+                                          PendingReferences& pending, Lookups& lookups, Tavi::Optional<PRJ::ElemIFCData>& ifc)
 {
     const FileReader& r = c.reader;
     const std::string_view className = a.Required (ElemClass);
-    const MirelElem::ClassInfo* info = FindClassByName (className);
+    const MirelElem::ClassInfo* info = lookups.FindClassByName (className);
     if (info == nullptr || info->HasTrait (MirelElem::AbstractClassTrait) || info->HasTrait (MirelElem::SelectionToolTrait))
         r.Fail (node, "unknown element class " + Tavi::QuotedPrefix (className));
     const std::string_view variationText = a.Optional (ElemVariation).value_or ("");
@@ -218,7 +253,7 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
             leaf.CheckKnown ();
             ReadValue read = ReadDynamicValue (r, child, leaf);
             Tavi::DynamicValue& value = AsDynamicValue (read);
-            CheckElemValue (c, child, guid, value);
+            CheckElemValue (c, child, lookups.FindDefinition (guid), value);
             elem->SetValue (guid, std::move (value));
         } else if (name == "IFC") {
             if (ifc)
@@ -233,7 +268,7 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
     return elem;
 }
 
-void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, PendingReferences& pending)
+void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, PendingReferences& pending, Lookups& lookups)
 {
     const FileReader& r = c.reader;
     const ElementAttributeValues a (r, node, ElementAttributes);
@@ -246,13 +281,13 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
     Tavi::Ref<EDB::GeneralElem> elem;
     Tavi::Optional<PRJ::ElemIFCData> ifc;
     try {
-        elem = BuildElement (c, node, a, id, pending, ifc);
+        elem = BuildElement (c, node, a, id, pending, lookups, ifc);
     } catch (const ReadError&) {
         if (c.project.ContainsElem (id))
             r.Fail (node, usedTwice ());
         throw;
     }
-    if (c.project.AddElem (set, std::move (elem)) != Tavi::NoError)
+    if (c.project.AddElemNotingLater (set, std::move (elem)) != Tavi::NoError)
         r.Fail (node, c.project.ContainsElem (id) ? usedTwice () : std::string ("the element cannot be added"));
     const Tavi::Guid module = a.OptionalGuid (ElemModule);
     if (!module.IsNull () && !c.project.SetElemHotlinkGroup (id, c.project.FindHotlinkGroup (module)))
@@ -271,6 +306,11 @@ void ReadElementSets (SectionContext& c, const Node& node)
     const FileReader& r = c.reader;
     r.CheckNode (node, {});
     PendingReferences pending;
+    Lookups lookups (c.project);
+    // Once for all the elements added, whether or not the read goes on to fail.
+    struct NoteChange {
+        ~NoteChange () { EDB::NoteElemChange (); }
+    } noteChange;
     for (const Node setNode : r.Children (node)) {
         if (setNode.GetName () != "ElementSet")
             r.UnknownElement (setNode, node);
@@ -289,7 +329,7 @@ void ReadElementSets (SectionContext& c, const Node& node)
         for (const Node child : children) {
             const std::string_view name = child.GetName ();
             if (name == "Element") {
-                ReadElement (c, child, *set, pending);
+                ReadElement (c, child, *set, pending, lookups);
             } else if (name == "HotlinkElem") {
                 r.CheckLeaf (child, { "guid", "group" });
                 const Tavi::Guid groupId = r.GuidAttr (child, "group");

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "base/Containers.hpp"
@@ -147,10 +148,14 @@ private:
     Attributes (const FileReader& reader, const Node& node, const std::string_view (&names)[N], bool) : reader (reader), node (node), names (names)
     {
         const Tavi::XMLAttributeView* attribute = node.GetAttributes ();
+        const Tavi::UInt32 count = node.GetAttributeCount ();
         // Files list the attributes in the order of the names: the search starts after the
-        // last one found.
-        std::size_t i = 0;
-        for (Tavi::UInt32 k = node.GetAttributeCount (); k > 0; --k, ++attribute) {
+        // last one found. Those that start the list in the names' own order are taken first,
+        // each by one comparison of a name whose length the compiler knows.
+        const Tavi::UInt32 taken = TakeInOrder (names, attribute, count, std::make_index_sequence<N> {});
+        attribute += taken;
+        std::size_t i = taken == N ? 0 : taken;
+        for (Tavi::UInt32 k = count - taken; k > 0; --k, ++attribute) {
             std::size_t tried = 0;
             for (; tried < N && !Tavi::SameXMLName (attribute->name, names[i]); ++tried)
                 i = i + 1 == N ? 0 : i + 1;
@@ -166,6 +171,24 @@ private:
             }
             i = i + 1 == N ? 0 : i + 1;
         }
+    }
+
+    template <std::size_t... K>
+    Tavi::UInt32 TakeInOrder (const std::string_view (&names)[N], const Tavi::XMLAttributeView* attribute, Tavi::UInt32 count,
+                              std::index_sequence<K...>)
+    {
+        Tavi::UInt32 taken = 0;
+        const auto take = [&] (std::size_t k) {
+            if (k >= count || !Tavi::SameXMLName (attribute[k].name, names[k]))
+                return false;
+            data[k] = attribute[k].value.data ();
+            sizes[k] = attribute[k].value.size ();
+            ++taken;
+            return true;
+        };
+        (void) (take (K) && ...);
+        present = Tavi::UInt32 ((Tavi::UInt64 (1) << taken) - 1u);
+        return taken;
     }
 
     std::string_view Value (std::size_t i) const { return std::string_view (data[i], sizes[i]); }
@@ -217,8 +240,9 @@ ReadValue ReadDynamicValue (const FileReader& reader, const Node& node, const At
 }  // namespace SampleHost::FileReading
 
 namespace SampleHost::FileReading {
-// Refuses a value for a project property definition that the definition cannot take.
-void CheckElemValue (SectionContext& context, const Node& node, const Tavi::Guid& guid, const Tavi::DynamicValue& value);
+// Refuses a value for a project property definition that the definition cannot take; the
+// definition of the value's GUID in the project, null for none.
+void CheckElemValue (SectionContext& context, const Node& node, const Property::PropertyDefinition* definition, const Tavi::DynamicValue& value);
 }  // namespace SampleHost::FileReading
 
 namespace SampleHost::FileReading {

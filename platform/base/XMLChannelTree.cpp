@@ -228,11 +228,12 @@ bool Document::Scan (std::string_view text)
         return false;
     open.clear ();
     lastChild.clear ();
-    // About what documents as written hold at most: an element in 24 bytes, an attribute in
-    // 32 (a project file has one in about 27); pages reserved and not used are never touched.
-    // Bounded, so that a document of one long text reserves little.
+    // About what documents as written hold at most: an element or an attribute in 24 bytes
+    // (a project file has an attribute in about 27, so its table is never grown and copied);
+    // pages reserved and not used are never touched. Bounded, so that a document of one long
+    // text reserves little.
     elements.reserve (std::min<std::size_t> (text.size () / 24 + 16, 1u << 18));
-    attributes.reserve (std::min<std::size_t> (text.size () / 32 + 16, 1u << 18));
+    attributes.reserve (std::min<std::size_t> (text.size () / 24 + 16, 1u << 18));
     elements.push_back (Element {});
     UInt32 elementCount = 1;   // kept apart: cheaper than the vector's size
     open.push_back (0);

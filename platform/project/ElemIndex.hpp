@@ -63,7 +63,12 @@ public:
         for (; slots[i].place != 0; i = (i + 1) & mask)
             if (slots[i].tag == tag && entries[slots[i].place - 1].id == id)
                 return false;
-        entries.push_back (Entry { id, set, place });
+        // Each field stored on its own: built as one record, the two numbers went through the
+        // stack as halves of one word, and the word's load waited for both stores.
+        Entry& entry = entries.emplace_back ();
+        entry.id = id;
+        entry.set = set;
+        entry.place = place;
         slots[i] = Slot { tag, Tavi::UInt32 (entries.size ()) };
         return true;
     }

@@ -44,6 +44,15 @@ Tavi::Ref<EDB::GeneralElem> Project::MakeElem (const Tavi::Id& id, const MirelEl
 
 Tavi::GSErrCode Project::AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem)
 {
+    const Tavi::GSErrCode result = AddElemNotingLater (set, std::move (elem));
+    // What was worked out from the project's elements no longer covers them all.
+    if (result == Tavi::NoError)
+        EDB::NoteElemChange ();
+    return result;
+}
+
+Tavi::GSErrCode Project::AddElemNotingLater (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem)
+{
     if (elem == nullptr || elem->GetId ().IsNull ())
         return Tavi::ErrParam;
     Tavi::USize setPlace = 0;
@@ -68,8 +77,6 @@ Tavi::GSErrCode Project::AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem
         set.elems.DeleteLast ();
         return Tavi::ErrParam;
     }
-    // What was worked out from the project's elements no longer covers them all.
-    EDB::NoteElemChange ();
     return Tavi::NoError;
 }
 

@@ -58,6 +58,9 @@ public:
     // Adds an element to a set of this project. ErrParam for a null or duplicate id, a set of
     // another project, and a floor index the floor structure does not have.
     Tavi::GSErrCode AddElem (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem);
+    // The same without noting the change (EDB::NoteElemChange), for a reader that adds many
+    // elements to a project no one evaluates yet and notes the change once when done.
+    Tavi::GSErrCode AddElemNotingLater (ElemSet& set, Tavi::Ref<EDB::GeneralElem> elem);
     // Room for count more elements in the project and in the set, for a reader that knows
     // how many come.
     void ReserveElems (ElemSet& set, Tavi::USize count);

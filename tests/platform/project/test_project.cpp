@@ -1,6 +1,7 @@
 // The project object: element sets, elements, hotlinks, element origin, modification.
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,35 @@ TEST (ProjectElemStorage, MadeElementsOutliveTheProject)
         EXPECT_EQ (Tavi::IntValue::Get (*kept[k]->GetValue (rating)), Tavi::Int64 (k * 100));
         kept[k]->SetText (EDB::TextKind::Content, "still there");
     }
+}
+
+// The storage counts its holders ahead, a stock at a time: across several stocks, with
+// elements dropped while others are made and the last ones dropped on another thread, it
+// goes when its last holder does (a count off either way shows in a sanitizer build, as a
+// leak or as a use after free).
+TEST (ProjectElemStorage, GoesWithItsLastElementOnAnyThread)
+{
+    const MirelElem::ElemType wall = MirelElem::Wall::GetClassInfo ().GetBaseElemType ();
+    std::vector<Tavi::Ref<EDB::GeneralElem>> kept;
+    {
+        PRJ::Project project;
+        auto plan = project.AddElemSet (PRJ::ElemSetKind::FloorPlan, "Plan");
+        for (int i = 0; i < 3000; ++i) {
+            // Some only in the project, some only kept, some in both, some dropped at once.
+            auto elem = project.MakeElem (Id::Generate (), wall);
+            elem->SetText (EDB::TextKind::Name, Tavi::UniString::Printf ("element %d", i));
+            if (i % 3 == 0) {
+                ASSERT_EQ (project.AddElem (*plan, elem), Tavi::NoError);
+            }
+            if (i % 2 == 0)
+                kept.push_back (elem);
+        }
+    }
+    std::thread ([&kept] {
+        for (std::size_t k = 0; k < kept.size (); ++k)
+            EXPECT_EQ (*kept[k]->GetText (EDB::TextKind::Name), Tavi::UniString::Printf ("element %d", int (2 * k)));
+        kept.clear ();
+    }).join ();
 }
 
 TEST (ElemArena, CutsAlignedPiecesAndTakesLargeOnesWhole)
