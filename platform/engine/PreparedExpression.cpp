@@ -1958,10 +1958,17 @@ PreparedExpression::RangeResult PreparedExpression::EvaluateRangeOf (const ElemA
                 }
                 state.columnBase = columnBase + begin;
                 RunBatch (n, state);
-                // Answers are 0 and 1.
                 const UInt8* answers = reinterpret_cast<const UInt8*> (state.answers.data ());
+                // Answers are 0 and 1: eight at a time, the bytes of a word summed by one
+                // multiplication (the sum of eight is at most 8, so it fits the top byte).
                 Tavi::UInt32 yes = 0;
-                for (Tavi::UInt32 i = 0; i < n; ++i)
+                Tavi::UInt32 i = 0;
+                for (; i + 8 <= n; i += 8) {
+                    Tavi::UInt64 word;
+                    std::memcpy (&word, answers + i, sizeof word);
+                    yes += Tavi::UInt32 ((word * 0x0101010101010101ull) >> 56);
+                }
+                for (; i < n; ++i)
                     yes += answers[i];
                 found += yes;
                 if (matches != nullptr)
