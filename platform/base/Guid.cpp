@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 #include <sys/random.h>
 
@@ -92,7 +93,6 @@ bool Guid::TryParse (std::string_view text, Guid& result)
     };
     const UInt64 words[4] = { load (s, 8), join (load (s + 9, 4), load (s + 14, 4)), join (load (s + 19, 4), load (s + 24, 4)),
                               load (s + 28, 8) };
-    UInt8 bytes[16];
 #if defined(__SSE2__)
     // Sixteen digits at a time. Signed byte compares leave bytes of 0x80 and above out of
     // both ranges.
@@ -111,20 +111,31 @@ bool Guid::TryParse (std::string_view text, Guid& result)
                     decode (_mm_set_epi64x (Int64 (words[3]), Int64 (words[2])), high);
     if (!ok)
         return false;
-    _mm_storeu_si128 (reinterpret_cast<__m128i*> (bytes), _mm_packus_epi16 (low, high));
+    // Digit bytes in text order; the first three fields are numbers, stored the machine's way
+    // round (this path is x86 only, little-endian): reverse the bytes of the first four and of
+    // each of the next two pairs. The whole value is stored at once, so the two 8-byte halves
+    // every reader takes are forwarded from one store instead of waiting for narrow ones.
+    const __m128i digits = _mm_packus_epi16 (low, high);
+    const __m128i pairSwapped = _mm_or_si128 (_mm_slli_epi16 (digits, 8), _mm_srli_epi16 (digits, 8));
+    const __m128i fields = _mm_shufflelo_epi16 (pairSwapped, _MM_SHUFFLE (3, 2, 0, 1));
+    const __m128i value = _mm_unpacklo_epi64 (fields, _mm_unpackhi_epi64 (digits, digits));
+    static_assert (sizeof (Guid) == sizeof value && std::is_trivially_copyable_v<Guid>);
+    std::memcpy (static_cast<void*> (&result), &value, sizeof value);
+    return true;
 #else
+    UInt8 bytes[16];
     UInt32 w[4] = {};
     const bool ok = HexWord (words[0], w[0]) && HexWord (words[1], w[1]) && HexWord (words[2], w[2]) && HexWord (words[3], w[3]);
     if (!ok)
         return false;
     for (int i = 0; i < 16; ++i)
         bytes[i] = UInt8 (w[i / 4] >> (24 - 8 * (i % 4)));
-#endif
     std::array<UInt8, 8> tail;
     std::memcpy (tail.data (), bytes + 8, 8);
     result = Guid (UInt32 (bytes[0]) << 24 | UInt32 (bytes[1]) << 16 | UInt32 (bytes[2]) << 8 | bytes[3], UInt16 (bytes[4] << 8 | bytes[5]),
                    UInt16 (bytes[6] << 8 | bytes[7]), tail);
     return true;
+#endif
 }
 
 Guid Guid::Generate ()
