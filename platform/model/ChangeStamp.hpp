@@ -1,12 +1,14 @@
 #pragma once
 // A number that grows with every change of element data in the process: every change of a
-// GeneralElem (its setters, its stored values and texts, copies and moves into it, its making
-// and its end) and every element a project gains or loses. Whoever keeps something worked
-// out from elements (columns of their fields, say) keeps the stamp with it and works it out
-// again once the stamp differs. It says that something changed, not what: one stamp for
-// every element of the process keeps the cost of a change to one increment. An element that
-// nothing else can reach yet is filled without a note per field (GeneralElem::Filler): its
-// making and its handing over are noted.
+// GeneralElem (its setters, its stored values and texts, copies and moves into it, a move out
+// of it, and its end) and every element a project gains or loses. Whoever keeps something
+// worked out from elements (columns of their fields, say) keeps the stamp with it and works it
+// out again once the stamp differs. It says that something changed, not what: one stamp for
+// every element of the process keeps the cost of a change to one increment.
+// Making an element (fresh, or as a copy) notes nothing: the memory it takes held no element
+// since the last one there ended, and that end was noted, so nothing worked out since can
+// stand on it. An element that nothing else can reach yet is filled without a note per field
+// either (GeneralElem::Filler); its handing over to a project is noted.
 #include <atomic>
 
 #include "base/Types.hpp"

@@ -173,7 +173,6 @@ GeneralElem::GeneralElem (const GeneralElem& other)
       id (other.id)
 {
     CopyEntriesFrom (other);
-    NoteElemChange ();
 }
 
 GeneralElem& GeneralElem::operator= (const GeneralElem& other)
@@ -188,6 +187,7 @@ GeneralElem& GeneralElem::operator= (const GeneralElem& other)
 GeneralElem::GeneralElem (GeneralElem&& other) noexcept
 {
     MoveFrom (other);
+    // For the element moved from, which may be one in use.
     NoteElemChange ();
 }
 

@@ -73,8 +73,9 @@ enum class AttributeRefKind : Tavi::UInt8 {
 
 class GeneralElem {
 public:
-    GeneralElem () { NoteElemChange (); }
-    GeneralElem (const Id& id, const MirelElem::ElemType& type) : type (type), id (id) { NoteElemChange (); }
+    // Making an element notes no change (see ChangeStamp.hpp); changing or ending one does.
+    GeneralElem () {}
+    GeneralElem (const Id& id, const MirelElem::ElemType& type) : type (type), id (id) {}
     GeneralElem (const GeneralElem& other);
     GeneralElem& operator= (const GeneralElem& other);
     // The element moved from keeps its id, type, story and layer, and nothing else.
