@@ -557,7 +557,7 @@ void PreparedExpression::MakeIntTable (Step& step)
         return;
     std::vector<UInt8> table (USize (high - low) + 1, 0);
     const Int32 first = Int32 (low);
-    // Made once: making an element counts as a change of the model.
+    // Made once: an element's end counts as a change of the model.
     static const EDB::GeneralElem unread;
     for (USize i = 0; i < table.size (); ++i) {
         const Tavi::Optional<Int32> value (first + Int32 (i));

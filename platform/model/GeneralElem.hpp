@@ -170,9 +170,9 @@ public:
     }
 
     // Fills an element that nothing else can reach yet, such as one a reader makes before it
-    // hands it on: these setters note no change each. Making the element noted one, and
-    // whoever takes it over (a project adding it) notes another, so nobody can have worked
-    // anything out from it in between.
+    // hands it on: these setters note no change each. Nothing can have been worked out from
+    // it yet (see ChangeStamp.hpp), and whoever takes it over (a project adding it) notes the
+    // change.
     class Filler {
     public:
         explicit Filler (GeneralElem& elem) : elem (elem) {}
