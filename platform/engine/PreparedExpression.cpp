@@ -1781,6 +1781,8 @@ namespace {
 // The answer of one test for the element, as FusedTest says.
 [[gnu::always_inline]] inline UInt8 PreparedExpression::FusedAnswer (const FusedTest& test, const EDB::GeneralElem& elem)
 {
+    // An integer table's entry; values beyond the table answer as its ends.
+    const auto entry = [&test] (Tavi::Int64 value) { return test.entries[std::clamp<Tavi::Int64> (value - test.low, 0, test.high)]; };
     switch (test.op) {
         case FusedTest::Constant:
             return UInt8 (test.flag);
@@ -1789,16 +1791,16 @@ namespace {
             return slot == USize (-1) ? UInt8 (!test.flag) : test.entries[slot] != 0 ? UInt8 (test.flag) : Ask;
         }
         case FusedTest::FloorTable:
-            return test.entries[std::clamp<Tavi::Int64> (Tavi::Int64 (elem.GetFloorIndex ()) - test.low, 0, test.high)];
+            return entry (elem.GetFloorIndex ());
         case FusedTest::LayerNumberTable:
-            return test.entries[std::clamp<Tavi::Int64> (Tavi::Int64 (elem.GetLayer ().ToInt32 ()) - test.low, 0, test.high)];
+            return entry (elem.GetLayer ().ToInt32 ());
         case FusedTest::PenTable: {
             const Tavi::Optional<Int32> pen = elem.GetPen (EDB::PenKind (test.fieldKind));
-            return pen ? test.entries[std::clamp<Tavi::Int64> (Tavi::Int64 (*pen) - test.low, 0, test.high)] : Ask;
+            return pen ? entry (*pen) : Ask;
         }
         case FusedTest::RefTable: {
             const Tavi::Optional<Tavi::AttributeIndex> ref = elem.GetAttributeRef (EDB::AttributeRefKind (test.fieldKind));
-            return ref ? test.entries[std::clamp<Tavi::Int64> (Tavi::Int64 (ref->ToInt32 ()) - test.low, 0, test.high)] : Ask;
+            return ref ? entry (ref->ToInt32 ()) : Ask;
         }
         case FusedTest::GeometryRows: {
             const Tavi::Optional<double> value = elem.GetGeometry (EDB::GeometryKind (test.fieldKind));
