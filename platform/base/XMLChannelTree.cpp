@@ -113,7 +113,7 @@ std::size_t MarkValueStopsSSE2 (const char* p, std::size_t count, UInt8* bits)
 }
 #endif
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define MIREL_SCAN_AVX 1
 __attribute__ ((target ("avx512bw"))) std::size_t MarkValueStopsAVX512 (const char* p, std::size_t count, UInt8* bits)
 {
@@ -147,10 +147,7 @@ __attribute__ ((target ("avx2"))) std::size_t MarkValueStopsAVX2 (const char* p,
 }
 #endif
 
-#ifndef __SSE2__
-std::size_t MarkNone (const char*, std::size_t, UInt8*) { return 0; }
-#endif
-
+#ifdef __SSE2__
 // Where attribute values stop: a first pass marks, for a window of the text ahead of the
 // scan, every byte that may end or change a value (either quote, '&', '<', a control
 // character) as a bit; the scan then finds a value's end from its bits with one load and a
@@ -221,6 +218,7 @@ private:
     std::size_t limit = 0;   // Next marks a new window from here on
     UInt8 bits[Window / 8 + 8];
 };
+#endif
 
 // The length of the named entity at p ("&lt;" and the others), 0 for anything else.
 std::size_t NamedEntityLength (const char* p, const char* end, char& replacement)
@@ -279,8 +277,6 @@ std::vector<ValueStopMarker> ValueStopMarkers ()
 #endif
 #ifdef __SSE2__
     markers.push_back (MarkValueStopsSSE2);
-#else
-    markers.push_back (MarkNone);
 #endif
     return markers;
 }
@@ -379,7 +375,9 @@ bool Document::Scan (std::string_view text)
         return false;
     open.clear ();
     lastChild.clear ();
+#ifdef __SSE2__
     ValueStops stops (start, text.size ());
+#endif
     // About what documents as written hold at most: an element or an attribute in 24 bytes
     // (a project file has an attribute in about 27, so its table is never grown and copied);
     // pages reserved and not used are never touched. Bounded, so that a document of one long
@@ -558,7 +556,12 @@ bool Document::Scan (std::string_view text)
             const char* const valueBegin = p;
             bool fix = false;
             for (;;) {
+#ifdef __SSE2__
                 p = start + stops.Next (std::size_t (p - start));
+#else
+                while (p != end && (ClassOf (*p) & (ValueStop | ValueFix)) == 0)
+                    ++p;
+#endif
                 if (p == end)
                     return false;
                 const char c = *p;

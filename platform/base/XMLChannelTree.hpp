@@ -27,6 +27,7 @@ using Attribute = XMLAttributeView;
 // the whole groups of 64 bytes in count; gives the number of bytes marked.
 using ValueStopMarker = std::size_t (*) (const char* text, std::size_t count, UInt8* bits);
 // Those this processor runs, the fastest, which the scan takes, first; tests compare them.
+// None without SSE2: the scan then steps through values byte by byte.
 std::vector<ValueStopMarker> ValueStopMarkers ();
 
 // Its tables, as element views read them, point into the vectors below from each parse on.

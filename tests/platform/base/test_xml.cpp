@@ -732,14 +732,11 @@ TEST (XMLChannel, ValueStopMarkersMarkEveryStopByte)
         return static_cast<unsigned char> (c) <= 0x1F || c == '"' || c == '\'' || c == '&' || c == '<';
     };
     const std::vector<XMLChannelTree::ValueStopMarker> markers = XMLChannelTree::ValueStopMarkers ();
-    ASSERT_FALSE (markers.empty ());
     for (const XMLChannelTree::ValueStopMarker mark : markers)
         for (const std::size_t count : { std::size_t (0), std::size_t (63), std::size_t (64), std::size_t (200), text.size () }) {
             std::vector<UInt8> bits (text.size () / 8 + 8, 0xAA);
             const std::size_t marked = mark (text.data (), count, bits.data ());
-            EXPECT_EQ (marked % 64, 0u);
-            EXPECT_LE (marked, count);
-            EXPECT_TRUE (marked == count - count % 64 || (markers.size () == 1 && marked == 0));
+            EXPECT_EQ (marked, count - count % 64);
             for (std::size_t k = 0; k < marked; ++k)
                 ASSERT_EQ ((bits[k / 8] >> (k % 8)) & 1, isStop (text[k]) ? 1 : 0) << "byte " << k << " of " << count;
         }
