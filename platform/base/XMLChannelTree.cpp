@@ -1,6 +1,7 @@
 #include "XMLChannelTree.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -275,6 +276,7 @@ std::vector<ValueStopMarker> ValueStopMarkers ()
 {
     std::vector<ValueStopMarker> markers;
 #ifdef MIREL_SCAN_AVX
+    __builtin_cpu_init ();   // this may run among the static constructors, before the library's own
     if (__builtin_cpu_supports ("avx512bw"))
         markers.push_back (MarkValueStopsAVX512);
     if (__builtin_cpu_supports ("avx2"))
@@ -284,12 +286,12 @@ std::vector<ValueStopMarker> ValueStopMarkers ()
 }
 
 namespace {
-bool marking = !ValueStopMarkers ().empty ();
+std::atomic<bool> marking { !ValueStopMarkers ().empty () };
 }
 
 void UseValueStopMarkers (bool use)
 {
-    marking = use && !ValueStopMarkers ().empty ();
+    marking.store (use && !ValueStopMarkers ().empty (), std::memory_order_relaxed);
 }
 
 void Document::Clear ()
@@ -388,7 +390,7 @@ bool Document::Scan (std::string_view text)
     lastChild.clear ();
 #ifdef MIREL_SCAN_AVX
     ValueStops stops (start, text.size ());
-    const bool marked = marking;
+    const bool marked = marking.load (std::memory_order_relaxed);
 #endif
     // About what documents as written hold at most: an element or an attribute in 24 bytes
     // (a project file has an attribute in about 27, so its table is never grown and copied);
