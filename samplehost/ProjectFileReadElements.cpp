@@ -302,6 +302,30 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
         c.project.SetElemIFCData (id, *ifc);
 }
 
+// About as many as the set's children, from the text they span over the size of the first:
+// the elements of a set are much alike. Counting them would walk every child's record, a
+// load the next one waits on, before the build reads them again. Where the guess is short
+// the set and the index grow as they would unreserved; it is long by no more than the text
+// over the first child's size, which holds at least an id.
+Tavi::USize EstimateChildCount (const FileReader& r, const Node& sets, const Node& setNode, const Elements& children)
+{
+    const Node first = children.GetFirst ();
+    if (!first)
+        return 0;
+    const Node second = first.GetNextSibling ();
+    if (!second)
+        return 1;
+    Node after = setNode.GetNextSibling ();
+    if (!after)
+        after = sets.GetNextSibling ();
+    const Tavi::USize end = after ? after.GetOffset () : r.GetText ().size ();
+    const Tavi::USize firstSize = second.GetOffset () - first.GetOffset ();
+    if (end <= first.GetOffset () || firstSize == 0)
+        return 1;
+    const Tavi::USize estimate = (end - first.GetOffset ()) / firstSize;
+    return estimate + estimate / 8 + 1;
+}
+
 }  // namespace
 
 void ReadElementSets (SectionContext& c, const Node& node)
@@ -328,7 +352,7 @@ void ReadElementSets (SectionContext& c, const Node& node)
             r.Fail (setNode, "element set " + guid.ToString () + " is defined twice");
         const Elements children = r.Children (setNode);
         // Bounded: a file of many empty children is refused at the first, before it costs much.
-        c.project.ReserveElems (*set, std::min<Tavi::USize> (children.GetSize (), 1u << 16));
+        c.project.ReserveElems (*set, std::min<Tavi::USize> (EstimateChildCount (r, node, setNode, children), 1u << 16));
         for (const Node child : children) {
             const std::string_view name = child.GetName ();
             if (name == "Element") {
