@@ -183,9 +183,10 @@ private:
 using ElementAttributeValues = Attributes<std::size (ElementAttributes)>;
 
 // The element a node describes, with all of its children, not yet added; its IFC data, which
-// goes to the project, in ifc.
+// goes to the project, in ifc. Held apart, as few elements have any: an empty optional of it
+// was cleared whole for every element.
 Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, const ElementAttributeValues& a, const Tavi::Id& id,
-                                          PendingReferences& pending, Lookups& lookups, Tavi::Optional<PRJ::ElemIFCData>& ifc)
+                                          PendingReferences& pending, Lookups& lookups, Tavi::Owner<PRJ::ElemIFCData>& ifc)
 {
     const FileReader& r = c.reader;
     const std::string_view className = a.Required (ElemClass);
@@ -261,7 +262,7 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
         } else if (name == "IFC") {
             if (ifc)
                 r.Fail (child, "a second <IFC>");
-            ifc = ReadIFCData (r, child);
+            ifc = Tavi::NewOwner<PRJ::ElemIFCData> (ReadIFCData (r, child));
         } else if (name == "Plan") {
             ReadPlanGeometry (c, child, *elem, fill, pending.openings);
         } else {
@@ -282,7 +283,7 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
     c.project.PrefetchElem (id);
     const auto usedTwice = [&] { return "element id " + id.ToString () + " is used twice"; };
     Tavi::Ref<EDB::GeneralElem> elem;
-    Tavi::Optional<PRJ::ElemIFCData> ifc;
+    Tavi::Owner<PRJ::ElemIFCData> ifc;
     try {
         elem = BuildElement (c, node, a, id, pending, lookups, ifc);
     } catch (const ReadError&) {

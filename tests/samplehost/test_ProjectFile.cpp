@@ -282,6 +282,10 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
           Replace (v, "layer=\"1\"/>\n    </ElementSet>",
                    "layer=\"1\"><IFC type=\"IfcSlab\"><Assignment type=\"9\" name=\"Zone A\"/></IFC></Element>\n    </ElementSet>"),
           20, "Assignment", "'type' is out of range: 9" },
+        { "second IFC",
+          Replace (v, "layer=\"1\"/>\n    </ElementSet>",
+                   "layer=\"1\"><IFC type=\"IfcSlab\"/><Pen kind=\"contour\" value=\"1\"/><IFC type=\"IfcSlab\"/></Element>\n    </ElementSet>"),
+          20, "IFC", "a second <IFC>" },
         { "stray text", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">x</Floor>"), 4, "Floor",
           "unexpected text" },
         // Of text and an element inside a leaf, whichever comes first is named.
