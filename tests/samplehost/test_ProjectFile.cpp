@@ -282,6 +282,10 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
           Replace (v, "layer=\"1\"/>\n    </ElementSet>",
                    "layer=\"1\"><IFC type=\"IfcSlab\"><Assignment type=\"9\" name=\"Zone A\"/></IFC></Element>\n    </ElementSet>"),
           20, "Assignment", "'type' is out of range: 9" },
+        { "second IFC",
+          Replace (v, "layer=\"1\"/>\n    </ElementSet>",
+                   "layer=\"1\"><IFC type=\"IfcSlab\"/><Pen kind=\"contour\" value=\"1\"/><IFC type=\"IfcSlab\"/></Element>\n    </ElementSet>"),
+          20, "IFC", "a second <IFC>" },
         { "stray text", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">x</Floor>"), 4, "Floor",
           "unexpected text" },
         // Of text and an element inside a leaf, whichever comes first is named.
@@ -399,6 +403,39 @@ TEST (ProjectFile, IntegersReadAlikeShortOrLong)
         const ProjectFileLoadResult loaded = LoadProjectFromText (Replace (v, "class=\"Slab\" floor=\"1\"", "class=\"Slab\" floor=\"" + std::string (text) + "\""));
         ASSERT_FALSE (loaded.IsOk ());
         EXPECT_NE (loaded.error->message.find (message), std::string::npos) << loaded.error->ToString ();
+    }
+}
+
+// Element sets whose first element is much larger, or much smaller, than the rest, in a
+// file that goes on after them and in one that ends with them: every element is read, in
+// order, whatever room the reader took for them at first.
+TEST (ProjectFile, SetsOfUnevenElementsReadWhole)
+{
+    ProjectBuilder b;
+    b.Floor (0, "Ground", 0.0);
+    const auto big = [] (ElemBuilder e) {
+        for (int k = 0; k < int (EDB::GeometryKind::Count); ++k)
+            e.Geometry (EDB::GeometryKind (k), 0.125 * k);
+        e.Text (EDB::TextKind::Content, UniString (std::string (3000, 'x')));
+    };
+    const auto plan = b.FloorPlan ();
+    big (b.Elem (*plan, MirelElem::Wall::GetClassInfo (), 0));
+    for (int i = 0; i < 300; ++i)
+        b.Elem (*plan, MirelElem::Slab::GetClassInfo (), 0);
+    const auto section = b.ElemSet (PRJ::ElemSetKind::Section, "Section");
+    b.Elem (*section, MirelElem::Slab::GetClassInfo (), 0);
+    for (int i = 0; i < 40; ++i)
+        big (b.Elem (*section, MirelElem::Wall::GetClassInfo (), 0));
+    const Tavi::Owner<PRJ::Project> original = b.Build ();
+    const std::string text = WriteProjectToText (*original);
+    for (const std::string& file : { text, Replace (text, "  <CriteriaSets />\n", "") }) {
+        const ProjectFileLoadResult loaded = LoadProjectFromText (file);
+        ASSERT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
+        ASSERT_EQ (loaded.project->GetElemCount (), 342u);
+        EXPECT_EQ (WriteProjectToText (*loaded.project), text);
+        for (const auto& set : original->GetElemSets ())
+            for (const auto& elem : set->GetElems ())
+                EXPECT_NE (loaded.project->FindElem (elem->GetId ()), nullptr);
     }
 }
 
