@@ -914,6 +914,11 @@ void XMLIChannel::ParseWithPugixmlOnly (bool always)
     impl->document.SetAlwaysUsePugixml (always);
 }
 
+bool XMLIChannel::WasScanned () const
+{
+    return impl->document.WasScanned ();
+}
+
 GSErrCode XMLIChannel::GetStatus () const
 {
     return impl->openStatus;

@@ -275,6 +275,10 @@ public:
     // Plain documents are scanned by the channel itself, others parsed by pugixml; this makes
     // the next opens use pugixml always, so that tests can compare the two.
     void ParseWithPugixmlOnly (bool always);
+    // Whether the last OpenText, OpenBorrowedText or Open was read by the channel's own scan
+    // rather than parsed by pugixml: for tests of the scan, which would otherwise not see a
+    // document that it wrongly left to pugixml.
+    bool WasScanned () const;
     // What was wrong with the input, with its position; empty after a success.
     const std::string& GetErrorText () const;
     // Of malformed XML: where in the text the parser stopped, and why (without the place).

@@ -6,6 +6,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 
 namespace Tavi::XMLChannelTree {
 
@@ -90,6 +93,133 @@ inline bool StartsWithName (const char* p, const char* const end, std::string_vi
     return std::size_t (end - p) >= name.size () && std::memcmp (p, name.data (), name.size ()) == 0;
 }
 
+#ifdef __SSE2__
+std::size_t MarkValueStopsSSE2 (const char* p, std::size_t count, UInt8* bits)
+{
+    std::size_t k = 0;
+    for (; k + 64 <= count; k += 64) {
+        UInt64 word = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + k + 16 * part));
+            const __m128i controls = _mm_cmpeq_epi8 (_mm_min_epu8 (bytes, _mm_set1_epi8 (0x1F)), bytes);
+            const __m128i quotes = _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('"')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('\'')));
+            const __m128i stops = _mm_or_si128 (_mm_or_si128 (quotes, controls),
+                                                _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('&')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('<'))));
+            word |= UInt64 (unsigned (_mm_movemask_epi8 (stops))) << (16 * part);
+        }
+        std::memcpy (bits + k / 8, &word, sizeof (word));
+    }
+    return k;
+}
+#endif
+
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define MIREL_SCAN_AVX 1
+__attribute__ ((target ("avx512bw"))) std::size_t MarkValueStopsAVX512 (const char* p, std::size_t count, UInt8* bits)
+{
+    std::size_t k = 0;
+    for (; k + 64 <= count; k += 64) {
+        const __m512i bytes = _mm512_loadu_si512 (p + k);
+        const UInt64 word = _mm512_cmple_epu8_mask (bytes, _mm512_set1_epi8 (0x1F)) | _mm512_cmpeq_epi8_mask (bytes, _mm512_set1_epi8 ('"')) |
+                            _mm512_cmpeq_epi8_mask (bytes, _mm512_set1_epi8 ('\'')) | _mm512_cmpeq_epi8_mask (bytes, _mm512_set1_epi8 ('&')) |
+                            _mm512_cmpeq_epi8_mask (bytes, _mm512_set1_epi8 ('<'));
+        std::memcpy (bits + k / 8, &word, sizeof (word));
+    }
+    return k;
+}
+
+__attribute__ ((target ("avx2"))) std::size_t MarkValueStopsAVX2 (const char* p, std::size_t count, UInt8* bits)
+{
+    std::size_t k = 0;
+    for (; k + 64 <= count; k += 64) {
+        UInt64 word = 0;
+        for (int part = 0; part < 2; ++part) {
+            const __m256i bytes = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p + k + 32 * part));
+            const __m256i controls = _mm256_cmpeq_epi8 (_mm256_min_epu8 (bytes, _mm256_set1_epi8 (0x1F)), bytes);
+            const __m256i quotes = _mm256_or_si256 (_mm256_cmpeq_epi8 (bytes, _mm256_set1_epi8 ('"')), _mm256_cmpeq_epi8 (bytes, _mm256_set1_epi8 ('\'')));
+            const __m256i stops = _mm256_or_si256 (_mm256_or_si256 (quotes, controls),
+                                                   _mm256_or_si256 (_mm256_cmpeq_epi8 (bytes, _mm256_set1_epi8 ('&')), _mm256_cmpeq_epi8 (bytes, _mm256_set1_epi8 ('<'))));
+            word |= UInt64 (unsigned (_mm256_movemask_epi8 (stops))) << (32 * part);
+        }
+        std::memcpy (bits + k / 8, &word, sizeof (word));
+    }
+    return k;
+}
+#endif
+
+#ifdef __SSE2__
+// Where attribute values stop: a first pass marks, for a window of the text ahead of the
+// scan, every byte that may end or change a value (either quote, '&', '<', a control
+// character) as a bit; the scan then finds a value's end from its bits with one load and a
+// count of zeros, instead of waiting on a vector step and its exit for every value. The
+// window is small, so that the text it marked is still near when the scan reads it.
+class ValueStops {
+public:
+    ValueStops (const char* text, std::size_t size) : text (text), size (size) {}
+
+    // The place of the first stop at or after i; size when there is none.
+    std::size_t Next (std::size_t i)
+    {
+        if (i >= limit)
+            Mark (i);
+        UInt64 word;
+        std::memcpy (&word, bits + ((i - base) >> 3), sizeof (word));
+        word >>= (i & 7);
+        if (word != 0)
+            return i + std::size_t (__builtin_ctzll (word));
+        return NextAfterWindow (i);
+    }
+
+private:
+    static constexpr std::size_t Window = 16384;   // bytes of text marked at once
+
+    // The bits read by Next for i covered 57 to 64 places; the search goes on past them.
+    std::size_t NextAfterWindow (std::size_t i)
+    {
+        for (;;) {
+            i = (i & ~std::size_t (7)) + 64;
+            if (i >= size)
+                return size;
+            if (i >= limit)
+                Mark (i);
+            UInt64 word;
+            std::memcpy (&word, bits + ((i - base) >> 3), sizeof (word));
+            if (word != 0)
+                return i + std::size_t (__builtin_ctzll (word));
+        }
+    }
+
+    static bool IsStop (char c)
+    {
+        const unsigned char u = static_cast<unsigned char> (c);
+        return u <= 0x1F || c == '"' || c == '\'' || c == '&' || c == '<';
+    }
+
+    // Marks the window from i (rounded down to 64 bytes). Next reads eight bytes of bits
+    // from the place of i on, so i stays below limit, 64 places before the window's end,
+    // unless the window reaches the end of the text, past which the bits are zero.
+    void Mark (std::size_t i)
+    {
+        base = i & ~std::size_t (63);
+        const std::size_t count = std::min (Window, size - base);
+        limit = count == Window ? base + Window - 64 : std::size_t (-1);
+        const char* p = text + base;
+        static const ValueStopMarker markWhole = ValueStopMarkers ().front ();
+        std::size_t k = markWhole (p, count, bits);
+        std::memset (bits + k / 8, 0, sizeof (bits) - k / 8);
+        for (; k < count; ++k)
+            if (IsStop (p[k]))
+                bits[k / 8] = UInt8 (bits[k / 8] | (1u << (k % 8)));
+    }
+
+    const char* const text;
+    const std::size_t size;
+    std::size_t base = 0;
+    std::size_t limit = 0;   // Next marks a new window from here on
+    UInt8 bits[Window / 8 + 8];
+};
+#endif
+
 // The length of the named entity at p ("&lt;" and the others), 0 for anything else.
 std::size_t NamedEntityLength (const char* p, const char* end, char& replacement)
 {
@@ -136,6 +266,21 @@ std::string_view Unescape (std::string_view text, bool attribute, char* const in
 
 }  // namespace
 
+std::vector<ValueStopMarker> ValueStopMarkers ()
+{
+    std::vector<ValueStopMarker> markers;
+#ifdef MIREL_SCAN_AVX
+    if (__builtin_cpu_supports ("avx512bw"))
+        markers.push_back (MarkValueStopsAVX512);
+    if (__builtin_cpu_supports ("avx2"))
+        markers.push_back (MarkValueStopsAVX2);
+#endif
+#ifdef __SSE2__
+    markers.push_back (MarkValueStopsSSE2);
+#endif
+    return markers;
+}
+
 void Document::Clear ()
 {
     elements.clear ();
@@ -145,6 +290,7 @@ void Document::Clear ()
     parsed.reset ();
     buffer = std::string ();
     unescaped = std::string ();
+    scanned = false;
     Publish ();
 }
 
@@ -191,6 +337,7 @@ pugi::xml_parse_result Document::ParseText (std::string_view text, bool owned, u
         }
         fixups.clear ();
         Publish ();
+        scanned = true;
         pugi::xml_parse_result ok;
         ok.status = pugi::status_ok;
         ok.offset = 0;
@@ -228,6 +375,9 @@ bool Document::Scan (std::string_view text)
         return false;
     open.clear ();
     lastChild.clear ();
+#ifdef __SSE2__
+    ValueStops stops (start, text.size ());
+#endif
     // About what documents as written hold at most: an element or an attribute in 24 bytes
     // (a project file has an attribute in about 27, so its table is never grown and copied);
     // pages reserved and not used are never touched. Bounded, so that a document of one long
@@ -406,28 +556,12 @@ bool Document::Scan (std::string_view text)
             const char* const valueBegin = p;
             bool fix = false;
             for (;;) {
-                bool stopped = false;
 #ifdef __SSE2__
-                // Sixteen bytes at a time up to the first that may end or change the value:
-                // its quote, '&', '<' or a control character (of which only a few act).
-                const __m128i quotes = _mm_set1_epi8 (quote);
-                while (end - p >= 16) {
-                    const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
-                    const __m128i controls = _mm_cmpeq_epi8 (_mm_min_epu8 (bytes, _mm_set1_epi8 (0x1F)), bytes);
-                    const __m128i stops = _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, quotes), controls),
-                                                        _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('&')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('<'))));
-                    const unsigned mask = unsigned (_mm_movemask_epi8 (stops));
-                    if (mask != 0) {
-                        p += __builtin_ctz (mask);
-                        stopped = true;
-                        break;
-                    }
-                    p += 16;
-                }
+                p = start + stops.Next (std::size_t (p - start));
+#else
+                while (p != end && (ClassOf (*p) & (ValueStop | ValueFix)) == 0)
+                    ++p;
 #endif
-                if (!stopped)
-                    while (p != end && (ClassOf (*p) & (ValueStop | ValueFix)) == 0)
-                        ++p;
                 if (p == end)
                     return false;
                 const char c = *p;

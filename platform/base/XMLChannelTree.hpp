@@ -22,6 +22,14 @@ namespace Tavi::XMLChannelTree {
 
 using Attribute = XMLAttributeView;
 
+// The scan's first pass over a window of the text: marks each byte where an attribute value
+// may stop (either quote, '&', '<', a control character) as a bit, 64 bytes to a word, over
+// the whole groups of 64 bytes in count; gives the number of bytes marked.
+using ValueStopMarker = std::size_t (*) (const char* text, std::size_t count, UInt8* bits);
+// Those this processor runs, the fastest, which the scan takes, first; tests compare them.
+// None without SSE2: the scan then steps through values byte by byte.
+std::vector<ValueStopMarker> ValueStopMarkers ();
+
 // Its tables, as element views read them, point into the vectors below from each parse on.
 class Document : public Tables {
 public:
@@ -36,6 +44,8 @@ public:
     void Clear ();
     // Parses with pugixml whatever the text is: the channel's tests compare both ways.
     void SetAlwaysUsePugixml (bool always) { alwaysPugixml = always; }
+    // Whether the last parse was the scan's.
+    bool WasScanned () const { return scanned; }
 
     std::vector<Element> elements;
     std::vector<Attribute> attributes;
@@ -59,6 +69,7 @@ private:
     pugi::xml_document parsed;       // when pugixml parsed the text
     std::deque<std::string> joined;  // texts of several pieces, from pugixml's tree
     bool alwaysPugixml = false;
+    bool scanned = false;
 };
 
 }  // namespace Tavi::XMLChannelTree

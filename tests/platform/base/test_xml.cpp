@@ -12,6 +12,7 @@
 #include "base/Assertions.hpp"
 #include "base/Numbers.hpp"
 #include "base/XMLChannel.hpp"
+#include "base/XMLChannelTree.hpp"
 
 #include <pugixml.hpp>
 #include <sstream>
@@ -694,9 +695,49 @@ TEST (XMLChannel, ScannedAndPugixmlParsedDocumentsReadTheSame)
                 }
         }
     }
+    // The scan finds values' ends from bits marked a window of the text at a time: values
+    // of every length start and end on both sides of the windows' edges, values run over a
+    // whole window, and what stops a value (escapes, line breaks, the other quote, a '<'
+    // that refuses the document) falls on the edges too.
+    for (const std::string_view stop : { "", "&amp;", "\t", "'", "<" }) {
+        std::string document = "<A>";
+        for (std::size_t i = 0; document.size () < 3 * 16384 + 200; ++i) {
+            std::string value (i % 91, 'v');
+            if (i % 7 == 3)
+                value.insert (value.size () / 2, stop);
+            document += "<B x=\"" + value + "\"" + (i % 5 == 0 ? "\ty='" + std::string (i % 13, 'w') + "'" : "") + "/>";
+        }
+        document += "<C x=\"" + std::string (40000, 'l') + std::string (stop) + "e\"/></A>";
+        ExpectTheSameEveryWay (document);
+        XMLIChannel ic;
+        EXPECT_EQ (ic.OpenBorrowedText (document) == NoError && ic.WasScanned (), stop != "<") << stop;
+        for (const std::size_t cut : { 16384, 16384 + 1, 2 * 16384 - 1 })
+            ExpectTheSameEveryWay (document.substr (0, cut) + "\"/></A>");
+    }
     // A written document takes the scan, and reads as pugixml reads it.
     XMLOChannel oc;
     WriteSample (oc);
     ExpectTheSameEveryWay (oc.ToString ());
     EXPECT_NE (DescribeDocument (oc.ToString (), Opening::Borrowed).find ("value [  Straße <&> \"quoted\" 'x'\r\n\tend  ]"), std::string::npos);
+}
+
+// Every way of marking where values stop that this processor runs marks the same bytes as
+// the rule, over whole groups of 64 bytes.
+TEST (XMLChannel, ValueStopMarkersMarkEveryStopByte)
+{
+    std::string text;
+    for (int i = 0; i < 3 * 256 + 37; ++i)
+        text += char ((i * 167 + i / 256) & 0xFF);
+    const auto isStop = [] (char c) {
+        return static_cast<unsigned char> (c) <= 0x1F || c == '"' || c == '\'' || c == '&' || c == '<';
+    };
+    const std::vector<XMLChannelTree::ValueStopMarker> markers = XMLChannelTree::ValueStopMarkers ();
+    for (const XMLChannelTree::ValueStopMarker mark : markers)
+        for (const std::size_t count : { std::size_t (0), std::size_t (63), std::size_t (64), std::size_t (200), text.size () }) {
+            std::vector<UInt8> bits (text.size () / 8 + 8, 0xAA);
+            const std::size_t marked = mark (text.data (), count, bits.data ());
+            EXPECT_EQ (marked, count - count % 64);
+            for (std::size_t k = 0; k < marked; ++k)
+                ASSERT_EQ ((bits[k / 8] >> (k % 8)) & 1, isStop (text[k]) ? 1 : 0) << "byte " << k << " of " << count;
+        }
 }
