@@ -9,7 +9,11 @@
 // since the last one there ended, and that end was noted, so nothing worked out since can
 // stand on it. An element that nothing else can reach yet is filled without a note per field
 // either (GeneralElem::Filler); its handing over to a project is noted.
+// Storage that ends many elements at once and keeps their memory until it has noted their
+// ends may note them once for all (EndElemsNotingLater): no element can be made where they
+// were before that note.
 #include <atomic>
+#include <utility>
 
 #include "base/Types.hpp"
 
@@ -17,6 +21,8 @@ namespace EDB {
 
 namespace Detail {
 extern std::atomic<Tavi::UInt64> changeStamp;
+// Set while this thread runs an EndElemsNotingLater.
+inline thread_local bool endsNotedLater = false;
 }
 
 inline Tavi::UInt64 GetChangeStamp ()
@@ -27,6 +33,25 @@ inline Tavi::UInt64 GetChangeStamp ()
 inline void NoteElemChange ()
 {
     Detail::changeStamp.fetch_add (1, std::memory_order_acq_rel);
+}
+
+// The end of an element, as its destructor notes it.
+inline void NoteElemEnd ()
+{
+    if (!Detail::endsNotedLater)
+        NoteElemChange ();
+}
+
+// Runs end, in which elements end on this thread without noting it: for storage that keeps
+// their memory until it notes the change itself.
+template <typename End>
+void EndElemsNotingLater (End&& end)
+{
+    struct Restore {
+        bool before;
+        ~Restore () { Detail::endsNotedLater = before; }
+    } restore { std::exchange (Detail::endsNotedLater, true) };
+    end ();
 }
 
 }  // namespace EDB

@@ -204,7 +204,7 @@ GeneralElem& GeneralElem::operator= (GeneralElem&& other) noexcept
 GeneralElem::~GeneralElem ()
 {
     DestroyEntries ();
-    NoteElemChange ();
+    NoteElemEnd ();
 }
 
 // Whatever this element held but its values is replaced or gone.

@@ -17,7 +17,7 @@
 //   - The rare fields (the owner element, the plan geometry, texts of further kinds, the
 //     blocks of fields with many kinds, the values past the first few) sit behind one pointer.
 //
-// Every change of an element (each setter, a copy or move into it, its making and its end)
+// Every change of an element (each setter, a copy or move into or out of it, its end)
 // advances the model's change stamp (ChangeStamp.hpp): fields are read only through const
 // accessors, so there is no other way to change them.
 #include <array>

@@ -10,6 +10,10 @@
 // The maker takes the elements' references from a stock it counts ahead in bulk, so making
 // an element costs no atomic operation; the rest of the stock goes back with the maker's own
 // reference.
+//
+// The maker may drop many of its elements at once (Sweep): those that end then on its
+// thread give their references back to its stock, and their ends are noted once, after the
+// last, before their memory can go.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "base/Ref.hpp"
+#include "model/ChangeStamp.hpp"
 
 namespace PRJ {
 
@@ -74,7 +79,31 @@ public:
     // The maker's own reference and the stock it did not use: once, when it makes no more.
     void ReleaseMakerRef () noexcept { Release (1 + stock); }
 
+    // Runs drop, in which the elements of this arena that end on this thread take no atomic
+    // operation each: by the maker only. Elements that others still hold end later, the
+    // usual way.
+    template <typename Drop>
+    void Sweep (Drop&& drop)
+    {
+        struct Restore {
+            ElemArena* before;
+            ~Restore ()
+            {
+                sweptHere = before;
+                EDB::NoteElemChange ();
+            }
+        } restore { std::exchange (sweptHere, this) };
+        drop ();
+    }
+
 private:
+    template <typename T>
+    friend class ElemArenaAllocator;
+
+    bool IsSweptHere () const { return sweptHere == this; }
+    // The reference of an element that ended in a sweep: to the stock, which its maker holds.
+    void TakeBackElemRef () { ++stock; }
+
     void Release (long references) noexcept
     {
         if (count.fetch_sub (references, std::memory_order_acq_rel) == references)
@@ -95,6 +124,8 @@ private:
     std::size_t        used = 0;   // of the last block
     std::atomic<long>  count { 1 };
     long               stock = 0;   // references counted in count that no element holds yet
+    // The arena this thread sweeps, if any.
+    static inline thread_local ElemArena* sweptHere = nullptr;
 };
 
 // The allocator a counted reference keeps beside its object. A control block is allocated
@@ -119,7 +150,22 @@ public:
     }
     // The memory goes with the whole arena. Nothing touches the block after this, which may
     // have been the arena's last reference.
-    void deallocate (T*, std::size_t) noexcept { arena->ReleaseElemRef (); }
+    void deallocate (T*, std::size_t) noexcept
+    {
+        if (arena->IsSweptHere ())
+            arena->TakeBackElemRef ();
+        else
+            arena->ReleaseElemRef ();
+    }
+    // An element that ends in a sweep leaves its end to the sweep's one note.
+    template <typename U>
+    void destroy (U* object) noexcept
+    {
+        if (arena->IsSweptHere ())
+            EDB::EndElemsNotingLater ([object] { object->~U (); });
+        else
+            object->~U ();
+    }
 
     template <typename U>
     bool operator== (const ElemArenaAllocator<U>& other) const { return arena == other.arena; }
@@ -147,6 +193,15 @@ public:
         if (arena == nullptr)
             arena = new ElemArena;
         return *arena;
+    }
+    // Runs drop as a sweep of the arena (see ElemArena::Sweep), or as it is without one.
+    template <typename Drop>
+    void Sweep (Drop&& drop)
+    {
+        if (arena != nullptr)
+            arena->Sweep (std::forward<Drop> (drop));
+        else
+            drop ();
     }
 
 private:

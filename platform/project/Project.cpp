@@ -10,7 +10,12 @@ ProjectData::ProjectData ()
 ProjectData::~ProjectData () = default;
 
 Project::Project () : projectData (Tavi::NewOwner<ProjectData> ()) {}
-Project::~Project () = default;
+// The sets are dropped first, while the arena is held: the elements that end with them (those
+// no one else holds) end in one sweep.
+Project::~Project ()
+{
+    elemArena.Sweep ([this] { elemSets.Clear (); });
+}
 
 Tavi::Ref<ElemSet> Project::AddElemSet (ElemSetKind kind, const Tavi::UniString& setName, const Tavi::Guid& guid)
 {

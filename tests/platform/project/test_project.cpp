@@ -168,6 +168,63 @@ TEST (ProjectElemStorage, GoesWithItsLastElementOnAnyThread)
     }).join ();
 }
 
+// A project's teardown ends the elements only it holds at once, and that is a change; an
+// element someone else holds lives on and notes its own end later, the usual way.
+TEST (ProjectElemStorage, TeardownNotesTheEndsOfWhatOnlyItHolds)
+{
+    const MirelElem::ElemType wall = MirelElem::Wall::GetClassInfo ().GetBaseElemType ();
+    Tavi::Ref<EDB::GeneralElem> kept;
+    Tavi::UInt64 before = 0;
+    {
+        PRJ::Project project;
+        auto plan = project.AddElemSet (PRJ::ElemSetKind::FloorPlan, "Plan");
+        for (int i = 0; i < 1000; ++i) {
+            auto elem = project.MakeElem (Id::Generate (), wall);
+            elem->SetValue (Guid::Generate (), Tavi::StringValue ("a value long enough for the heap"));
+            ASSERT_EQ (project.AddElem (*plan, elem), Tavi::NoError);
+            if (i == 700)
+                kept = elem;
+        }
+        before = EDB::GetChangeStamp ();
+    }
+    EXPECT_GT (EDB::GetChangeStamp (), before);
+    before = EDB::GetChangeStamp ();
+    kept->SetText (EDB::TextKind::Content, "kept");
+    EXPECT_GT (EDB::GetChangeStamp (), before);
+    before = EDB::GetChangeStamp ();
+    kept.Clear ();
+    EXPECT_GT (EDB::GetChangeStamp (), before);
+}
+
+// A teardown among elements of several kinds of storage: those of another project's storage
+// and of the heap that only it holds, and a set someone else holds with its elements (a
+// count off shows in a sanitizer build).
+TEST (ProjectElemStorage, TeardownLeavesOtherStorageAndHeldSetsAlone)
+{
+    const MirelElem::ElemType wall = MirelElem::Wall::GetClassInfo ().GetBaseElemType ();
+    Tavi::ConstRef<PRJ::ElemSet> keptSet;
+    PRJ::Project other;
+    {
+        PRJ::Project project;
+        auto plan = project.AddElemSet (PRJ::ElemSetKind::FloorPlan, "Plan");
+        auto section = project.AddElemSet (PRJ::ElemSetKind::Section, "Section");
+        for (int i = 0; i < 2000; ++i) {
+            auto elem = project.MakeElem (Id::Generate (), wall);
+            elem->SetText (EDB::TextKind::Name, Tavi::UniString::Printf ("a name long enough for the heap, number %d", i));
+            ASSERT_EQ (project.AddElem (i % 2 == 0 ? *plan : *section, elem), Tavi::NoError);
+        }
+        ASSERT_EQ (project.AddElem (*plan, other.MakeElem (Id::Generate (), wall)), Tavi::NoError);
+        ASSERT_EQ (project.AddElem (*plan, MakeWall (0)), Tavi::NoError);
+        ASSERT_EQ (project.AddElem (*section, other.MakeElem (Id::Generate (), wall)), Tavi::NoError);
+        keptSet = section;
+    }
+    ASSERT_EQ (keptSet->GetElems ().size (), 1001u);
+    EXPECT_EQ (*keptSet->GetElems ()[350]->GetText (EDB::TextKind::Name), "a name long enough for the heap, number 701");
+    const Tavi::UInt64 before = EDB::GetChangeStamp ();
+    keptSet.Clear ();
+    EXPECT_GT (EDB::GetChangeStamp (), before);
+}
+
 TEST (ElemArena, CutsAlignedPiecesAndTakesLargeOnesWhole)
 {
     PRJ::ElemArena arena;
