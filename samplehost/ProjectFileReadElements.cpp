@@ -221,25 +221,25 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
     for (const Node child : r.Children (node)) {
         const std::string_view name = child.GetName ();
         if (name == "Pen") {
-            const Attributes leaf (r, child, KindValueAttributes);
+            const Attributes leaf (r, child, NamesOf<KindValueAttributes>);
             r.CheckNoContent (child);
             const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "pen", Format::PenKindFromName,
                                         [&] (auto k) { return bool (elem->GetPen (k)); });
             fill.SetPen (kind, Tavi::Int32 (leaf.Int (LeafValue, -2, ADB::MaxPenIndex + 100)));
         } else if (name == "Text") {
-            const Attributes leaf (r, child, KindValueAttributes);
+            const Attributes leaf (r, child, NamesOf<KindValueAttributes>);
             r.CheckNoContent (child);
             const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "text", Format::TextKindFromName,
                                         [&] (auto k) { return bool (elem->GetText (k)); });
             fill.SetText (kind, leaf.Text (LeafValue));
         } else if (name == "Geometry") {
-            const Attributes leaf (r, child, KindValueAttributes);
+            const Attributes leaf (r, child, NamesOf<KindValueAttributes>);
             r.CheckNoContent (child);
             const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "geometry", Format::GeometryKindFromName,
                                         [&] (auto k) { return bool (elem->GetGeometry (k)); });
             fill.SetGeometry (kind, leaf.Real (LeafValue));
         } else if (name == "AttributeRef") {
-            const Attributes leaf (r, child, KindIndexAttributes);
+            const Attributes leaf (r, child, NamesOf<KindIndexAttributes>);
             r.CheckNoContent (child);
             const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "attribute reference", Format::AttributeRefKindFromName,
                                         [&] (auto k) { return bool (elem->GetAttributeRef (k)); });
@@ -250,7 +250,7 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
             fill.SetAttributeRef (kind, index);
         } else if (name == "Value") {
             // Found once; checked in the order of the messages: the GUID, then the others.
-            const Attributes leaf (r, child, GuidValueAttributes, Attributes<std::size (GuidValueAttributes)>::LaterCheck {});
+            const Attributes<std::size (GuidValueAttributes)> leaf (r, child, NamesOf<GuidValueAttributes>, Attributes<std::size (GuidValueAttributes)>::LaterCheck {});
             const Tavi::Guid guid = leaf.Guid (GuidValueGuid);
             if (elem->GetValue (guid) != nullptr)
                 r.Fail (child, "value " + guid.ToString () + " is given twice");
@@ -275,7 +275,7 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
 void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, PendingReferences& pending, Lookups& lookups)
 {
     const FileReader& r = c.reader;
-    const ElementAttributeValues a (r, node, ElementAttributes);
+    const ElementAttributeValues a (r, node, NamesOf<ElementAttributes>);
     const Tavi::Id id (a.Guid (ElemId));
     // A used id is reported before anything else wrong with the element, but it is looked
     // for only once the element is built (or found wrong): the index's slot for it is then

@@ -330,6 +330,17 @@ TEST (ProjectFile, AttributesReadTheSameInAnyOrder)
     EXPECT_EQ (wall->GetLayer (), Tavi::AttributeIndex (2));
     EXPECT_EQ (wall->GetFloorIndex (), 0);
     EXPECT_EQ (wall->GetAttributeRef (EDB::AttributeRefKind::Composite), Tavi::Optional<Tavi::AttributeIndex> (Tavi::AttributeIndex (1)));
+
+    // Of a name given twice the first value counts, on an element and on a leaf.
+    const ProjectFileLoadResult twice = LoadProjectFromText (
+        Replace (Replace (v, "class=\"Wall\" floor=\"0\" layer=\"2\"", "class=\"Wall\" floor=\"0\" layer=\"2\" floor=\"1\""),
+                 "kind=\"composite\" index=\"1\"", "kind=\"composite\" index=\"1\" index=\"7\" kind=\"profile\""));
+    ASSERT_TRUE (twice.IsOk ()) << twice.error->ToString ();
+    const auto first = twice.project->FindElem (Tavi::Id (Tavi::Guid ("{00000000-0000-4000-8000-000000000010}")));
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->GetFloorIndex (), 0);
+    EXPECT_EQ (first->GetAttributeRef (EDB::AttributeRefKind::Composite), Tavi::Optional<Tavi::AttributeIndex> (Tavi::AttributeIndex (1)));
+    EXPECT_FALSE (first->GetAttributeRef (EDB::AttributeRefKind::Profile).has_value ());
 }
 
 // Each value is checked against its own definition, whatever place it has in its element.
