@@ -7,16 +7,8 @@ namespace SampleHost::ProjectFileFormat {
 
 namespace {
 
-constexpr std::string_view PenKindNames[] = { "contour", "line", "dimLine", "sectionLine", "cutOutline", "cutFill", "cutFillBackground",
-                                          "uncut", "zoneStamp", "zoneCoverFill", "zoneCoverFillBackground", "zoneContourLine", "text" };
-constexpr std::string_view TextKindNames[] = { "content", "elementId", "name", "zoneNumber", "zoneStampName", "markerName", "drawingId" };
-constexpr std::string_view GeometryKindNames[] = { "length", "width", "height", "thickness", "area", "volume", "angle",
-                                              "bottomElevation", "topElevation", "refLineOffset", "revealDepth", "fontSize" };
-constexpr std::string_view AttributeRefKindNames[] = { "buildingMaterial", "composite", "profile", "surface", "topSurface", "bottomSurface",
-                                                  "cutFill", "coverFill", "lineType", "roomCategory", "mepSystem" };
 constexpr std::string_view FillKindNames[] = { "vector", "symbol", "solid", "empty", "linearGradient", "radialGradient", "image" };
 constexpr std::string_view LineTypeKindNames[] = { "solid", "dashed", "symbol" };
-constexpr std::string_view ValueKindNames[] = { "integer", "real", "string", "bool", "guid", "attribute", "stringlist" };
 
 static_assert (std::size (PenKindNames) == std::size_t (EDB::PenKind::Count));
 static_assert (std::size (TextKindNames) == std::size_t (EDB::TextKind::Count));
@@ -25,16 +17,6 @@ static_assert (std::size (AttributeRefKindNames) == std::size_t (EDB::AttributeR
 static_assert (std::size (FillKindNames) == std::size_t (ADB::FillKind::Image) + 1);
 static_assert (std::size (LineTypeKindNames) == std::size_t (ADB::LineTypeKind::Symbol) + 1);
 static_assert (std::size (ValueKindNames) == std::size_t (Tavi::DynamicValue::Kind::StringList) + 1);
-
-// Names kept with their lengths: every element of a file looks some of them up.
-template <typename Enum, std::size_t N>
-Tavi::Optional<Enum> FromName (const std::string_view (&names)[N], std::string_view name)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (name == names[i])
-            return Enum (i);
-    return std::nullopt;
-}
 
 // Each name is a whole literal, so its data ends with the terminating zero.
 template <typename Enum, std::size_t N>
@@ -61,16 +43,6 @@ const char* PenKindName (EDB::PenKind kind) { return ToName (PenKindNames, kind)
 const char* TextKindName (EDB::TextKind kind) { return ToName (TextKindNames, kind); }
 const char* GeometryKindName (EDB::GeometryKind kind) { return ToName (GeometryKindNames, kind); }
 const char* AttributeRefKindName (EDB::AttributeRefKind kind) { return ToName (AttributeRefKindNames, kind); }
-Tavi::Optional<EDB::PenKind> PenKindFromName (std::string_view name) { return FromName<EDB::PenKind> (PenKindNames, name); }
-Tavi::Optional<EDB::TextKind> TextKindFromName (std::string_view name) { return FromName<EDB::TextKind> (TextKindNames, name); }
-Tavi::Optional<EDB::GeometryKind> GeometryKindFromName (std::string_view name)
-{
-    return FromName<EDB::GeometryKind> (GeometryKindNames, name);
-}
-Tavi::Optional<EDB::AttributeRefKind> AttributeRefKindFromName (std::string_view name)
-{
-    return FromName<EDB::AttributeRefKind> (AttributeRefKindNames, name);
-}
 
 ADB::AttributeTypeId AttributeTypeOfRef (EDB::AttributeRefKind kind)
 {
@@ -112,17 +84,13 @@ const char* AttributeTypeName (ADB::AttributeTypeId typeId)
 
 const char* FillKindName (ADB::FillKind kind) { return ToName (FillKindNames, kind); }
 const char* LineTypeKindName (ADB::LineTypeKind kind) { return ToName (LineTypeKindNames, kind); }
-Tavi::Optional<ADB::FillKind> FillKindFromName (std::string_view name) { return FromName<ADB::FillKind> (FillKindNames, name); }
+Tavi::Optional<ADB::FillKind> FillKindFromName (std::string_view name) { return Detail::FromName<ADB::FillKind> (FillKindNames, name); }
 Tavi::Optional<ADB::LineTypeKind> LineTypeKindFromName (std::string_view name)
 {
-    return FromName<ADB::LineTypeKind> (LineTypeKindNames, name);
+    return Detail::FromName<ADB::LineTypeKind> (LineTypeKindNames, name);
 }
 
 const char* ValueKindName (Tavi::DynamicValue::Kind kind) { return ToName (ValueKindNames, kind); }
-Tavi::Optional<Tavi::DynamicValue::Kind> ValueKindFromName (std::string_view name)
-{
-    return FromName<Tavi::DynamicValue::Kind> (ValueKindNames, name);
-}
 
 std::string ColorToText (const ADB::Color& color)
 {
@@ -170,21 +138,6 @@ Tavi::Optional<Tavi::UInt64> PatternFromText (std::string_view text)
 std::string VariationToText (Tavi::UInt32 variation)
 {
     return variation == 0 ? std::string () : MirelElem::FourCharCodeToString (variation);
-}
-
-Tavi::Optional<Tavi::UInt32> VariationFromText (std::string_view text)
-{
-    if (text.empty ())
-        return Tavi::UInt32 (0);
-    if (text.size () != 4)
-        return std::nullopt;
-    Tavi::UInt32 code = 0;
-    for (char c : text) {
-        if (c < 0x20 || c > 0x7E)
-            return std::nullopt;
-        code = (code << 8) | Tavi::UInt8 (c);
-    }
-    return code;
 }
 
 std::string RealToText (double value)

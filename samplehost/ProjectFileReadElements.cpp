@@ -183,9 +183,10 @@ private:
 using ElementAttributeValues = Attributes<std::size (ElementAttributes)>;
 
 // The element a node describes, with all of its children, not yet added; its IFC data, which
-// goes to the project, in ifc.
+// goes to the project, in ifc. Held apart, as few elements have any: an empty optional of it
+// was cleared whole for every element.
 Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, const ElementAttributeValues& a, const Tavi::Id& id,
-                                          PendingReferences& pending, Lookups& lookups, Tavi::Optional<PRJ::ElemIFCData>& ifc)
+                                          PendingReferences& pending, Lookups& lookups, Tavi::Owner<PRJ::ElemIFCData>& ifc)
 {
     const FileReader& r = c.reader;
     const std::string_view className = a.Required (ElemClass);
@@ -220,25 +221,25 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
     for (const Node child : r.Children (node)) {
         const std::string_view name = child.GetName ();
         if (name == "Pen") {
-            const Attributes leaf (r, child, KindValueAttributes);
+            const Attributes leaf (r, child, NamesOf<KindValueAttributes>);
             r.CheckNoContent (child);
             const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "pen", Format::PenKindFromName,
                                         [&] (auto k) { return bool (elem->GetPen (k)); });
             fill.SetPen (kind, Tavi::Int32 (leaf.Int (LeafValue, -2, ADB::MaxPenIndex + 100)));
         } else if (name == "Text") {
-            const Attributes leaf (r, child, KindValueAttributes);
+            const Attributes leaf (r, child, NamesOf<KindValueAttributes>);
             r.CheckNoContent (child);
             const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "text", Format::TextKindFromName,
                                         [&] (auto k) { return bool (elem->GetText (k)); });
             fill.SetText (kind, leaf.Text (LeafValue));
         } else if (name == "Geometry") {
-            const Attributes leaf (r, child, KindValueAttributes);
+            const Attributes leaf (r, child, NamesOf<KindValueAttributes>);
             r.CheckNoContent (child);
             const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "geometry", Format::GeometryKindFromName,
                                         [&] (auto k) { return bool (elem->GetGeometry (k)); });
             fill.SetGeometry (kind, leaf.Real (LeafValue));
         } else if (name == "AttributeRef") {
-            const Attributes leaf (r, child, KindIndexAttributes);
+            const Attributes leaf (r, child, NamesOf<KindIndexAttributes>);
             r.CheckNoContent (child);
             const auto kind = ReadKind (r, child, leaf.Required (LeafKind), "attribute reference", Format::AttributeRefKindFromName,
                                         [&] (auto k) { return bool (elem->GetAttributeRef (k)); });
@@ -249,7 +250,7 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
             fill.SetAttributeRef (kind, index);
         } else if (name == "Value") {
             // Found once; checked in the order of the messages: the GUID, then the others.
-            const Attributes leaf (r, child, GuidValueAttributes, Attributes<std::size (GuidValueAttributes)>::LaterCheck {});
+            const Attributes<std::size (GuidValueAttributes)> leaf (r, child, NamesOf<GuidValueAttributes>, Attributes<std::size (GuidValueAttributes)>::LaterCheck {});
             const Tavi::Guid guid = leaf.Guid (GuidValueGuid);
             if (elem->GetValue (guid) != nullptr)
                 r.Fail (child, "value " + guid.ToString () + " is given twice");
@@ -261,7 +262,7 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
         } else if (name == "IFC") {
             if (ifc)
                 r.Fail (child, "a second <IFC>");
-            ifc = ReadIFCData (r, child);
+            ifc = Tavi::NewOwner<PRJ::ElemIFCData> (ReadIFCData (r, child));
         } else if (name == "Plan") {
             ReadPlanGeometry (c, child, *elem, fill, pending.openings);
         } else {
@@ -274,7 +275,7 @@ Tavi::Ref<EDB::GeneralElem> BuildElement (SectionContext& c, const Node& node, c
 void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, PendingReferences& pending, Lookups& lookups)
 {
     const FileReader& r = c.reader;
-    const ElementAttributeValues a (r, node, ElementAttributes);
+    const ElementAttributeValues a (r, node, NamesOf<ElementAttributes>);
     const Tavi::Id id (a.Guid (ElemId));
     // A used id is reported before anything else wrong with the element, but it is looked
     // for only once the element is built (or found wrong): the index's slot for it is then
@@ -282,7 +283,7 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
     c.project.PrefetchElem (id);
     const auto usedTwice = [&] { return "element id " + id.ToString () + " is used twice"; };
     Tavi::Ref<EDB::GeneralElem> elem;
-    Tavi::Optional<PRJ::ElemIFCData> ifc;
+    Tavi::Owner<PRJ::ElemIFCData> ifc;
     try {
         elem = BuildElement (c, node, a, id, pending, lookups, ifc);
     } catch (const ReadError&) {
@@ -300,6 +301,30 @@ void ReadElement (SectionContext& c, const Node& node, PRJ::ElemSet& set, Pendin
         r.Fail (node, "'xref' names " + xref.ToString () + ", which is no X-ref of the source references");
     if (ifc)
         c.project.SetElemIFCData (id, *ifc);
+}
+
+// About as many as the set's children, from the text they span over the size of the first:
+// the elements of a set are much alike. Counting them would walk every child's record, a
+// load the next one waits on, before the build reads them again. Where the guess is short
+// the set and the index grow as they would unreserved; it is long by no more than the text
+// over the first child's size, which holds at least an id.
+Tavi::USize EstimateChildCount (const FileReader& r, const Node& sets, const Node& setNode, const Elements& children)
+{
+    const Node first = children.GetFirst ();
+    if (!first)
+        return 0;
+    const Node second = first.GetNextSibling ();
+    if (!second)
+        return 1;
+    Node after = setNode.GetNextSibling ();
+    if (!after)
+        after = sets.GetNextSibling ();
+    const Tavi::USize end = after ? after.GetOffset () : r.GetText ().size ();
+    const Tavi::USize firstSize = second.GetOffset () - first.GetOffset ();
+    if (end <= first.GetOffset () || firstSize == 0)
+        return 1;
+    const Tavi::USize estimate = (end - first.GetOffset ()) / firstSize;
+    return estimate + estimate / 8 + 1;
 }
 
 }  // namespace
@@ -328,7 +353,7 @@ void ReadElementSets (SectionContext& c, const Node& node)
             r.Fail (setNode, "element set " + guid.ToString () + " is defined twice");
         const Elements children = r.Children (setNode);
         // Bounded: a file of many empty children is refused at the first, before it costs much.
-        c.project.ReserveElems (*set, std::min<Tavi::USize> (children.GetSize (), 1u << 16));
+        c.project.ReserveElems (*set, std::min<Tavi::USize> (EstimateChildCount (r, node, setNode, children), 1u << 16));
         for (const Node child : children) {
             const std::string_view name = child.GetName ();
             if (name == "Element") {

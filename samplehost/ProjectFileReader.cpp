@@ -202,8 +202,9 @@ bool FileReader::Bool (const Node& node, std::string_view name, bool fallback) c
 
 Tavi::Guid FileReader::ParseGuid (const Node& node, std::string_view name, std::string_view value) const
 {
-    Tavi::Guid guid;
-    if (!Tavi::Guid::TryParse (value, guid) || guid.IsNull ())
+    // Text that does not parse reads as the null GUID, which is refused as well.
+    const Tavi::Guid guid = Tavi::Guid::FromText (value);
+    if (guid.IsNull ())
         Fail (node, "'" + std::string (name) + "' is not a GUID: " + Tavi::QuotedPrefix (value));
     return guid;
 }

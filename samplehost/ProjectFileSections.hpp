@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the project file reader: the reader's helpers (attribute parsing with the
 // place of every problem) and the readers of the sections.
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -96,6 +97,13 @@ private:
     std::string_view text;
 };
 
+// A list of attribute names given to Attributes as a constant: each name is then compared
+// as the compiler knows it (a length and a word or two), for the nodes a file has most of.
+template <const auto& Names>
+struct ConstantNames {};
+template <const auto& Names>
+inline constexpr ConstantNames<Names> NamesOf {};
+
 // The attributes of a node, found in one pass over them by their place in the list of names
 // the node may have; any other name is refused as CheckNode refuses it. Of a name given
 // twice the first value counts, as for the lookups by name.
@@ -112,6 +120,19 @@ public:
     // checks some of the attributes before it looks at the others.
     struct LaterCheck {};
     Attributes (const FileReader& reader, const Node& node, const std::string_view (&names)[N], LaterCheck) : Attributes (reader, node, names, false) {}
+    // The same with names given as a constant (NamesOf<List>).
+    template <const auto& Names>
+    Attributes (const FileReader& reader, const Node& node, ConstantNames<Names>) : Attributes (reader, node, NamesOf<Names>, LaterCheck {})
+    {
+        CheckKnown ();
+    }
+    template <const auto& Names>
+    Attributes (const FileReader& reader, const Node& node, ConstantNames<Names>, LaterCheck) : reader (reader), node (node), names (Names)
+    {
+        const Tavi::XMLAttributeView* attribute = node.GetAttributes ();
+        for (Tavi::UInt32 k = node.GetAttributeCount (); k > 0; --k, ++attribute)
+            Take<Names> (*attribute, std::make_index_sequence<N> {});
+    }
 
     void CheckKnown () const
     {
@@ -191,6 +212,24 @@ private:
         return taken;
     }
 
+    // The names are distinct, so the first that matches is the only one.
+    template <const auto& Names, std::size_t... K>
+    void Take (const Tavi::XMLAttributeView& attribute, std::index_sequence<K...>)
+    {
+        static_assert (std::size (Names) == N);
+        std::size_t i = N;
+        const std::string_view name = attribute.name;
+        (void) ((name.size () == Names[K].size () && std::memcmp (name.data (), Names[K].data (), Names[K].size ()) == 0 ? (i = K, true) : false) || ...);
+        if (i == N) {
+            if (unknown == nullptr)
+                unknown = &attribute;
+        } else if ((present & (1u << i)) == 0) {
+            present |= 1u << i;
+            data[i] = attribute.value.data ();
+            sizes[i] = attribute.value.size ();
+        }
+    }
+
     std::string_view Value (std::size_t i) const { return std::string_view (data[i], sizes[i]); }
 
     const FileReader& reader;
@@ -202,6 +241,9 @@ private:
     Tavi::UInt32 present = 0;
     const Tavi::XMLAttributeView* unknown = nullptr;   // the first name not in the list
 };
+
+template <const auto& Names>
+Attributes (const FileReader&, const Node&, ConstantNames<Names>) -> Attributes<std::size (Names)>;
 
 struct SectionContext {
     const FileReader& reader;

@@ -67,7 +67,11 @@ Guid::Guid (const char* text)
         *this = parsed;
 }
 
-bool Guid::TryParse (std::string_view text, Guid& result)
+namespace {
+
+// The 32 digits of the text, in either form, in four words of eight, each word loaded as it
+// lies in memory; false when its length, braces or separators are wrong.
+inline bool LoadDigitWords (std::string_view text, UInt64 (&words)[4])
 {
     const char* s = text.data ();
     if (text.size () == 38) {
@@ -79,7 +83,6 @@ bool Guid::TryParse (std::string_view text, Guid& result)
     }
     if (s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')
         return false;
-    // The 32 digits in four words of eight, each word loaded as it lies in memory.
     const auto load = [] (const char* p, std::size_t n) {
         UInt64 x = 0;
         std::memcpy (&x, p, n);
@@ -91,11 +94,19 @@ bool Guid::TryParse (std::string_view text, Guid& result)
         else
             return (first >> 32) << 32 | (second >> 32);
     };
-    const UInt64 words[4] = { load (s, 8), join (load (s + 9, 4), load (s + 14, 4)), join (load (s + 19, 4), load (s + 24, 4)),
-                              load (s + 28, 8) };
+    words[0] = load (s, 8);
+    words[1] = join (load (s + 9, 4), load (s + 14, 4));
+    words[2] = join (load (s + 19, 4), load (s + 24, 4));
+    words[3] = load (s + 28, 8);
+    return true;
+}
+
 #if defined(__SSE2__)
-    // Sixteen digits at a time. Signed byte compares leave bytes of 0x80 and above out of
-    // both ranges.
+// The value of the digits in Guid's own layout, in a vector register; false when any is no
+// hexadecimal digit. Sixteen digits at a time. Signed byte compares leave bytes of 0x80 and
+// above out of both ranges.
+inline bool DecodeDigitWords (const UInt64 (&words)[4], __m128i& value)
+{
     const auto decode = [] (__m128i x, __m128i& pairs) {
         const __m128i digit = _mm_and_si128 (_mm_cmpgt_epi8 (x, _mm_set1_epi8 ('0' - 1)), _mm_cmplt_epi8 (x, _mm_set1_epi8 ('9' + 1)));
         const __m128i lower = _mm_or_si128 (x, _mm_set1_epi8 (0x20));
@@ -113,12 +124,28 @@ bool Guid::TryParse (std::string_view text, Guid& result)
         return false;
     // Digit bytes in text order; the first three fields are numbers, stored the machine's way
     // round (this path is x86 only, little-endian): reverse the bytes of the first four and of
-    // each of the next two pairs. The whole value is stored at once, so the two 8-byte halves
-    // every reader takes are forwarded from one store instead of waiting for narrow ones.
+    // each of the next two pairs.
     const __m128i digits = _mm_packus_epi16 (low, high);
     const __m128i pairSwapped = _mm_or_si128 (_mm_slli_epi16 (digits, 8), _mm_srli_epi16 (digits, 8));
     const __m128i fields = _mm_shufflelo_epi16 (pairSwapped, _MM_SHUFFLE (3, 2, 0, 1));
-    const __m128i value = _mm_unpacklo_epi64 (fields, _mm_unpackhi_epi64 (digits, digits));
+    value = _mm_unpacklo_epi64 (fields, _mm_unpackhi_epi64 (digits, digits));
+    return true;
+}
+#endif
+
+}  // namespace
+
+bool Guid::TryParse (std::string_view text, Guid& result)
+{
+    UInt64 words[4];
+    if (!LoadDigitWords (text, words))
+        return false;
+#if defined(__SSE2__)
+    __m128i value;
+    if (!DecodeDigitWords (words, value))
+        return false;
+    // The whole value is stored at once, so the two 8-byte halves every reader takes are
+    // forwarded from one store instead of waiting for narrow ones.
     static_assert (sizeof (Guid) == sizeof value && std::is_trivially_copyable_v<Guid>);
     std::memcpy (static_cast<void*> (&result), &value, sizeof value);
     return true;
@@ -135,6 +162,29 @@ bool Guid::TryParse (std::string_view text, Guid& result)
     result = Guid (UInt32 (bytes[0]) << 24 | UInt32 (bytes[1]) << 16 | UInt32 (bytes[2]) << 8 | bytes[3], UInt16 (bytes[4] << 8 | bytes[5]),
                    UInt16 (bytes[6] << 8 | bytes[7]), tail);
     return true;
+#endif
+}
+
+Guid Guid::FromText (std::string_view text)
+{
+#if defined(__SSE2__)
+    UInt64 words[4];
+    __m128i value;
+    if (!LoadDigitWords (text, words) || !DecodeDigitWords (words, value))
+        return Guid ();
+    // Each half taken out of the register on its own, so that the value is returned in two
+    // registers rather than stored whole and read back in halves (the empty asm keeps the
+    // compiler from joining them again).
+    Halves halves { UInt64 (_mm_cvtsi128_si64 (value)), UInt64 (_mm_cvtsi128_si64 (_mm_unpackhi_epi64 (value, value))) };
+#if defined(__GNUC__)
+    asm ("" : "+r"(halves.first), "+r"(halves.second));
+#endif
+    Guid guid;
+    std::memcpy (static_cast<void*> (&guid), &halves, sizeof halves);
+    return guid;
+#else
+    Guid guid;
+    return TryParse (text, guid) ? guid : Guid ();
 #endif
 }
 

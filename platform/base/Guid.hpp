@@ -25,6 +25,10 @@ public:
     explicit Guid (const std::string& text) : Guid (text.c_str ()) {}
 
     static bool TryParse (std::string_view text, Guid& result);
+    // The same text read to its value, or the null Guid when it does not parse: for readers
+    // that refuse the null Guid anyway. The value comes back in registers, not through
+    // memory the caller reads again.
+    static Guid FromText (std::string_view text);
     static Guid Generate ();
 
     bool IsNull () const

@@ -282,6 +282,10 @@ TEST (ProjectFile, BadFilesAreRefusedWithTheirPlaceAndNothingLoaded)
           Replace (v, "layer=\"1\"/>\n    </ElementSet>",
                    "layer=\"1\"><IFC type=\"IfcSlab\"><Assignment type=\"9\" name=\"Zone A\"/></IFC></Element>\n    </ElementSet>"),
           20, "Assignment", "'type' is out of range: 9" },
+        { "second IFC",
+          Replace (v, "layer=\"1\"/>\n    </ElementSet>",
+                   "layer=\"1\"><IFC type=\"IfcSlab\"/><Pen kind=\"contour\" value=\"1\"/><IFC type=\"IfcSlab\"/></Element>\n    </ElementSet>"),
+          20, "IFC", "a second <IFC>" },
         { "stray text", Replace (v, "<Floor index=\"0\" name=\"Ground\"/>", "<Floor index=\"0\" name=\"Ground\">x</Floor>"), 4, "Floor",
           "unexpected text" },
         // Of text and an element inside a leaf, whichever comes first is named.
@@ -326,6 +330,17 @@ TEST (ProjectFile, AttributesReadTheSameInAnyOrder)
     EXPECT_EQ (wall->GetLayer (), Tavi::AttributeIndex (2));
     EXPECT_EQ (wall->GetFloorIndex (), 0);
     EXPECT_EQ (wall->GetAttributeRef (EDB::AttributeRefKind::Composite), Tavi::Optional<Tavi::AttributeIndex> (Tavi::AttributeIndex (1)));
+
+    // Of a name given twice the first value counts, on an element and on a leaf.
+    const ProjectFileLoadResult twice = LoadProjectFromText (
+        Replace (Replace (v, "class=\"Wall\" floor=\"0\" layer=\"2\"", "class=\"Wall\" floor=\"0\" layer=\"2\" floor=\"1\""),
+                 "kind=\"composite\" index=\"1\"", "kind=\"composite\" index=\"1\" index=\"7\" kind=\"profile\""));
+    ASSERT_TRUE (twice.IsOk ()) << twice.error->ToString ();
+    const auto first = twice.project->FindElem (Tavi::Id (Tavi::Guid ("{00000000-0000-4000-8000-000000000010}")));
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->GetFloorIndex (), 0);
+    EXPECT_EQ (first->GetAttributeRef (EDB::AttributeRefKind::Composite), Tavi::Optional<Tavi::AttributeIndex> (Tavi::AttributeIndex (1)));
+    EXPECT_FALSE (first->GetAttributeRef (EDB::AttributeRefKind::Profile).has_value ());
 }
 
 // Each value is checked against its own definition, whatever place it has in its element.
@@ -399,6 +414,39 @@ TEST (ProjectFile, IntegersReadAlikeShortOrLong)
         const ProjectFileLoadResult loaded = LoadProjectFromText (Replace (v, "class=\"Slab\" floor=\"1\"", "class=\"Slab\" floor=\"" + std::string (text) + "\""));
         ASSERT_FALSE (loaded.IsOk ());
         EXPECT_NE (loaded.error->message.find (message), std::string::npos) << loaded.error->ToString ();
+    }
+}
+
+// Element sets whose first element is much larger, or much smaller, than the rest, in a
+// file that goes on after them and in one that ends with them: every element is read, in
+// order, whatever room the reader took for them at first.
+TEST (ProjectFile, SetsOfUnevenElementsReadWhole)
+{
+    ProjectBuilder b;
+    b.Floor (0, "Ground", 0.0);
+    const auto big = [] (ElemBuilder e) {
+        for (int k = 0; k < int (EDB::GeometryKind::Count); ++k)
+            e.Geometry (EDB::GeometryKind (k), 0.125 * k);
+        e.Text (EDB::TextKind::Content, UniString (std::string (3000, 'x')));
+    };
+    const auto plan = b.FloorPlan ();
+    big (b.Elem (*plan, MirelElem::Wall::GetClassInfo (), 0));
+    for (int i = 0; i < 300; ++i)
+        b.Elem (*plan, MirelElem::Slab::GetClassInfo (), 0);
+    const auto section = b.ElemSet (PRJ::ElemSetKind::Section, "Section");
+    b.Elem (*section, MirelElem::Slab::GetClassInfo (), 0);
+    for (int i = 0; i < 40; ++i)
+        big (b.Elem (*section, MirelElem::Wall::GetClassInfo (), 0));
+    const Tavi::Owner<PRJ::Project> original = b.Build ();
+    const std::string text = WriteProjectToText (*original);
+    for (const std::string& file : { text, Replace (text, "  <CriteriaSets />\n", "") }) {
+        const ProjectFileLoadResult loaded = LoadProjectFromText (file);
+        ASSERT_TRUE (loaded.IsOk ()) << loaded.error->ToString ();
+        ASSERT_EQ (loaded.project->GetElemCount (), 342u);
+        EXPECT_EQ (WriteProjectToText (*loaded.project), text);
+        for (const auto& set : original->GetElemSets ())
+            for (const auto& elem : set->GetElems ())
+                EXPECT_NE (loaded.project->FindElem (elem->GetId ()), nullptr);
     }
 }
 

@@ -33,6 +33,7 @@ TEST (Guid, RejectsMalformedTextAsNull)
         Guid g;
         EXPECT_FALSE (Guid::TryParse (bad, g)) << bad;
         EXPECT_TRUE (Guid (bad).IsNull ()) << bad;
+        EXPECT_TRUE (Guid::FromText (bad).IsNull ()) << bad;
     }
 }
 
@@ -60,6 +61,9 @@ TEST (Guid, ParsesEachDigitPositionExactly)
             Guid g;
             const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
             ASSERT_EQ (Guid::TryParse (text, g), hex) << "byte " << c << " at " << pos;
+            // The reading that gives the null Guid for bad text lands every digit alike.
+            const Guid read = Guid::FromText (text.substr (pos % 2 == 0 ? 1 : 0, pos % 2 == 0 ? 36 : 38));
+            ASSERT_EQ (read, hex ? g : Guid ()) << "byte " << c << " at " << pos;
             if (hex) {
                 std::string expected = base;
                 expected[pos] = char (c >= 'a' ? c - 32 : c);
@@ -72,6 +76,7 @@ TEST (Guid, ParsesEachDigitPositionExactly)
                              "00000000-0000-0000-0000_000000000000", "0000000000000-0000-0000-000000000000" }) {
         Guid g;
         EXPECT_FALSE (Guid::TryParse (bad, g)) << bad;
+        EXPECT_TRUE (Guid::FromText (bad).IsNull ()) << bad;
     }
 }
 
