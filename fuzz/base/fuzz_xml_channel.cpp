@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/XMLChannel.hpp"
+#include "base/XMLChannelTree.hpp"
 
 namespace {
 
@@ -113,6 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     // same as a copy.
     const std::string scanned = Describe (text, Opening::Scan);
     if (scanned != Describe (text, Opening::Pugixml) || scanned != Describe (text, Opening::Borrowed))
+        std::abort ();
+    // And the same where the scan steps through values rather than taking their ends from
+    // the marks of its first pass.
+    Tavi::XMLChannelTree::UseValueStopMarkers (false);
+    const bool steppedTheSame = Describe (text, Opening::Borrowed) == scanned;
+    Tavi::XMLChannelTree::UseValueStopMarkers (true);
+    if (!steppedTheSame)
         std::abort ();
     return 0;
 }

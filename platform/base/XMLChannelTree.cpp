@@ -1,6 +1,7 @@
 #include "XMLChannelTree.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -93,27 +94,7 @@ inline bool StartsWithName (const char* p, const char* const end, std::string_vi
     return std::size_t (end - p) >= name.size () && std::memcmp (p, name.data (), name.size ()) == 0;
 }
 
-#ifdef __SSE2__
-std::size_t MarkValueStopsSSE2 (const char* p, std::size_t count, UInt8* bits)
-{
-    std::size_t k = 0;
-    for (; k + 64 <= count; k += 64) {
-        UInt64 word = 0;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + k + 16 * part));
-            const __m128i controls = _mm_cmpeq_epi8 (_mm_min_epu8 (bytes, _mm_set1_epi8 (0x1F)), bytes);
-            const __m128i quotes = _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('"')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('\'')));
-            const __m128i stops = _mm_or_si128 (_mm_or_si128 (quotes, controls),
-                                                _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('&')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('<'))));
-            word |= UInt64 (unsigned (_mm_movemask_epi8 (stops))) << (16 * part);
-        }
-        std::memcpy (bits + k / 8, &word, sizeof (word));
-    }
-    return k;
-}
-#endif
-
-#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define MIREL_SCAN_AVX 1
 __attribute__ ((target ("avx512bw"))) std::size_t MarkValueStopsAVX512 (const char* p, std::size_t count, UInt8* bits)
 {
@@ -147,7 +128,7 @@ __attribute__ ((target ("avx2"))) std::size_t MarkValueStopsAVX2 (const char* p,
 }
 #endif
 
-#ifdef __SSE2__
+#ifdef MIREL_SCAN_AVX
 // Where attribute values stop: a first pass marks, for a window of the text ahead of the
 // scan, every byte that may end or change a value (either quote, '&', '<', a control
 // character) as a bit; the scan then finds a value's end from its bits with one load and a
@@ -220,6 +201,31 @@ private:
 };
 #endif
 
+// The first byte from p that may end or change an attribute value: its quote, '&', '<' or a
+// control character (of which only a few act); end when there is none.
+inline const char* SkipValueText (const char* p, const char* const end, char quote)
+{
+#ifdef __SSE2__
+    // Sixteen bytes at a time.
+    const __m128i quotes = _mm_set1_epi8 (quote);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+        const __m128i controls = _mm_cmpeq_epi8 (_mm_min_epu8 (bytes, _mm_set1_epi8 (0x1F)), bytes);
+        const __m128i stops = _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (bytes, quotes), controls),
+                                            _mm_or_si128 (_mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('&')), _mm_cmpeq_epi8 (bytes, _mm_set1_epi8 ('<'))));
+        const unsigned mask = unsigned (_mm_movemask_epi8 (stops));
+        if (mask != 0)
+            return p + __builtin_ctz (mask);
+        p += 16;
+    }
+#else
+    (void) quote;
+#endif
+    while (p != end && (ClassOf (*p) & (ValueStop | ValueFix)) == 0)
+        ++p;
+    return p;
+}
+
 // The length of the named entity at p ("&lt;" and the others), 0 for anything else.
 std::size_t NamedEntityLength (const char* p, const char* end, char& replacement)
 {
@@ -270,15 +276,22 @@ std::vector<ValueStopMarker> ValueStopMarkers ()
 {
     std::vector<ValueStopMarker> markers;
 #ifdef MIREL_SCAN_AVX
+    __builtin_cpu_init ();   // this may run among the static constructors, before the library's own
     if (__builtin_cpu_supports ("avx512bw"))
         markers.push_back (MarkValueStopsAVX512);
     if (__builtin_cpu_supports ("avx2"))
         markers.push_back (MarkValueStopsAVX2);
 #endif
-#ifdef __SSE2__
-    markers.push_back (MarkValueStopsSSE2);
-#endif
     return markers;
+}
+
+namespace {
+std::atomic<bool> marking { !ValueStopMarkers ().empty () };
+}
+
+void UseValueStopMarkers (bool use)
+{
+    marking.store (use && !ValueStopMarkers ().empty (), std::memory_order_relaxed);
 }
 
 void Document::Clear ()
@@ -375,8 +388,9 @@ bool Document::Scan (std::string_view text)
         return false;
     open.clear ();
     lastChild.clear ();
-#ifdef __SSE2__
+#ifdef MIREL_SCAN_AVX
     ValueStops stops (start, text.size ());
+    const bool marked = marking.load (std::memory_order_relaxed);
 #endif
     // About what documents as written hold at most: an element or an attribute in 24 bytes
     // (a project file has an attribute in about 27, so its table is never grown and copied);
@@ -556,12 +570,12 @@ bool Document::Scan (std::string_view text)
             const char* const valueBegin = p;
             bool fix = false;
             for (;;) {
-#ifdef __SSE2__
-                p = start + stops.Next (std::size_t (p - start));
-#else
-                while (p != end && (ClassOf (*p) & (ValueStop | ValueFix)) == 0)
-                    ++p;
+#ifdef MIREL_SCAN_AVX
+                if (marked)
+                    p = start + stops.Next (std::size_t (p - start));
+                else
 #endif
+                    p = SkipValueText (p, end, quote);
                 if (p == end)
                     return false;
                 const char c = *p;

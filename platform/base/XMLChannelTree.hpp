@@ -27,8 +27,11 @@ using Attribute = XMLAttributeView;
 // the whole groups of 64 bytes in count; gives the number of bytes marked.
 using ValueStopMarker = std::size_t (*) (const char* text, std::size_t count, UInt8* bits);
 // Those this processor runs, the fastest, which the scan takes, first; tests compare them.
-// None without SSE2: the scan then steps through values byte by byte.
+// None without AVX2 (where a 16-byte step through each value is faster than marking).
 std::vector<ValueStopMarker> ValueStopMarkers ();
+// Whether the scan marks where values stop when the processor can: tests turn it off to
+// read the same documents through the scan's other way.
+void UseValueStopMarkers (bool use);
 
 // Its tables, as element views read them, point into the vectors below from each parse on.
 class Document : public Tables {

@@ -601,9 +601,11 @@ void ExpectTheSameEveryWay (std::string_view text)
 
 }  // namespace
 
+namespace {
+
 // Plain documents are scanned by the channel itself, the rest parsed by pugixml: both must
 // read the same, and refuse the same with the same message.
-TEST (XMLChannel, ScannedAndPugixmlParsedDocumentsReadTheSame)
+void ExpectScannedDocumentsReadAsParsedOnes ()
 {
     const char* const documents[] = {
         "<A x=\"1\" y='2'><B>t&amp;u &lt;&gt;&apos;&quot;</B><C/><D>  </D><E>a<!--c-->b</E><F><![CDATA[x<y]]></F></A>",
@@ -721,6 +723,20 @@ TEST (XMLChannel, ScannedAndPugixmlParsedDocumentsReadTheSame)
     EXPECT_NE (DescribeDocument (oc.ToString (), Opening::Borrowed).find ("value [  Straße <&> \"quoted\" 'x'\r\n\tend  ]"), std::string::npos);
 }
 
+}  // namespace
+
+// Both ways the scan finds where values end: from the marks of a first pass where the
+// processor has it, and by stepping through each value.
+TEST (XMLChannel, ScannedAndPugixmlParsedDocumentsReadTheSame)
+{
+    for (const bool marking : { true, false }) {
+        SCOPED_TRACE (marking ? "marking" : "stepping");
+        XMLChannelTree::UseValueStopMarkers (marking);
+        ExpectScannedDocumentsReadAsParsedOnes ();
+    }
+    XMLChannelTree::UseValueStopMarkers (true);
+}
+
 // Every way of marking where values stop that this processor runs marks the same bytes as
 // the rule, over whole groups of 64 bytes.
 TEST (XMLChannel, ValueStopMarkersMarkEveryStopByte)
@@ -731,8 +747,7 @@ TEST (XMLChannel, ValueStopMarkersMarkEveryStopByte)
     const auto isStop = [] (char c) {
         return static_cast<unsigned char> (c) <= 0x1F || c == '"' || c == '\'' || c == '&' || c == '<';
     };
-    const std::vector<XMLChannelTree::ValueStopMarker> markers = XMLChannelTree::ValueStopMarkers ();
-    for (const XMLChannelTree::ValueStopMarker mark : markers)
+    for (const XMLChannelTree::ValueStopMarker mark : XMLChannelTree::ValueStopMarkers ())
         for (const std::size_t count : { std::size_t (0), std::size_t (63), std::size_t (64), std::size_t (200), text.size () }) {
             std::vector<UInt8> bits (text.size () / 8 + 8, 0xAA);
             const std::size_t marked = mark (text.data (), count, bits.data ());
