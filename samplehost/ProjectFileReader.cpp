@@ -120,32 +120,8 @@ Tavi::Optional<std::string_view> FileReader::Optional (const Node& node, std::st
     return value;
 }
 
-namespace {
-
-// "[-]digits" of at most 18 digits, which cannot overflow: most integers of a file. Anything
-// else (a plus sign, more digits, no digits) is left to the full parse, which reads these
-// the same.
-bool ParseShortInteger (std::string_view text, Tavi::Int64& value)
-{
-    const bool negative = !text.empty () && text.front () == '-';
-    const std::size_t first = negative ? 1 : 0;
-    if (text.size () == first || text.size () - first > 18)
-        return false;
-    Tavi::Int64 parsed = 0;
-    for (std::size_t i = first; i < text.size (); ++i) {
-        const unsigned digit = unsigned (text[i]) - unsigned ('0');
-        if (digit > 9)
-            return false;
-        parsed = parsed * 10 + Tavi::Int64 (digit);
-    }
-    value = negative ? -parsed : parsed;
-    return true;
-}
-
-}  // namespace
-
-Tavi::Int64 FileReader::ParseInt (const Node& node, std::string_view name, std::string_view value, Tavi::Int64 min,
-                                  Tavi::Int64 max) const
+Tavi::Int64 FileReader::ParseAnyInt (const Node& node, std::string_view name, std::string_view value, Tavi::Int64 min,
+                                     Tavi::Int64 max) const
 {
     Tavi::Int64 parsed = 0;
     if (!ParseShortInteger (value, parsed) && !Tavi::ParseInteger (value, parsed))
@@ -200,13 +176,9 @@ bool FileReader::Bool (const Node& node, std::string_view name, bool fallback) c
     return value ? ParseBool (node, name, *value) : fallback;
 }
 
-Tavi::Guid FileReader::ParseGuid (const Node& node, std::string_view name, std::string_view value) const
+void FileReader::NotAGuid (const Node& node, std::string_view name, std::string_view value) const
 {
-    // Text that does not parse reads as the null GUID, which is refused as well.
-    const Tavi::Guid guid = Tavi::Guid::FromText (value);
-    if (guid.IsNull ())
-        Fail (node, "'" + std::string (name) + "' is not a GUID: " + Tavi::QuotedPrefix (value));
-    return guid;
+    Fail (node, "'" + std::string (name) + "' is not a GUID: " + Tavi::QuotedPrefix (value));
 }
 
 Tavi::Guid FileReader::GuidAttr (const Node& node, std::string_view name) const

@@ -86,14 +86,52 @@ public:
     Tavi::UniString Text (const Node& node, std::string_view name, const char* fallback) const;
     ADB::Color      Color (const Node& node, std::string_view name) const;
 
-    Tavi::Int64 ParseInt (const Node& node, std::string_view name, std::string_view value, Tavi::Int64 min, Tavi::Int64 max) const;
+    // Inline for a short integer in range and a GUID that parses, as nearly all of a file's
+    // are: the call and its frame cost more than the parse. The rest, and every failure, out
+    // of line.
+    Tavi::Int64 ParseInt (const Node& node, std::string_view name, std::string_view value, Tavi::Int64 min, Tavi::Int64 max) const
+    {
+        Tavi::Int64 parsed = 0;
+        if (ParseShortInteger (value, parsed) && parsed >= min && parsed <= max)
+            return parsed;
+        return ParseAnyInt (node, name, value, min, max);
+    }
     double      ParseReal (const Node& node, std::string_view name, std::string_view value) const;
     bool        ParseBool (const Node& node, std::string_view name, std::string_view value) const;
-    Tavi::Guid  ParseGuid (const Node& node, std::string_view name, std::string_view value) const;
+    Tavi::Guid  ParseGuid (const Node& node, std::string_view name, std::string_view value) const
+    {
+        // Text that does not parse reads as the null GUID, which is refused as well.
+        const Tavi::Guid guid = Tavi::Guid::FromText (value);
+        if (guid.IsNull ())
+            NotAGuid (node, name, value);
+        return guid;
+    }
 
     const std::string_view& GetText () const { return text; }
 
 private:
+    // "[-]digits" of at most 18 digits, which cannot overflow: most integers of a file.
+    // Anything else (a plus sign, more digits, no digits) is left to the full parse, which
+    // reads these the same.
+    static bool ParseShortInteger (std::string_view text, Tavi::Int64& value)
+    {
+        const bool negative = !text.empty () && text.front () == '-';
+        const std::size_t first = negative ? 1 : 0;
+        if (text.size () == first || text.size () - first > 18)
+            return false;
+        Tavi::Int64 parsed = 0;
+        for (std::size_t i = first; i < text.size (); ++i) {
+            const unsigned digit = unsigned (text[i]) - unsigned ('0');
+            if (digit > 9)
+                return false;
+            parsed = parsed * 10 + Tavi::Int64 (digit);
+        }
+        value = negative ? -parsed : parsed;
+        return true;
+    }
+    Tavi::Int64 ParseAnyInt (const Node& node, std::string_view name, std::string_view value, Tavi::Int64 min, Tavi::Int64 max) const;
+    [[noreturn]] void NotAGuid (const Node& node, std::string_view name, std::string_view value) const;
+
     std::string_view text;
 };
 
