@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "MirelElemFilterUIMain.hpp"
 #include "samplehost/CommandLine.hpp"
 
 namespace {
@@ -19,14 +18,14 @@ struct PageRun {
 
 PageRun MirelPage (const std::vector<std::string>& arguments)
 {
-    // The host loads the library's module before it shows a page.
-    MirelElemFilterUI::ModuleLoadHook (4718, MirelElemFilterUI::ModuleLoad);
+    // The host loads the library's module before it shows a page; so did this program
+    // (ModuleSetup.cpp), and unloading it here would leave the tests after this one without
+    // resource texts.
     std::ostringstream out;
     std::ostringstream err;
     std::vector<std::string> all { "page" };
     all.insert (all.end (), arguments.begin (), arguments.end ());
     const int code = SampleHost::RunCommandLine (all, out, err);
-    MirelElemFilterUI::ModuleLoadHook (4718, MirelElemFilterUI::ModuleUnload);
     return { code, out.str (), err.str () };
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "MirelElemFilterUIMain.hpp"
 
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/ElementTypePopupListItem.hpp"
@@ -243,11 +242,8 @@ TEST (SampleEnvironment, CriteriaListsRegisterAndQuickRefreshFromTheEventLoop)
     resource.items.push_back (DG::ItemTemplate { listItem, "ListBox", DG::Rect (10, 10, 590, 390), "" });
     DG::RegisterPanelResource (module, 1, resource);
 
-    // The list reads its texts from the library's resources, as in a host that loaded it.
-    struct LoadedModule {
-        LoadedModule () { MirelElemFilterUI::ModuleLoadHook (1, MirelElemFilterUI::ModuleLoad); }
-        ~LoadedModule () { MirelElemFilterUI::ModuleLoadHook (1, MirelElemFilterUI::ModuleUnload); }
-    } loadedModule;
+    // The list reads its texts from the library's resources, which the program loaded
+    // (ModuleSetup.cpp), as a host does.
     TestEnvironment env;
     DG::Testing::Driver driver;
     DG::Panel panel (module, 1);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "MirelElemFilterUIMain.hpp"
 #include "UI/CriteriaList/CompositeCriteriaItem.hpp"
 #include "UI/CriteriaList/CriteriaList.hpp"
 #include "UI/CriteriaList/ElemTypeCriteriaListItem.hpp"
@@ -26,11 +25,11 @@ struct MirelRun {
 
 MirelRun Mirel (const std::vector<std::string>& arguments)
 {
-    MirelElemFilterUI::ModuleLoadHook (4719, MirelElemFilterUI::ModuleLoad);
+    // The library's module is loaded for the whole program (ModuleSetup.cpp); unloading it
+    // here would leave the tests after this one without resource texts.
     std::ostringstream out;
     std::ostringstream err;
     const int code = SampleHost::RunCommandLine (arguments, out, err);
-    MirelElemFilterUI::ModuleLoadHook (4719, MirelElemFilterUI::ModuleUnload);
     return { code, out.str (), err.str () };
 }
 
