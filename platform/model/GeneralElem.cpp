@@ -393,32 +393,18 @@ const Tavi::Optional<UniString>& GeneralElem::NoText ()
 
 // The first kind set stays in the element for good, so that a reference to any text stays
 // where it is when later kinds are set.
-Tavi::Optional<UniString>& GeneralElem::TextSlot (TextKind kind)
+template <typename Text>
+void GeneralElem::PutText (TextKind kind, Text&& text)
 {
     if (kind == firstTextKind || firstTextKind == TextKind::Count) {
         firstTextKind = kind;
-        return firstText;
+        firstText = std::forward<Text> (text);
+        return;
     }
     Cold& c = GetCold ();
     if (c.texts == nullptr)
         c.texts = Tavi::NewOwner<Texts> ();
-    return (*c.texts)[std::size_t (kind)];
-}
-
-template <typename Text>
-void GeneralElem::PutText (TextKind kind, Text&& text)
-{
-    TextSlot (kind) = std::forward<Text> (text);
-}
-
-// A text there already takes the bytes over its own room (they may be its own).
-void GeneralElem::Filler::SetTextFromUtf8 (TextKind kind, std::string_view utf8)
-{
-    Tavi::Optional<UniString>& slot = elem.TextSlot (kind);
-    if (slot)
-        slot->Assign (utf8);
-    else
-        slot.emplace (utf8);
+    (*c.texts)[std::size_t (kind)] = std::forward<Text> (text);
 }
 
 void GeneralElem::Filler::SetText (TextKind kind, const UniString& text)

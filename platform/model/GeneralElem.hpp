@@ -24,7 +24,6 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -183,9 +182,6 @@ public:
         void SetPen (PenKind kind, Int32 pen);
         void SetText (TextKind kind, const UniString& text);
         void SetText (TextKind kind, UniString&& text);
-        // The same, the text made where the element keeps it from its bytes (UTF-8), which may
-        // be those of one of the element's own texts.
-        void SetTextFromUtf8 (TextKind kind, std::string_view utf8);
         void SetGeometry (GeometryKind kind, double value);
         void SetAttributeRef (AttributeRefKind kind, AttributeIndex index);
         void SetPlanGeometry (const PlanGeometry& geometry);
@@ -305,8 +301,6 @@ private:
     Cold& GetCold ();
     template <typename Text>
     void PutText (TextKind kind, Text&& text);
-    // Where the text of a kind is kept, made when the kind is new.
-    Tavi::Optional<UniString>& TextSlot (TextKind kind);
     template <typename T, std::size_t N, std::size_t M, typename Kind>
     void PutField (Tavi::UInt16& set, std::array<T, N>& packed, std::array<T, M> ManyFields::* all, Kind kind, T value);
     const Tavi::DynamicValue* GetLaterValue (const Guid& guid, Tavi::USize& hint) const;

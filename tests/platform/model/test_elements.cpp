@@ -103,7 +103,6 @@ TEST (GeneralElem, FillingAFreshElementNotesNoChange)
     fill.SetPen (PenKind::Line, 7);
     fill.SetText (TextKind::Name, "W-1");
     fill.SetText (TextKind::Content, UniString ("load-bearing"));
-    fill.SetTextFromUtf8 (TextKind::ElementId, std::string_view ("W-1/ab", 3));
     for (const GeometryKind kind : { GeometryKind::Length, GeometryKind::Width, GeometryKind::Height, GeometryKind::Area,
                                      GeometryKind::Volume })
         fill.SetGeometry (kind, double (kind) + 0.5);
@@ -120,22 +119,10 @@ TEST (GeneralElem, FillingAFreshElementNotesNoChange)
     EXPECT_EQ (elem.GetPen (PenKind::Line), 7);
     EXPECT_EQ (elem.GetText (TextKind::Name), UniString ("W-1"));
     EXPECT_EQ (elem.GetText (TextKind::Content), UniString ("load-bearing"));
-    EXPECT_EQ (elem.GetText (TextKind::ElementId), UniString ("W-1"));
     EXPECT_EQ (elem.GetGeometry (GeometryKind::Volume), double (GeometryKind::Volume) + 0.5);
     EXPECT_EQ (elem.GetAttributeRef (AttributeRefKind::BuildingMaterial), Tavi::AttributeIndex (3));
     EXPECT_NE (elem.GetPlanGeometry (), nullptr);
     EXPECT_EQ (StringValue::Get (*elem.GetValue (rating)), "EI 60");
-
-    // Texts from bytes: the first kind of a fresh element, and texts replaced by bytes of their own.
-    GeneralElem fresh (Tavi::Id::Generate (), MirelElem::Wall::GetClassInfo ().GetBaseElemType ());
-    GeneralElem::Filler fillFresh (fresh);
-    fillFresh.SetTextFromUtf8 (TextKind::Name, "a first text long enough for the heap");
-    fillFresh.SetTextFromUtf8 (TextKind::Name, std::string_view (fresh.GetText (TextKind::Name)->ToUtf8 ()).substr (2, 5));
-    fillFresh.SetTextFromUtf8 (TextKind::Content, "a later text long enough for the heap");
-    fillFresh.SetTextFromUtf8 (TextKind::Content, std::string_view (fresh.GetText (TextKind::Content)->ToUtf8 ()).substr (8));
-    EXPECT_EQ (fresh.GetText (TextKind::Name), UniString ("first"));
-    EXPECT_EQ (fresh.GetText (TextKind::Content), UniString ("text long enough for the heap"));
-    EXPECT_EQ (GetChangeStamp (), before);
 }
 
 TEST (ElemPartRef, NamesTheSubGroupOfItsElement)
