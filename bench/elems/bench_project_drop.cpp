@@ -17,31 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "model/ElemClasses.hpp"
-#include "samplehost/ProjectBuilder.hpp"
 #include "samplehost/ProjectFile.hpp"
+#include "support/WallProject.hpp"
 
 namespace {
-
-// The project bench_project_file reads: walls on ten floors, each with a layer, a text, a
-// length and one string value.
-Tavi::Owner<PRJ::Project> BuildProject (Tavi::Int64 elems)
-{
-    SampleHost::ProjectBuilder b;
-    for (Tavi::Int16 floor = 0; floor < 10; ++floor)
-        b.Floor (floor, Tavi::UniString::Printf ("Floor %d", floor), 3.0 * floor);
-    const auto layer = b.Layer ("Walls");
-    const auto group = b.PropertyGroup ("Data");
-    const auto rating = b.CustomProperty ("Fire Rating", group, Property::StringValueType);
-    auto plan = b.FloorPlan ();
-    for (Tavi::Int64 i = 0; i < elems; ++i)
-        b.Elem (*plan, MirelElem::Wall::GetClassInfo (), Tavi::Int16 (i % 10))
-            .Layer (layer)
-            .Text (EDB::TextKind::ElementId, Tavi::UniString::Printf ("W-%ld", long (i)))
-            .Geometry (EDB::GeometryKind::Length, 1.0 + double (i % 7))
-            .Value (rating, Tavi::StringValue (i % 2 == 0 ? "REI 90" : "none"));
-    return b.Build ();
-}
 
 double Median (std::vector<double> values)
 {
@@ -65,7 +44,7 @@ int main (int argc, char** argv)
 #else
     const bool inUse = false;
 #endif
-    const std::string text = SampleHost::WriteProjectToText (*BuildProject (elems));
+    const std::string text = SampleHost::WriteProjectToText (*BenchSupport::BuildWallProject (elems));
     std::vector<double> reads, drops, parses, ratios;
     std::size_t sink = 0;
     for (int round = -2; round < rounds; ++round) {

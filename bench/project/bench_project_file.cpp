@@ -20,36 +20,18 @@
 
 #include "engine/NamedExpression.hpp"
 #include "samplehost/CommandLine.hpp"
-#include "samplehost/ProjectBuilder.hpp"
 #include "samplehost/ProjectFile.hpp"
 #include "samplehost/SampleBuilding.hpp"
 #include "support/CountingNew.hpp"
 #include "support/MedianSeconds.hpp"
 #include "support/PugiStringWriter.hpp"
+#include "support/WallProject.hpp"
 
 namespace {
 
-Tavi::Owner<PRJ::Project> BuildProject (Tavi::Int64 elems)
-{
-    SampleHost::ProjectBuilder b;
-    for (Tavi::Int16 floor = 0; floor < 10; ++floor)
-        b.Floor (floor, Tavi::UniString::Printf ("Floor %d", floor), 3.0 * floor);
-    const auto layer = b.Layer ("Walls");
-    const auto group = b.PropertyGroup ("Data");
-    const auto rating = b.CustomProperty ("Fire Rating", group, Property::StringValueType);
-    auto plan = b.FloorPlan ();
-    for (Tavi::Int64 i = 0; i < elems; ++i)
-        b.Elem (*plan, MirelElem::Wall::GetClassInfo (), Tavi::Int16 (i % 10))
-            .Layer (layer)
-            .Text (EDB::TextKind::ElementId, Tavi::UniString::Printf ("W-%ld", long (i)))
-            .Geometry (EDB::GeometryKind::Length, 1.0 + double (i % 7))
-            .Value (rating, Tavi::StringValue (i % 2 == 0 ? "REI 90" : "none"));
-    return b.Build ();
-}
-
 void WriteProjectFile (benchmark::State& state)
 {
-    const auto project = BuildProject (state.range (0));
+    const auto project = BenchSupport::BuildWallProject (state.range (0));
     for (auto _ : state)
         benchmark::DoNotOptimize (SampleHost::WriteProjectToText (*project));
     state.SetComplexityN (state.range (0));
@@ -58,7 +40,7 @@ BENCHMARK (WriteProjectFile)->RangeMultiplier (10)->Range (100, 10000)->Complexi
 
 void LoadProjectFile (benchmark::State& state)
 {
-    const std::string text = SampleHost::WriteProjectToText (*BuildProject (state.range (0)));
+    const std::string text = SampleHost::WriteProjectToText (*BenchSupport::BuildWallProject (state.range (0)));
     for (auto _ : state) {
         const auto result = SampleHost::LoadProjectFromText (text);
         if (!result.IsOk ())
@@ -199,7 +181,7 @@ bool ReadWithMemoryInUse (const std::string& text, int rounds, InUse& result)
 bool ReportAgainstPugixml ()
 {
     constexpr int rounds = 7;
-    const auto project = BuildProject (10000);
+    const auto project = BenchSupport::BuildWallProject (10000);
     const std::string text = SampleHost::WriteProjectToText (*project);
     // The baseline: pugixml's default parse of the same bytes, and a save of that tree in
     // the file's layout.
